@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds, tests and runs with.
+# Idempotent: only missing packages are installed. Runs as root or via sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git python3 clang-14 libclang-rt-14-dev
+  # window, GL, input, audio, text
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev libimgui-dev libglm-dev
+  libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  # physics and navigation
+  libbullet-dev librecast-dev
+  # data, storage, logging
+  nlohmann-json3-dev libpugixml-dev libsqlite3-dev libssl-dev libspdlog-dev libfmt-dev libcli11-dev
+  # Java side of the SDK
+  openjdk-17-jdk-headless
+  # tests and benchmarks (libplist-dev only serves as a benchmark baseline)
+  libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
