@@ -1,0 +1,303 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct LoopState {
+  std::vector<EngineSystem*> systems;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  double fixedAccumulator = 0.0;
+};
+
+LoopState& Loop() {
+  static LoopState* state = new LoopState();
+  return *state;
+}
+
+struct DestroyEntry {
+  Object* object;
+  std::weak_ptr<void> token;
+  double atTime;  // 0: this frame's sweep
+};
+
+std::vector<DestroyEntry>& DestroyQueue() {
+  static auto* queue = new std::vector<DestroyEntry>();
+  return *queue;
+}
+
+// A hook that throws must not take the frame loop down with it.
+template <class Fn>
+void Guarded(Component& c, const char* hook, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(hook) + " of '" + c.gameObject().name + "' threw: " + e.what());
+  }
+}
+
+template <class Fn>
+void ForEachComponent(Fn&& fn) {
+  SceneManager::ForEachScene([&](Scene& scene) {
+    const auto& list = scene.components();
+    const std::size_t count = list.size();  // components added during the walk wait a frame
+    for (std::size_t i = 0; i < count && i < list.size(); ++i)
+      if (Component* c = list[i]) fn(*c);
+  });
+}
+
+bool Runnable(const Component& c) { return c.isActiveAndEnabled(); }
+
+void TickSystems(FramePhase phase, float dt) {
+  for (EngineSystem* s : Loop().systems) s->Tick(phase, dt);
+}
+
+}  // namespace
+
+class EngineAccess {
+ public:
+  static void ReleaseObject(GameObject& go) {
+    std::unique_ptr<GameObject> owned;
+    if (Transform* parent = go.transform().parent_) {
+      auto& siblings = parent->children_;
+      auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &go; });
+      if (it != siblings.end()) {
+        owned = std::move(*it);
+        siblings.erase(it);
+      }
+    } else if (go.scene_) {
+      owned = go.scene_->TakeRoot(&go);
+    }
+    owned.reset();
+  }
+  static void Unregister(Scene& scene, Component& c) { scene.Unregister(&c); }
+  static void ReleaseComponent(GameObject& owner, Component& c) {
+    auto& list = owner.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+      auto owned = std::move(*it);
+      list.erase(it);
+    }
+  }
+  static bool& Awoken(Component& c) { return c.awoken_; }
+  static bool& Started(Component& c) { return c.started_; }
+  static bool& Notified(Component& c) { return c.enableNotified_; }
+};
+
+namespace lifecycle {
+
+void Wake(Component& c) {
+  if (!c.gameObject().activeInHierarchy()) return;
+  if (!EngineAccess::Awoken(c)) {
+    EngineAccess::Awoken(c) = true;
+    Guarded(c, "Awake", [&] { c.Awake(); });
+  }
+  if (c.enabled() && !EngineAccess::Notified(c) && c.gameObject().activeInHierarchy() && !c.IsDestroyPending()) {
+    EngineAccess::Notified(c) = true;
+    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+}
+
+void Sleep(Component& c, bool stopRoutines) {
+  if (stopRoutines) RoutineScheduler::StopAll(&c);
+  if (EngineAccess::Notified(c)) {
+    EngineAccess::Notified(c) = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+void QueueDestroy(Object& object, double atTime) {
+  DestroyQueue().push_back({&object, object.LifeToken(), atTime});
+}
+
+namespace {
+
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+  out.push_back(&go);
+  for (int i = 0; i < go.transform().childCount(); ++i) CollectSubtree(go.transform().GetChild(i)->gameObject(), out);
+}
+
+void DestroyComponent(Component& c) {
+  GameObject& owner = c.gameObject();
+  Sleep(c, true);
+  if (EngineAccess::Awoken(c)) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  Engine::NotifyDestroyed(c);
+  if (owner.scene()) EngineAccess::Unregister(*owner.scene(), c);
+  EngineAccess::ReleaseComponent(owner, c);
+}
+
+void DestroyGameObject(GameObject& root) {
+  // Children added after the Destroy call are not pending: they move up and survive.
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* g : subtree) {
+    if (!g->IsDestroyPending()) continue;
+    std::vector<Transform*> survivors;
+    for (int i = 0; i < g->transform().childCount(); ++i)
+      if (!g->transform().GetChild(i)->gameObject().IsDestroyPending()) survivors.push_back(g->transform().GetChild(i));
+    for (Transform* t : survivors) t->SetParent(root.transform().parent(), true);
+  }
+  subtree.clear();
+  CollectSubtree(root, subtree);
+
+  for (GameObject* g : subtree)
+    for (auto& c : g->components()) Sleep(*c, true);
+  for (GameObject* g : subtree)
+    for (auto& c : g->components())
+      if (EngineAccess::Awoken(*c)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  for (GameObject* g : subtree) {
+    for (auto& c : g->components()) {
+      Engine::NotifyDestroyed(*c);
+      if (g->scene()) EngineAccess::Unregister(*g->scene(), *c);
+    }
+    Engine::NotifyDestroyed(*g);
+  }
+
+  // Free: take the root out of its parent (or scene); unique_ptr frees the subtree.
+  EngineAccess::ReleaseObject(root);
+}
+
+}  // namespace
+
+void DestroyNow(Object& object) {
+  if (auto* go = dynamic_cast<GameObject*>(&object)) {
+    DestroyGameObject(*go);
+  } else if (auto* c = dynamic_cast<Component*>(&object)) {
+    DestroyComponent(*c);
+  }
+}
+
+void ProcessDestroyQueue(double now) {
+  auto& queue = DestroyQueue();
+  // OnDestroy may destroy more objects; those are swept in the same pass.
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    DestroyEntry entry = queue[i];
+    if (entry.token.expired()) {
+      queue[i].object = nullptr;
+      continue;
+    }
+    if (entry.atTime > 0.0) {
+      if (now + 1e-9 < entry.atTime) continue;
+      queue[i].object = nullptr;
+      Destroy(entry.object, 0.0f);  // re-queued for this sweep (end of the list)
+      continue;
+    }
+    queue[i].object = nullptr;
+    DestroyNow(*entry.object);
+  }
+  std::erase_if(queue, [](const DestroyEntry& e) { return e.object == nullptr; });
+}
+
+void ClearDestroyQueue() { DestroyQueue().clear(); }
+
+}  // namespace lifecycle
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+void RunStarts() {
+  ForEachComponent([](Component& c) {
+    if (EngineAccess::Started(c) || !EngineAccess::Awoken(c) || !Runnable(c)) return;
+    EngineAccess::Started(c) = true;
+    Guarded(c, "Start", [&] { c.Start(); });
+  });
+}
+
+template <class Hook>
+void RunHook(const char* name, Hook hook) {
+  ForEachComponent([&](Component& c) {
+    if (!EngineAccess::Started(c) || !Runnable(c)) return;
+    Guarded(c, name, [&] { hook(c); });
+  });
+}
+
+}  // namespace
+
+void Engine::Step(float dt) {
+  LoopState& loop = Loop();
+  MainThread::BeginFrame();
+  if (dt < 0.0f) dt = 0.0f;
+
+  Time::unscaledDeltaTime = dt;
+  Time::deltaTime = dt;
+  Time::timeAsDouble += dt;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  RoutineScheduler::SetClock(Time::timeAsDouble, Time::frameCount);
+
+  RunStarts();
+
+  // Fixed steps: a lag accumulator, capped so a long stall does not spiral.
+  const double fixedDt = Time::fixedDeltaTime;
+  loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
+  while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
+    loop.fixedAccumulator -= fixedDt;
+    Time::inFixedTimeStep = true;
+    Time::deltaTime = static_cast<float>(fixedDt);
+    Time::fixedTime += static_cast<float>(fixedDt);
+    RunHook("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    TickSystems(FramePhase::Physics, static_cast<float>(fixedDt));
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = dt;
+  }
+
+  RunStarts();
+  RunHook("Update", [](Component& c) { c.Update(); });
+  RoutineScheduler::Tick();
+  TickSystems(FramePhase::Tweens, dt);
+  TickSystems(FramePhase::Animators, dt);
+  RunHook("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  TickSystems(FramePhase::Render, dt);
+  RunHook("OnGUI", [](Component& c) { c.OnGUI(); });
+  TickSystems(FramePhase::Overlay, dt);
+
+  lifecycle::ProcessDestroyQueue(Time::timeAsDouble);
+  SceneManager::ForEachScene([](Scene& s) { s.Compact(); });
+  ++Time::frameCount;
+  MainThread::RunPending();
+}
+
+void Engine::SetFixedDeltaTime(float seconds) {
+  if (seconds > 0.0f) Time::fixedDeltaTime = seconds;
+}
+
+void Engine::SetMaximumDeltaTime(float seconds) {
+  if (seconds > 0.0f) Loop().maximumDeltaTime = seconds;
+}
+
+void Engine::RegisterSystem(EngineSystem* system) {
+  auto& systems = Loop().systems;
+  if (system && std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+}
+
+void Engine::NotifyDestroyed(Object& object) {
+  for (EngineSystem* s : Loop().systems) s->OnObjectDestroyed(object);
+}
+
+void Engine::Reset() {
+  lifecycle::ClearDestroyQueue();
+  SceneManager::PersistentScene().Clear();
+  SceneManager::GetActiveScene().Clear();
+  RoutineScheduler::Reset();
+  for (EngineSystem* s : Loop().systems) s->Reset();
+  Loop().fixedAccumulator = 0.0;
+  Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
+  Time::time = Time::fixedTime = 0.0f;
+  Time::timeAsDouble = 0.0;
+  Time::frameCount = 0;
+  Time::fixedDeltaTime = 0.02f;
+}
+
+}  // namespace engine

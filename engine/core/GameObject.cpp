@@ -1,0 +1,135 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order of creation.
+  if (transform_) transform_->children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+  GameObject* go = owned.get();
+  Scene* scene = parent ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+  go->scene_ = scene;
+  go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
+  if (parent) {
+    parent->children_.push_back(std::move(owned));
+  } else {
+    scene->AddRoot(std::move(owned));
+  }
+  go->AddComponent<Transform>();
+  go->transform_->parent_ = parent;
+  return go;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+  components_.push_back(std::move(component));
+  if (scene_) scene_->Register(c);
+  if (!activeInHierarchy_) return;  // wakes when the object first becomes active
+  if (scene_ && scene_->InBatch()) {
+    scene_->pendingWake_.push_back(c);
+  } else {
+    lifecycle::Wake(*c);
+  }
+}
+
+void GameObject::SetScene(Scene* scene) {
+  if (scene_ == scene) return;
+  for (auto& c : components_) {
+    if (scene_) scene_->Unregister(c.get());
+    if (scene) scene->Register(c.get());
+  }
+  scene_ = scene;
+  for (auto& child : transform_->children_) child->SetScene(scene);
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  RefreshActive(transform_->parent_ ? transform_->parent_->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Snapshot counts: hooks may add components or children while we walk.
+  const std::size_t componentCount = components_.size();
+  for (std::size_t i = 0; i < componentCount && i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (now) {
+      if (scene_ && scene_->InBatch()) scene_->pendingWake_.push_back(&c);
+      else lifecycle::Wake(c);
+    } else {
+      lifecycle::Sleep(c, /*stopRoutines=*/true);
+    }
+  }
+  const std::size_t childCount = transform_->children_.size();
+  for (std::size_t i = 0; i < childCount && i < transform_->children_.size(); ++i)
+    transform_->children_[i]->RefreshActive(now);
+}
+
+void GameObject::MarkDestroyPending() {
+  destroyPending_ = true;
+  for (auto& child : transform_->children_) child->MarkDestroyPending();
+}
+
+namespace {
+GameObject* FindIn(const std::vector<GameObject*>& roots, const std::function<bool(GameObject&)>& match) {
+  for (GameObject* root : roots) {
+    if (!root->activeInHierarchy()) continue;
+    if (match(*root)) return root;
+    std::vector<GameObject*> children;
+    for (int i = 0; i < root->transform().childCount(); ++i)
+      children.push_back(&root->transform().GetChild(i)->gameObject());
+    if (GameObject* found = FindIn(children, match)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(const std::string& name) {
+  GameObject* found = nullptr;
+  SceneManager::ForEachScene([&](Scene& scene) {
+    if (!found) found = FindIn(scene.GetRootGameObjects(), [&](GameObject& g) { return g.name == name; });
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+  GameObject* found = nullptr;
+  SceneManager::ForEachScene([&](Scene& scene) {
+    if (!found) found = FindIn(scene.GetRootGameObjects(), [&](GameObject& g) { return g.tag == tag; });
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+  std::vector<GameObject*> out;
+  for (Transform* t : FindObjectsOfType<Transform>())
+    if (t->gameObject().tag == tag) out.push_back(&t->gameObject());
+  return out;
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  Transform* root = object->transform().root();
+  GameObject& rootObject = root->gameObject();
+  Scene& persistent = SceneManager::PersistentScene();
+  if (rootObject.scene() == &persistent) return;
+  auto owned = rootObject.scene()->TakeRoot(&rootObject);
+  persistent.AddRoot(std::move(owned));
+  rootObject.SetScene(&persistent);
+}
+
+}  // namespace engine

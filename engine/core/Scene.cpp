@@ -1,0 +1,101 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::~Scene() { Clear(); }
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  out.reserve(roots_.size());
+  for (const auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+void Scene::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  // Wake in creation order; a component may create more while waking.
+  for (std::size_t i = 0; i < pendingWake_.size(); ++i) {
+    Component* c = pendingWake_[i];
+    bool live = std::find(components_.begin(), components_.end(), c) != components_.end();
+    if (live && c->gameObject().activeInHierarchy()) lifecycle::Wake(*c);
+  }
+  pendingWake_.clear();
+}
+
+void Scene::Clear() {
+  while (!roots_.empty()) {
+    GameObject* last = roots_.back().get();
+    last->MarkDestroyPending();
+    lifecycle::DestroyNow(*last);
+  }
+  Compact();
+}
+
+void Scene::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == object; });
+  if (it == roots_.end()) return nullptr;
+  auto owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Scene::Register(Component* component) { components_.push_back(component); }
+
+void Scene::Unregister(Component* component) {
+  // Newest components are the likeliest to go (effects, projectiles): search from the back.
+  for (std::size_t i = components_.size(); i-- > 0;)
+    if (components_[i] == component) {
+      components_[i] = nullptr;
+      ++holes_;
+      break;
+    }
+  std::erase(pendingWake_, component);
+}
+
+void Scene::Compact() {
+  if (holes_ == 0) return;
+  std::erase(components_, nullptr);
+  holes_ = 0;
+}
+
+namespace {
+struct SceneState {
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("Main");
+  std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+  SceneManager::SceneLoader loader;
+};
+SceneState& States() {
+  static SceneState* state = new SceneState();
+  return *state;
+}
+}  // namespace
+
+Scene& SceneManager::GetActiveScene() { return *States().active; }
+Scene& SceneManager::PersistentScene() { return *States().persistent; }
+
+bool SceneManager::LoadScene(const std::string& name) {
+  SceneState& s = States();
+  s.active->Clear();
+  s.active = std::make_unique<Scene>(name);
+  if (!s.loader) {
+    Log::Error("LoadScene: no scene loader is installed (scene '" + name + "')");
+    return false;
+  }
+  return s.loader(*s.active, name);
+}
+
+void SceneManager::SetSceneLoader(SceneLoader loader) { States().loader = std::move(loader); }
+
+void SceneManager::ForEachScene(const std::function<void(Scene&)>& fn) {
+  fn(*States().active);
+  fn(*States().persistent);
+}
+
+}  // namespace engine

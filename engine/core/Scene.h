@@ -1,0 +1,105 @@
+#pragma once
+// Scene: owns its root GameObjects and keeps the flat list of components the frame loop walks.
+// There is one active scene plus a persistent one that holds DontDestroyOnLoad objects.
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  int rootCount() const { return static_cast<int>(roots_.size()); }
+
+  /// Every live component, in creation order (may contain nullptr holes until the next sweep).
+  const std::vector<Component*>& components() const { return components_; }
+
+  /// While a batch is open, new components do not wake (Awake/OnEnable wait until the batch
+  /// closes), so a template can set every field before any component sees the tree.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
+
+  /// Destroys every object now (scene unload).
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Engine;
+  friend class EngineAccess;
+  friend class SceneManager;
+  friend void DontDestroyOnLoad(GameObject*);
+  friend void DestroyImmediate(Object*);
+
+  void AddRoot(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> TakeRoot(GameObject* object);
+  void Register(Component* component);
+  void Unregister(Component* component);
+  void Compact();
+
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingWake_;
+  std::size_t holes_ = 0;
+  int batchDepth_ = 0;
+};
+
+class SceneManager {
+ public:
+  static Scene& GetActiveScene();
+  /// Holds the objects given to DontDestroyOnLoad.
+  static Scene& PersistentScene();
+  /// Replaces the active scene with a new, empty one called `name`, then runs the scene
+  /// loader (set by the template system) to fill it from assets/scenes/<name>.json. Returns
+  /// false (and logs) when the loader fails.
+  static bool LoadScene(const std::string& name);
+  using SceneLoader = std::function<bool(Scene& scene, const std::string& name)>;
+  static void SetSceneLoader(SceneLoader loader);
+  /// Calls fn for both scenes (active first).
+  static void ForEachScene(const std::function<void(Scene&)>& fn);
+};
+
+/// The first active, enabled-or-not component of type T in the loaded scenes.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  T* found = nullptr;
+  SceneManager::ForEachScene([&](Scene& scene) {
+    if (found) return;
+    for (Component* c : scene.components()) {
+      if (!c || c->IsDestroyPending()) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) {
+        found = t;
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  SceneManager::ForEachScene([&](Scene& scene) {
+    for (Component* c : scene.components()) {
+      if (!c || c->IsDestroyPending()) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // float frame times drift; don't lose a frame to it
+
+struct Root {
+  RoutineId id;
+  const void* owner;
+  Routine::Handle handle;
+  bool stopped = false;
+};
+
+struct SchedulerState {
+  std::vector<Root> roots;
+  std::uint64_t nextId = 1;
+  double now = 0.0;
+  long long frame = 0;
+  int running = 0;  // > 0 while a routine's code is on the stack
+};
+
+SchedulerState& State() {
+  static SchedulerState* state = new SchedulerState();
+  return *state;
+}
+
+Routine::Handle Leaf(Routine::Handle h) {
+  while (h.promise().child) h = h.promise().child;
+  return h;
+}
+
+bool Ready(Routine::promise_type& p, const SchedulerState& s) {
+  switch (p.wait) {
+    case Routine::WaitKind::None: return true;
+    case Routine::WaitKind::Seconds: return s.now + kTimeEpsilon >= p.resumeAt;
+    case Routine::WaitKind::Frames: return s.frame >= p.resumeFrame;
+    case Routine::WaitKind::Predicate: return !p.predicate || p.predicate();
+    case Routine::WaitKind::Child: return false;
+  }
+  return true;
+}
+
+void Resume(Routine::Handle leaf) {
+  SchedulerState& s = State();
+  leaf.promise().wait = Routine::WaitKind::None;
+  ++s.running;
+  leaf.resume();
+  --s.running;
+}
+
+void Sweep() {
+  SchedulerState& s = State();
+  if (s.running > 0) return;
+  std::erase_if(s.roots, [](Root& r) {
+    if (r.stopped || r.handle.done()) {
+      r.handle.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends there; the error is not allowed to unwind into the frame loop.
+  try {
+    throw;
+  } catch (const std::exception&) {
+  }
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+  wait = WaitKind::Seconds;
+  resumeAt = State().now + w.seconds;
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitForFrames w) {
+  wait = WaitKind::Frames;
+  resumeFrame = State().frame + std::max(1, w.frames);
+  return {};
+}
+
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+  wait = WaitKind::Predicate;
+  predicate = std::move(w.predicate);
+  resumeFrame = State().frame + 1;
+  return {};
+}
+
+RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
+  SchedulerState& s = State();
+  Routine::Handle handle = routine.Release();
+  if (!handle) return {};
+  RoutineId id{s.nextId++};
+  s.roots.push_back({id, owner, handle, false});
+  Resume(handle);
+  Sweep();
+  return id;
+}
+
+void RoutineScheduler::StopAll(const void* owner) {
+  for (Root& r : State().roots)
+    if (r.owner == owner) r.stopped = true;
+  Sweep();
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+  for (Root& r : State().roots)
+    if (r.id.value == id.value) r.stopped = true;
+  Sweep();
+}
+
+void RoutineScheduler::SetClock(double time, long long frame) {
+  State().now = time;
+  State().frame = frame;
+}
+
+double RoutineScheduler::Now() { return State().now; }
+long long RoutineScheduler::Frame() { return State().frame; }
+
+void RoutineScheduler::Tick() {
+  SchedulerState& s = State();
+  // Routines started during this tick wait for the next one: walk a snapshot count.
+  const std::size_t count = s.roots.size();
+  for (std::size_t i = 0; i < count && i < s.roots.size(); ++i) {
+    if (s.roots[i].stopped || s.roots[i].handle.done()) continue;
+    Routine::Handle leaf = Leaf(s.roots[i].handle);
+    Routine::promise_type& p = leaf.promise();
+    if (p.wait == Routine::WaitKind::Predicate && s.frame < p.resumeFrame) continue;
+    if (!Ready(p, s)) continue;
+    Resume(leaf);
+  }
+  Sweep();
+}
+
+std::size_t RoutineScheduler::RunningCount() {
+  std::size_t n = 0;
+  for (const Root& r : State().roots)
+    if (!r.stopped && !r.handle.done()) ++n;
+  return n;
+}
+
+std::size_t RoutineScheduler::RunningCount(const void* owner) {
+  std::size_t n = 0;
+  for (const Root& r : State().roots)
+    if (r.owner == owner && !r.stopped && !r.handle.done()) ++n;
+  return n;
+}
+
+void RoutineScheduler::Reset() {
+  SchedulerState& s = State();
+  for (Root& r : s.roots) r.stopped = true;
+  Sweep();
+  s.now = 0.0;
+  s.frame = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Runs the root routines of every owner once per frame. The frame loop calls SetClock at the
+// start of a frame and Tick after Update; components call Start / StopAll.
+#include "engine/routine/Routine.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+/// Identifies one started routine, for StopCoroutine.
+struct RoutineId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+class RoutineScheduler {
+ public:
+  /// Runs `routine` to its first suspension now; keeps it if it did not finish.
+  static RoutineId Start(Routine routine, const void* owner);
+  /// Drops every routine of `owner` without resuming it (safe from inside one of them).
+  static void StopAll(const void* owner);
+  static void Stop(RoutineId id);
+
+  /// Game time (seconds) and frame number as of this frame.
+  static void SetClock(double time, long long frame);
+  static double Now();
+  static long long Frame();
+  /// Resumes every routine whose wait is over, in start order.
+  static void Tick();
+
+  static std::size_t RunningCount();
+  static std::size_t RunningCount(const void* owner);
+  /// Drops every routine (tests, scene teardown).
+  static void Reset();
+};
+
+}  // namespace engine

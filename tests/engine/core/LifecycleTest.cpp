@@ -1,0 +1,108 @@
+#include "EngineFixture.h"
+
+using engine::GameObject;
+using ::testing::ElementsAre;
+
+TEST_F(EngineTest, HooksRunInLifecycleOrder) {
+
+  GameObject* go = GameObject::Create("A");
+  go->AddComponent<Recorder>(&log);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable"));  // inside AddComponent
+  log.clear();
+  engine::Engine::Step(0.02f);  // exactly one fixed step
+  EXPECT_THAT(log, ElementsAre("r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"));
+  log.clear();
+  engine::Destroy(go);
+  EXPECT_TRUE(log.empty());  // deferred to the end of the frame
+  engine::Engine::Step(0.01f);
+  EXPECT_THAT(log, ElementsAre("r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"));
+}
+
+TEST_F(EngineTest, FixedStepsAccumulateAcrossFrames) {
+
+  GameObject::Create("A")->AddComponent<Recorder>(&log);
+  auto fixedCount = [&] { return std::count(log.begin(), log.end(), "r.FixedUpdate"); };
+  Frames(3, 0.01f);  // 0.03 s: one fixed step of 0.02
+  EXPECT_EQ(fixedCount(), 1);
+  Frames(1, 0.05f);  // 0.08 s in all: four
+  EXPECT_EQ(fixedCount(), 4);
+}
+
+TEST_F(EngineTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourSkipsStart) {
+
+  GameObject* parent = GameObject::Create("P");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("C", &parent->transform());
+  child->AddComponent<Recorder>(&log);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  Frames(1);
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable"));
+  log.clear();
+
+  auto* disabled = GameObject::Create("D")->AddComponent<Recorder>(&log, "d");
+  disabled->SetEnabled(false);
+  log.clear();
+  Frames(1);
+  for (const auto& line : log) EXPECT_EQ(line.rfind("d.", 0), std::string::npos) << line;
+  disabled->SetEnabled(true);
+  EXPECT_EQ(log.back(), "d.OnEnable");
+}
+
+TEST_F(EngineTest, DeactivationDisablesSubtreeOnceAndStopsUpdates) {
+
+  GameObject* root = GameObject::Create("Root");
+  GameObject* child = GameObject::Create("Child", &root->transform());
+  root->AddComponent<Recorder>(&log, "root");
+  child->AddComponent<Recorder>(&log, "child");
+  Frames(1);
+  log.clear();
+  root->SetActive(false);
+  EXPECT_THAT(log, ElementsAre("root.OnDisable", "child.OnDisable"));
+  child->SetActive(false);  // already inactive in hierarchy: nothing more
+  EXPECT_EQ(log.size(), 2u);
+  log.clear();
+  Frames(2);
+  EXPECT_TRUE(log.empty());
+  root->SetActive(true);  // child stays inactive by its own flag
+  EXPECT_THAT(log, ElementsAre("root.OnEnable"));
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
+
+  struct Spawner : engine::Behaviour {
+    std::vector<std::string>* log;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      gameObject().AddComponent<Recorder>(log, "late");
+    }
+  };
+  auto* s = GameObject::Create("S")->AddComponent<Spawner>();
+  s->log = &log;
+  Frames(1);
+  EXPECT_THAT(log, ElementsAre("late.Awake", "late.OnEnable"));
+  log.clear();
+  Frames(1);
+  EXPECT_EQ(log.front(), "late.Start");
+}
+
+TEST_F(EngineTest, FindersSeeOnlyActiveObjectsByDefault) {
+
+  GameObject* a = GameObject::Create("Alpha");
+  a->tag = "Monster";
+  GameObject* b = GameObject::Create("Beta", &a->transform());
+  b->AddComponent<Recorder>(&log);
+  EXPECT_EQ(GameObject::Find("Beta"), b);
+  EXPECT_EQ(GameObject::FindWithTag("Monster"), a);
+  EXPECT_NE(engine::FindObjectOfType<Recorder>(), nullptr);
+  a->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Beta"), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<Recorder>(), nullptr);
+  EXPECT_NE(engine::FindObjectOfType<Recorder>(true), nullptr);
+  EXPECT_EQ(a->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(a->GetComponentInChildren<Recorder>(true), nullptr);
+}
