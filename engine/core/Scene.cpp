@@ -1,7 +1,9 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 
 #include <algorithm>
 
@@ -37,6 +39,11 @@ void Scene::Clear() {
 }
 
 void Scene::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+void Scene::AddRootForBuild(std::unique_ptr<GameObject> object, GameObject* raw) {
+  AddRoot(std::move(object));
+  raw->SetScene(this);
+}
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == object; });
@@ -84,11 +91,14 @@ bool SceneManager::LoadScene(const std::string& name) {
   SceneState& s = States();
   s.active->Clear();
   s.active = std::make_unique<Scene>(name);
-  if (!s.loader) {
-    Log::Error("LoadScene: no scene loader is installed (scene '" + name + "')");
+  if (s.loader) return s.loader(*s.active, name);
+  try {
+    LoadSceneFile(*s.active, Application::dataPath() / "scenes" / (name + ".json"));
+    return true;
+  } catch (const DataError& e) {
+    Log::Error(std::string("LoadScene: ") + e.what());
     return false;
   }
-  return s.loader(*s.active, name);
 }
 
 void SceneManager::SetSceneLoader(SceneLoader loader) { States().loader = std::move(loader); }
