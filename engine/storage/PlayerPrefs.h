@@ -1,6 +1,6 @@
 #pragma once
 // Small named settings (ints and strings) that survive between runs, kept in the same
-// SQLite database as the SaveStore ("prefs.db" under Application::persistentDataPath()).
+// SQLite database as the SaveStore ("storage.db" under Application::persistentDataPath()).
 //
 // Reads and writes go to an in-memory table; Save() writes every pending change to disk
 // in one transaction, so a crash leaves either the previous saved state or the new one.
@@ -9,8 +9,11 @@
 // another thread cannot corrupt the table.
 //
 // The database location is read from Application::persistentDataPath() on first use and
-// again on ReloadFromDisk(). If the database cannot be opened or written, the failure is
-// logged once per call and the in-memory values keep working.
+// again on ReloadFromDisk(). If the database cannot be opened or read, the error is logged,
+// the file is left untouched and the values live in memory only until the next
+// ReloadFromDisk(); a failed Save() is logged and keeps the changes pending.
+//
+// A value of one type reads as absent through the getter of the other type.
 #include <string>
 
 namespace engine {

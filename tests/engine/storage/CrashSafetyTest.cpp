@@ -1,0 +1,126 @@
+// Saves made by another process, and that process killed in the middle of saving.
+#include "CrashRecord.h"
+#include "StorageTestSupport.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using engine::PlayerPrefs;
+using engine::SaveStore;
+
+namespace {
+
+// The crash writer with its stdout on a pipe.
+class WriterProcess {
+ public:
+  WriterProcess(const std::string& mode, const std::filesystem::path& dir) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string program = CRASHING_WRITER_PATH;
+    std::string dirText = dir.string();
+    std::string modeText = mode;
+    char* argv[] = {program.data(), modeText.data(), dirText.data(), nullptr};
+    const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    output_ = fds[0];
+    if (rc != 0) throw std::runtime_error("cannot start the crash writer");
+  }
+
+  ~WriterProcess() {
+    if (pid_ > 0) Kill();
+    close(output_);
+  }
+
+  /// The generation on the next output line, or -1 when the writer stopped or went quiet.
+  int NextGeneration() {
+    std::string line;
+    for (;;) {
+      pollfd pfd{output_, POLLIN, 0};
+      if (poll(&pfd, 1, 30000) <= 0) return -1;  // generous bound; a save takes milliseconds
+      char c;
+      if (read(output_, &c, 1) != 1) return -1;  // the writer has gone
+      if (c == '\n') return std::stoi(line);
+      line += c;
+    }
+  }
+
+  void Kill() {
+    kill(pid_, SIGKILL);
+    Wait();
+  }
+
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+};
+
+class CrashSafetyTest : public storage_test::StorageTest {};
+
+TEST_F(CrashSafetyTest, KilledWriterLeavesTheOldOrTheNewRecord) {
+  // Each round the writer first reads what the killed one left, then keeps saving. The kill
+  // is placed at a different point of a save each round: the time between two "saving
+  // begins" lines is one whole save, and the kill comes that fraction of it later.
+  for (double fraction : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+    SCOPED_TRACE("kill at " + std::to_string(fraction) + " of a save");
+    int lastBegun = 0;
+    {
+      WriterProcess writer("loop", dir_);
+      const int first = writer.NextGeneration();
+      const auto firstAt = std::chrono::steady_clock::now();
+      lastBegun = writer.NextGeneration();
+      ASSERT_GT(first, 0);
+      ASSERT_EQ(lastBegun, first + 1);
+      const auto period = std::chrono::steady_clock::now() - firstAt;
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(period * fraction));
+      writer.Kill();
+      // Saves that began before the kill landed.
+      for (int more; (more = writer.NextGeneration()) > 0;) lastBegun = more;
+    }
+
+    // What is stored is the last finished save or the one that was in progress, and whole.
+    SaveStore::Close();
+    const auto record = SaveStore::Load<crash_test::BigRecord>(crash_test::kRecordKey);
+    EXPECT_TRUE(record.generation == lastBegun - 1 || record.generation == lastBegun) << record.generation;
+    EXPECT_TRUE(crash_test::IsConsistent(record));
+
+    PlayerPrefs::ReloadFromDisk();
+    const int prefGeneration = PlayerPrefs::GetInt(crash_test::kGenerationPref);
+    EXPECT_TRUE(prefGeneration == lastBegun - 1 || prefGeneration == lastBegun) << prefGeneration;
+    EXPECT_EQ(PlayerPrefs::GetString(crash_test::kPayloadPref), crash_test::MakePrefPayload(prefGeneration));
+
+    EXPECT_EQ(storage_test::QueryRaw(dbFile(), "PRAGMA integrity_check"), "ok");
+  }
+}
+
+TEST_F(CrashSafetyTest, PreferencesSetButNotSavedAreWrittenAtNormalExit) {
+  WriterProcess writer("exit-unsaved", dir_);
+  const int status = writer.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  PlayerPrefs::ReloadFromDisk();
+  EXPECT_EQ(PlayerPrefs::GetInt(crash_test::kGenerationPref), 42);
+}
+
+}  // namespace
