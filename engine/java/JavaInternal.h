@@ -1,0 +1,54 @@
+#pragma once
+// Shared between the engine/java sources only: the cached JDK classes and method IDs, the
+// class registry behind JClass, and the set-up steps Start runs once the VM exists.
+#include "engine/java/JObject.h"
+
+#include <jni.h>
+
+#include <string>
+#include <string_view>
+
+namespace engine::detail {
+
+/// Classes and method IDs of the JDK used by the wrappers themselves, resolved once at start.
+struct Jdk {
+  jclass objectClass = nullptr;
+  jclass stringClass = nullptr;
+  jclass classClass = nullptr;
+  jmethodID objectToString = nullptr;
+  jmethodID classGetName = nullptr;
+  jmethodID classForName = nullptr;  // Class.forName(String, boolean, ClassLoader)
+
+  jclass booleanClass = nullptr, integerClass = nullptr, longClass = nullptr;
+  jclass floatClass = nullptr, doubleClass = nullptr;
+  jmethodID booleanValueOf = nullptr, integerValueOf = nullptr, longValueOf = nullptr;
+  jmethodID floatValueOf = nullptr, doubleValueOf = nullptr;
+  jmethodID booleanValue = nullptr, intValue = nullptr, longValue = nullptr;
+  jmethodID floatValue = nullptr, doubleValue = nullptr;
+
+  jclass hashMapClass = nullptr;
+  jmethodID hashMapNew = nullptr;  // HashMap(int)
+  jmethodID hashMapPut = nullptr;
+
+  jclass throwableClass = nullptr, stringWriterClass = nullptr, printWriterClass = nullptr;
+  jmethodID stringWriterNew = nullptr, printWriterNew = nullptr, printStackTrace = nullptr;
+
+  jobject classLoader = nullptr;  // every JClass::Find goes through this loader
+};
+
+/// Valid once JavaVM::Start or AdoptLoadedVM succeeded.
+const Jdk& JdkCache();
+/// Fills the cache (system classes through FindClass) and stores `classLoader` (a global ref).
+/// Returns an error text, empty on success.
+std::string InitJdkCache(JNIEnv* env, jobject classLoader);
+
+/// Registers NativeInvocationHandler's native methods. Returns an error text, empty on success.
+std::string RegisterProxyNatives(JNIEnv* env);
+
+/// The Java class name of an object's class ("java.lang.String"); "" when unknown.
+std::string ClassNameOf(JNIEnv* env, jobject object);
+
+/// Turns the pending Java exception into a logged, cleared JavaException.
+[[noreturn]] void ThrowPendingJavaException(JNIEnv* env, std::string_view context);
+
+}  // namespace engine::detail
