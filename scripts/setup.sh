@@ -13,6 +13,8 @@ PACKAGES=(
   libbullet-dev librecast-dev
   # data, storage, logging
   nlohmann-json3-dev libpugixml-dev libsqlite3-dev libssl-dev libspdlog-dev libfmt-dev libcli11-dev
+  # zip archives (entries of the application package)
+  libzip-dev
   # Java side of the SDK
   openjdk-17-jdk-headless
   # tests and benchmarks (libplist-dev only serves as a benchmark baseline)
