@@ -1,0 +1,259 @@
+#pragma once
+// The bridge over the SDK's Java object (com.palvo.plv.PLVProxyJava). Every operation is one
+// guarded call: a missing method, a wrong signature or a Java exception is written to the
+// error log and turns into the default result (nothing, false, 0, ""); the game continues.
+// Method IDs are resolved once, when the bridge is made. Main thread only.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/java/JObject.h"
+#include "engine/java/JavaProxy.h"
+#include "engine/java/JavaString.h"
+#include "engine/java/JavaVM.h"
+#include "sdk/bridge/PLVJavaMethods.h"
+#include "sdk/bridge/PLVNativeInterface.h"
+
+namespace Palvo {
+
+namespace bridge_detail {
+
+/// Turns C++ arguments into jvalues; Java strings made for them are local references deleted
+/// when this ends, so the main thread (which never returns to Java) does not collect them.
+class CallArguments {
+ public:
+  explicit CallArguments(JNIEnv* env) : env_(env) {}
+  ~CallArguments() {
+    for (int i = 0; i < owned_count_; ++i) env_->DeleteLocalRef(owned_[i]);
+  }
+  CallArguments(const CallArguments&) = delete;
+  CallArguments& operator=(const CallArguments&) = delete;
+
+  jvalue Convert(bool v) { jvalue j; j.z = v ? JNI_TRUE : JNI_FALSE; return j; }
+  jvalue Convert(std::int32_t v) { jvalue j; j.i = v; return j; }
+  jvalue Convert(std::int64_t v) { jvalue j; j.j = v; return j; }
+  jvalue Convert(float v) { jvalue j; j.f = v; return j; }
+  jvalue Convert(jobject v) { jvalue j; j.l = v; return j; }
+  jvalue Convert(const engine::JObject& v) { return Convert(v.Get()); }
+  // Without this a string literal would silently become a boolean.
+  jvalue Convert(const char* v) { return Convert(std::string_view(v)); }
+  jvalue Convert(const std::string& v) { return Convert(std::string_view(v)); }
+  jvalue Convert(std::string_view v) {
+    jstring text = engine::NewJavaString(env_, v);
+    owned_[owned_count_++] = text;
+    jvalue j;
+    j.l = text;
+    return j;
+  }
+
+  static constexpr int kMaxStrings = 8;
+
+ private:
+  JNIEnv* env_;
+  std::array<jobject, kMaxStrings> owned_{};
+  int owned_count_ = 0;
+};
+
+template <typename T>
+constexpr std::size_t StringCount() {
+  return std::is_convertible_v<const T&, std::string_view> ? 1 : 0;
+}
+
+/// Takes over a local reference for the rest of a scope.
+class LocalRef {
+ public:
+  LocalRef(JNIEnv* env, jobject ref) : env_(env), ref_(ref) {}
+  ~LocalRef() {
+    if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
+  }
+  LocalRef(const LocalRef&) = delete;
+  LocalRef& operator=(const LocalRef&) = delete;
+  jobject Get() const { return ref_; }
+
+ private:
+  JNIEnv* env_;
+  jobject ref_;
+};
+
+}  // namespace bridge_detail
+
+class PLVNativeInterfaceAndroid final : public PLVNativeInterface {
+ public:
+  static constexpr const char* kJavaClass = "com.palvo.plv.PLVProxyJava";
+
+  /// Asks com.palvo.plv.PLVProxyJava.getInstance() for the SDK object. Throws
+  /// engine::JavaException when there is no VM, no such class or the call fails.
+  PLVNativeInterfaceAndroid();
+  /// Uses `sdkObject` as the SDK's Java object (for instance a test double of another class).
+  /// Throws engine::JavaException for an empty handle.
+  explicit PLVNativeInterfaceAndroid(engine::JObject sdkObject);
+
+  /// The SDK's Java object.
+  const engine::JObject& JavaObject() const { return jo; }
+  /// Whether the Java object has `method` with the expected signature.
+  bool HasMethod(PLVJavaMethod method) const;
+
+  /// The guarded call: T is void (the default), bool, std::int32_t or std::string.
+  template <typename T = void, typename... A>
+  T SDKCall(PLVJavaMethod method, const A&... args);
+
+  void Init(std::function<void()> _initCallback) override;
+
+  std::string GetChannel() override;
+  void PurchasedRemoveAds() override;
+  void SetKinroSDKVersion(const std::string& sdkVersion) override;
+  void RemoveNativeAd() override;
+  bool IsReadyNativeAd() override;
+  void ShowNativeAd(const engine::RectTransform* pRect, const engine::Camera* pCam,
+                    const std::string& pAdPos) override;
+  void showBannerAd(PLVBannerAlign _pos) override;
+  void hideBannerAd() override;
+  void showInterstitialAd() override;
+  void showInterstitialAd(const std::string& _adPos, IVADType _IvType) override;
+  void showRewardAd(const std::string& _adPos, int _itemCount) override;
+  void SetShowSDKToast(bool _useSDKToast) override;
+  void showRewardAd(const std::string& _adPos, int _itemCount,
+                    const StringMap& _extraEvent) override;
+  void showVideoAd(const std::string& _adPos, int _itemCount) override;
+  bool isBannerAdReady() override;
+  bool isInterstitialAdReady() override;
+  bool isRewardAdReady() override;
+  bool isVideoAdReady() override;
+  void SetBannerAdCallback(std::shared_ptr<AndroidBannerADPLVAdCallback> _bannerCallback) override;
+  void setInterstitalAdCallback(std::shared_ptr<AndroidInterADPLVAdCallback> _interCallback) override;
+  void SetRewardAdCallback(std::shared_ptr<AndroidRewardADPLVAdCallback> _rewardCallback) override;
+  void setVideoAdCallback(std::shared_ptr<AndroidInterADPLVAdCallback> _videoCallback) override;
+  void loadInterstitialAD() override;
+  void loadRewardAD() override;
+  void loadVideoAD() override;
+  void onEvent(const std::string& _eventName) override;
+  void onEvent(const std::string& _eventName, const std::string& _key01,
+               const std::string& _value01) override;
+  void onEvent(const std::string& _eventName, const std::string& _key01,
+               const std::string& _value01, const std::string& _key02,
+               const std::string& _value02) override;
+  void onEvent(const std::string& _eventName, const StringMap& _keyValues) override;
+  void LevelStart(const std::string& _levelId) override;
+  void LevelEnd(const std::string& _levelId, StageResult _stageResult) override;
+  void LogTrackingEvent(TrackingEventType _eventType) override;
+  int GetConfigInt(const std::string& _key, int _default) override;
+  std::string GetConfigString(const std::string& _key, const std::string& _default) override;
+  bool GetConfigBool(const std::string& _key, bool _default) override;
+  void Review() override;
+  void OpenPrivacyURL() override;
+  void OpenUserTermURL() override;
+  void OpenPolicyPop() override;
+  void OpenMoreGame() override;
+  /// false, without asking Java.
+  bool IsDebugMode() override;
+  /// Does nothing.
+  void SetSegment(SegmentType type) override;
+  /// A new empty map, without asking Java.
+  StringMap GetIAPProductList() override;
+  void shake(int _shakeType, float _intensity) override;
+  void cancelShake() override;
+  /// Sends the title only.
+  void dialogTips(const std::string& _titleStr, const std::string& _contentStr) override;
+  void openUrlBrowser(const std::string& _url) override;
+  void openWebUrl(const std::string& _url) override;
+  /// Shown through the same Java method as dialogTips.
+  void toast(const std::string& _content) override;
+  void pushMsg() override;
+  void SetLogEnable(bool _enable) override;
+  void ShareTxt(const std::string& _shareTxt) override;
+  /// Does nothing.
+  void RegistAPNS() override;
+  bool showPictureCross() override;
+  void removePictureCross() override;
+  bool showMoreGameIcon() override;
+  void removeMoreGameIcon() override;
+  void RegistNotification(const std::string& notiId, const std::string& body,
+                          const std::string& fireDate, int badge, const std::string& title,
+                          const std::string& subTitle) override;
+  void RemoveAllNotifications() override;
+  void RemoveNotification(const std::string& notiId) override;
+  void SetSDKCommonCallback(std::shared_ptr<AndroidPLVCommonCalllback> _commonCallback) override;
+  void SetUserSourceCallback(
+      std::shared_ptr<AndroidPLVUserSourceCalllback> _userSourceCallback) override;
+  void SetUserSourceCallback(
+      std::shared_ptr<AndroidPLVUserSourceCalllbackWithCampaignName> _userSourceCallback) override;
+  void SetFunctionSwitchCalllback(
+      const std::vector<FunctionType>& _functionKeys,
+      std::shared_ptr<AndroidFunctionSwitchCalllback> _functionSwitchCalllback) override;
+
+ private:
+  using MethodIds = std::array<jmethodID, static_cast<std::size_t>(PLVJavaMethod::Count)>;
+
+  // The failure paths, out of line: each writes one error line.
+  static void ReportMissing(PLVJavaMethod method);
+  static void ReportJavaException(JNIEnv* env, PLVJavaMethod method);
+  static void ReportFailure(PLVJavaMethod method, const char* what);
+
+  /// The Java object of a proxy made for handing it to `method` (an empty handle, Java null,
+  /// for a null proxy); nullopt, logged, when it cannot be made.
+  static std::optional<engine::JObject> ProxyObject(std::shared_ptr<engine::JavaInterface> proxy,
+                                                    PLVJavaMethod method);
+  /// Calls `method` with the proxy's Java object as its only argument.
+  void HandOver(PLVJavaMethod method, std::shared_ptr<engine::JavaInterface> proxy);
+
+  engine::JObject jo;
+  MethodIds methodIds_{};
+};
+
+template <typename T, typename... A>
+T PLVNativeInterfaceAndroid::SDKCall(PLVJavaMethod method, const A&... args) {
+  static_assert(std::is_void_v<T> || std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
+                    std::is_same_v<T, std::string>,
+                "SDKCall results: void, bool, int32_t, std::string");
+  static_assert((bridge_detail::StringCount<A>() + ... + 0) <=
+                    bridge_detail::CallArguments::kMaxStrings,
+                "too many string arguments for one call");
+  try {
+    const jmethodID id = methodIds_[static_cast<std::size_t>(method)];
+    if (id == nullptr) {
+      ReportMissing(method);
+      if constexpr (!std::is_void_v<T>) return T{};
+      else return;
+    }
+    JNIEnv* env = engine::JavaVM::Env();
+    bridge_detail::CallArguments holder(env);
+    const jvalue values[sizeof...(A) + 1] = {holder.Convert(args)..., jvalue{}};
+    if constexpr (std::is_void_v<T>) {
+      env->CallVoidMethodA(jo.Get(), id, values);
+      if (env->ExceptionCheck()) ReportJavaException(env, method);
+      return;
+    } else if constexpr (std::is_same_v<T, bool>) {
+      const jboolean result = env->CallBooleanMethodA(jo.Get(), id, values);
+      if (env->ExceptionCheck()) {
+        ReportJavaException(env, method);
+        return false;
+      }
+      return result == JNI_TRUE;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+      const jint result = env->CallIntMethodA(jo.Get(), id, values);
+      if (env->ExceptionCheck()) {
+        ReportJavaException(env, method);
+        return 0;
+      }
+      return result;
+    } else {
+      const jobject result = env->CallObjectMethodA(jo.Get(), id, values);
+      if (env->ExceptionCheck()) {
+        ReportJavaException(env, method);
+        return std::string();
+      }
+      const bridge_detail::LocalRef owned(env, result);
+      return engine::JavaStringToUtf8(env, static_cast<jstring>(result));
+    }
+  } catch (const std::exception& e) {
+    ReportFailure(method, e.what());
+  } catch (...) {
+    ReportFailure(method, "unknown error");
+  }
+  if constexpr (!std::is_void_v<T>) return T{};
+}
+
+}  // namespace Palvo

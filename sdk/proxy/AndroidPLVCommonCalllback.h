@@ -1,0 +1,22 @@
+#pragma once
+// Implements com.palvo.plv.idal.PLVCalllback: the SDK's common callback (for instance "online
+// parameters fetched"), run at once on the Java thread that reports it.
+#include <cstdint>
+#include <string>
+
+#include "engine/java/JavaProxy.h"
+
+namespace Palvo {
+
+class AndroidPLVCommonCalllback : public engine::JavaInterface {
+ public:
+  static constexpr const char* kJavaInterface = "com.palvo.plv.idal.PLVCalllback";
+  AndroidPLVCommonCalllback() : JavaInterface(kJavaInterface) {}
+
+  /// Direct: calls the common callback once with the code and message and empties its slot.
+  void onCall(std::int32_t _code, const std::string& _msg);
+
+  engine::JavaValue Invoke(std::string_view method, const engine::ProxyArgs& args) override;
+};
+
+}  // namespace Palvo

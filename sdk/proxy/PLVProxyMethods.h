@@ -1,0 +1,39 @@
+#pragma once
+// The table that routes a Java interface call to the proxy operation of the same name. Each
+// proxy lists its interface methods once; Invoke looks the name up and reads the arguments
+// with the Java types the interface declares.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "engine/java/JavaProxy.h"
+#include "sdk/util/PLVDebugger.h"
+
+namespace Palvo {
+
+template <typename Proxy>
+struct PLVProxyMethod {
+  std::string_view name;
+  std::size_t argumentCount;
+  void (*run)(Proxy& self, const engine::ProxyArgs& args);
+};
+
+/// Runs the method called `method`; a name or argument count the interface does not have
+/// (another SDK version) is logged and answered with null, which Java reads as void.
+template <typename Proxy, std::size_t N>
+engine::JavaValue DispatchProxyCall(Proxy& self, std::string_view proxyName,
+                                    const std::array<PLVProxyMethod<Proxy>, N>& methods,
+                                    std::string_view method, const engine::ProxyArgs& args) {
+  for (const auto& entry : methods) {
+    if (entry.name == method && entry.argumentCount == args.Size()) {
+      entry.run(self, args);
+      return {};
+    }
+  }
+  PLVDebugger::LogError(std::string(proxyName) + " has no method " + std::string(method) +
+                        " taking " + std::to_string(args.Size()) + " arguments");
+  return {};
+}
+
+}  // namespace Palvo
