@@ -188,6 +188,40 @@ public final class ScriptedSdk {
     }
   }
 
+  /**
+   * {@link #fire} with the arguments as one comma-separated text, each converted to the
+   * parameter type of {@code method} (int, long, boolean, float, double or String), e.g.
+   * fireWith("switch", "onFunctionSwitchResult", "Function_IA,true"). Handy from native code.
+   */
+  public static void fireWith(String listener, String method, String args) {
+    Object[] converted = convert(listener, method, args);
+    later(() -> fireNow(listener, method, converted));
+  }
+
+  /** {@link #fireWith} at once on the calling thread. */
+  public static void fireNowWith(String listener, String method, String args) {
+    fireNow(listener, method, convert(listener, method, args));
+  }
+
+  private static Object[] convert(String listener, String method, String args) {
+    Object target = listeners.get(listener);
+    if (target == null) throw new IllegalStateException("no listener " + listener);
+    String[] parts = args.isEmpty() ? new String[0] : args.split(",", -1);
+    Class<?>[] types = find(target, method, parts.length).getParameterTypes();
+    Object[] converted = new Object[parts.length];
+    for (int i = 0; i < parts.length; i++) {
+      String p = parts[i];
+      Class<?> t = types[i];
+      if (t == int.class) converted[i] = Integer.parseInt(p.trim());
+      else if (t == long.class) converted[i] = Long.parseLong(p.trim());
+      else if (t == boolean.class) converted[i] = Boolean.parseBoolean(p.trim());
+      else if (t == float.class) converted[i] = Float.parseFloat(p.trim());
+      else if (t == double.class) converted[i] = Double.parseDouble(p.trim());
+      else converted[i] = p;
+    }
+    return converted;
+  }
+
   public static void pause() {
     fire("init", "onPause");
   }
