@@ -1,0 +1,129 @@
+#include "sdk/plist/PLVPlist.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "sdk/plist/PlistBinaryReader.h"
+#include "sdk/plist/PlistBinaryWriter.h"
+#include "sdk/plist/PlistXmlReader.h"
+#include "sdk/plist/PlistXmlWriter.h"
+
+namespace Palvo {
+
+namespace {
+
+constexpr char kBinaryMagic[8] = {'b', 'p', 'l', 'i', 's', 't', '0', '0'};
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Everything from the stream's position to its end.
+std::vector<std::uint8_t> ReadRest(std::istream& stream) {
+  std::vector<std::uint8_t> bytes;
+  char buffer[1 << 16];
+  while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + stream.gcount());
+    if (stream.eof()) break;
+  }
+  if (stream.bad()) throw PlistError(PlistErrorKind::Io, "cannot read the property-list stream");
+  return bytes;
+}
+
+PlistValue ReadDetected(std::span<const std::uint8_t> data) {
+  if (PLVPlist::getPlistType(data) == plistType::Binary) return plist_binary::Read(data);
+  return plist_xml::Read(data);
+}
+
+void WriteFile(const std::filesystem::path& path, const void* bytes, std::size_t size) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw PlistError(PlistErrorKind::Io, "cannot create '" + path.string() + "'");
+  file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  file.close();
+  if (!file) throw PlistError(PlistErrorKind::Io, "cannot write '" + path.string() + "'");
+}
+
+void WriteStream(std::ostream& stream, const void* bytes, std::size_t size) {
+  stream.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  stream.flush();
+  if (!stream) throw PlistError(PlistErrorKind::Io, "cannot write the property-list stream");
+}
+
+}  // namespace
+
+PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
+  const std::vector<std::uint8_t> bytes = ReadRest(file);
+  return ReadDetected(bytes);
+}
+
+PlistValue PLVPlist::readPlist(std::span<const std::uint8_t> data) { return ReadDetected(data); }
+
+PlistValue PLVPlist::readPlistSource(std::string_view source) {
+  return ReadDetected(AsBytes(source));
+}
+
+PlistValue PLVPlist::readPlist(std::istream& stream, plistType type) {
+  const std::vector<std::uint8_t> bytes = ReadRest(stream);
+  switch (type) {
+    case plistType::Binary: return plist_binary::Read(bytes);
+    case plistType::Xml: return plist_xml::Read(bytes);
+    case plistType::Auto: break;
+  }
+  return ReadDetected(bytes);
+}
+
+plistType PLVPlist::getPlistType(std::istream& stream) {
+  char head[sizeof kBinaryMagic];
+  stream.read(head, sizeof head);
+  const bool binary = stream.gcount() == sizeof head &&
+                      std::memcmp(head, kBinaryMagic, sizeof kBinaryMagic) == 0;
+  return binary ? plistType::Binary : plistType::Xml;
+}
+
+plistType PLVPlist::getPlistType(std::span<const std::uint8_t> data) {
+  const bool binary = data.size() >= sizeof kBinaryMagic &&
+                      std::memcmp(data.data(), kBinaryMagic, sizeof kBinaryMagic) == 0;
+  return binary ? plistType::Binary : plistType::Xml;
+}
+
+PlistValue PLVPlist::readXml(const pugi::xml_document& document) {
+  return plist_xml::Read(document);
+}
+
+PlistValue PLVPlist::readBinary(std::span<const std::uint8_t> data) {
+  return plist_binary::Read(data);
+}
+
+std::string PLVPlist::writeXml(const PlistValue& value) { return plist_xml::Write(value); }
+
+void PLVPlist::writeXml(const PlistValue& value, const std::filesystem::path& path) {
+  const std::string text = plist_xml::Write(value);
+  WriteFile(path, text.data(), text.size());
+}
+
+void PLVPlist::writeXml(const PlistValue& value, std::ostream& stream) {
+  const std::string text = plist_xml::Write(value);
+  WriteStream(stream, text.data(), text.size());
+}
+
+std::vector<std::uint8_t> PLVPlist::writeBinary(const PlistValue& value) {
+  return plist_binary::Write(value);
+}
+
+void PLVPlist::writeBinary(const PlistValue& value, const std::filesystem::path& path) {
+  const std::vector<std::uint8_t> bytes = plist_binary::Write(value);
+  WriteFile(path, bytes.data(), bytes.size());
+}
+
+void PLVPlist::writeBinary(const PlistValue& value, std::ostream& stream) {
+  const std::vector<std::uint8_t> bytes = plist_binary::Write(value);
+  WriteStream(stream, bytes.data(), bytes.size());
+}
+
+}  // namespace Palvo
