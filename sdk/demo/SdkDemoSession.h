@@ -1,0 +1,60 @@
+#pragma once
+// Runs the SDK demo screen without a person in front of it: opens the demo scene, presses
+// buttons by handler name and steps frames until the SDK's answers have arrived, so every
+// line the screen writes has been written when a call returns. Used by the sdk-demo
+// executable and by tests.
+//
+// With a Java side (the SDK's Java classes on the class path) the session starts the VM,
+// passes the script settings to the reference SDK and waits for its answers; without one the
+// stand-alone bridge answers nothing and only the synchronous lines appear.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "sdk/demo/PalvoSDKDemo.h"
+
+namespace Palvo {
+
+struct SdkDemoOptions {
+  /// "KEY=VALUE" settings for the reference SDK's script (channel, reward, online.KEY, ...).
+  std::vector<std::string> javaSettings;
+  /// Start a Java VM (when none runs yet). Off: the stand-alone bridge.
+  bool useJava = true;
+  /// Longest wait for the Java side to go quiet, per settle.
+  int answerTimeoutMs = 5000;
+  /// The scene to open (assets/scenes/<name>.json).
+  std::string scene = "sdk_demo";
+};
+
+class SdkDemoSession {
+ public:
+  explicit SdkDemoSession(SdkDemoOptions options);
+
+  /// True when a Java VM runs and the reference SDK's script was reached.
+  bool javaAvailable() const { return javaAvailable_; }
+  /// Why there is no Java side (empty when there is one or none was asked for).
+  const std::string& javaError() const { return javaError_; }
+
+  /// Loads the scene, runs its first frame (the screen's start-up sequence) and settles.
+  /// False (after an error line) when the scene or its PalvoSDKDemo cannot be had.
+  bool Open();
+  /// Presses the button bound to `handler` and settles; false for an unknown handler.
+  bool Press(std::string_view handler);
+  /// Steps frames until the Java side is idle and no posted answer is waiting.
+  /// False when the Java side was still busy after the timeout.
+  bool Settle();
+
+  PalvoSDKDemo* demo() const { return demo_.get(); }
+
+ private:
+  /// Waits up to `timeoutMs` for the reference SDK to have no answer outstanding.
+  bool JavaIdle(int timeoutMs);
+
+  SdkDemoOptions options_;
+  bool javaAvailable_ = false;
+  std::string javaError_;
+  engine::Ref<PalvoSDKDemo> demo_;
+};
+
+}  // namespace Palvo
