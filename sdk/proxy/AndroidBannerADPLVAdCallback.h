@@ -11,6 +11,9 @@ class AndroidBannerADPLVAdCallback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.IPLVAdCallback";
   AndroidBannerADPLVAdCallback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidBannerADPLVAdCallback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   void onClosed();
   void onClicked();

@@ -12,6 +12,9 @@ class AndroidFunctionSwitchCalllback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.GameFunctionSwitchCallback";
   AndroidFunctionSwitchCalllback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidFunctionSwitchCalllback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   /// Direct: parses the key as a FunctionType member name (case-sensitive) and calls the
   /// function-switch callback with it. A key naming no member is logged and goes no further.

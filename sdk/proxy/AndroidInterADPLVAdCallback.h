@@ -13,6 +13,9 @@ class AndroidInterADPLVAdCallback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.IPLVAdCallback";
   AndroidInterADPLVAdCallback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidInterADPLVAdCallback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   /// Queued: calls the interstitial callback once and empties its slot.
   void onClosed();

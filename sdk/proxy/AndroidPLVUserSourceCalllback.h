@@ -11,6 +11,9 @@ class AndroidPLVUserSourceCalllback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.UserSourceCallback";
   AndroidPLVUserSourceCalllback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidPLVUserSourceCalllback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   /// Direct: calls the user-source callback once and empties its slot.
   void onResult(bool _isOrganic, const std::string& _userSource);

@@ -11,6 +11,9 @@ class AndroidPLVUserSourceCalllbackWithCampaignName : public engine::JavaInterfa
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.UserSourceCallbackWithType";
   AndroidPLVUserSourceCalllbackWithCampaignName() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidPLVUserSourceCalllbackWithCampaignName(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   /// Direct: calls the user-source-with-campaign callback once and empties its slot.
   void onResult(bool _isOrganic, const std::string& _userSource, const std::string& campaignName);

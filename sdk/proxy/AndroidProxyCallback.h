@@ -1,6 +1,8 @@
 #pragma once
 // Implements com.palvo.plv.idal.IPLVProxyCallback, handed to Java "init": initialisation
 // results and the SDK's pause/resume requests, all delivered on the main thread.
+#include <string>
+
 #include "engine/java/JavaProxy.h"
 
 namespace Palvo {
@@ -9,6 +11,9 @@ class AndroidProxyCallback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.IPLVProxyCallback";
   AndroidProxyCallback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidProxyCallback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   /// Queued: calls the init callback once and empties its slot.
   void onInitSuccess();

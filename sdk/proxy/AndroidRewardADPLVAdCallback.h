@@ -12,6 +12,9 @@ class AndroidRewardADPLVAdCallback : public engine::JavaInterface {
  public:
   static constexpr const char* kJavaInterface = "com.palvo.plv.idal.IPLVRewardADCallback";
   AndroidRewardADPLVAdCallback() : JavaInterface(kJavaInterface) {}
+  /// Serves another interface name (an SDK version whose interface was renamed).
+  explicit AndroidRewardADPLVAdCallback(std::string javaInterface)
+      : JavaInterface(std::move(javaInterface)) {}
 
   void onClosed();
   /// Queued: the reward-click callback, every time (its slot stays).

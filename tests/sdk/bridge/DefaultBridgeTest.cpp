@@ -1,6 +1,10 @@
 // The bridge of a process without a Java side.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
 #include "sdk/bridge/PLVNativeInterfaceDefault.h"
 #include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/enums/PLVEnums.h"
@@ -42,6 +46,18 @@ TEST_F(DefaultBridge, FixedResults) {
                           bridge.IsReadyNativeAd(),  bridge.IsDebugMode(),
                           bridge.showPictureCross(), bridge.showMoreGameIcon()};
   for (bool answer : answers) EXPECT_FALSE(answer);
+}
+
+TEST(BridgeInstance, WithoutAJvmTheStandAloneBridgeIsUsedAndSaidOnce) {
+  // No jar: the VM cannot be started, as on a machine without the Java side.
+  ASSERT_EQ(setenv("ARENA_JAR", "no-such-dir/none.jar", 1), 0);
+  engine::LogCapture log;
+  PLVNativeInterface::SetInstance(nullptr);
+  PLVNativeInterface& bridge = PLVNativeInterface::Instance();
+  EXPECT_NE(dynamic_cast<PLVNativeInterfaceDefault*>(&bridge), nullptr);
+  EXPECT_EQ(&PLVNativeInterface::Instance(), &bridge) << "decided once";
+  EXPECT_EQ(log.CountContaining("PLVNativeInterface: no Java VM"), 1u);
+  PLVNativeInterface::SetInstance(nullptr);
 }
 
 }  // namespace
