@@ -221,3 +221,19 @@ TEST_F(LoadConfigTest, ResourcePathFollowsTheDataPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// The configuration files shipped in assets/ fill every field of the table in both regions.
+TEST(ShippedConfig, BothRegionsFillEveryField) {
+  config_test::SdkStateGuard guard;
+  engine::Application::SetDataPath(ARENA_SOURCE_ASSETS);
+  for (const Palvo::AppChannel channel : {Palvo::AppChannel::GW002, Palvo::AppChannel::GooglePlay}) {
+    config_test::SdkStateGuard::ClearStaticStrings();
+    EXPECT_EQ(Palvo::PLVLoadConfig::ParseAndroidConfig(channel).size(), 22u) << Palvo::ToString(channel);
+    for (const auto& field : Palvo::StaticStringsKey::Fields())
+      EXPECT_FALSE(field.value->empty()) << field.name << " in " << Palvo::ToString(channel);
+  }
+}
+
+}  // namespace
