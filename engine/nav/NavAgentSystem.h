@@ -1,0 +1,36 @@
+#pragma once
+// Steps every enabled NavMeshAgent once per frame. It runs in FramePhase::Tweens, i.e. after
+// Update and the routines and before the animators, so a root-motion hook (which runs with the
+// animators) sees the agent's freshly simulated position, steering target and path, as in the
+// familiar engine, whose navigation update precedes its animator update. It also owns the
+// active navigation mesh's lifetime across Engine::Reset. Internal to engine/nav.
+#include "engine/core/EngineSystem.h"
+
+#include <vector>
+
+namespace engine {
+class NavMeshAgent;
+}
+
+namespace engine::nav {
+
+class NavAgentSystem final : public EngineSystem {
+ public:
+  /// The one system, registered with the engine on first use.
+  static NavAgentSystem& Instance();
+
+  void Add(NavMeshAgent* agent);
+  void Remove(NavMeshAgent* agent);
+  std::size_t agentCount() const;
+
+  void Tick(FramePhase phase, float dt) override;
+  void OnObjectDestroyed(Object& object) override;
+  void Reset() override;
+
+ private:
+  NavAgentSystem() = default;
+  std::vector<NavMeshAgent*> agents_;  // nullptr holes while a step walks the list
+  bool stepping_ = false;
+};
+
+}  // namespace engine::nav

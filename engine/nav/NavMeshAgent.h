@@ -1,0 +1,113 @@
+#pragma once
+// NavMeshAgent: walks its object over the active navigation mesh. SetDestination plans a path at
+// once (there is no pending state); every frame the agent accelerates along the path's corners,
+// brakes so that it stops `stoppingDistance` before the end, turns its object toward where it is
+// going at `angularSpeed`, and keeps its simulated position on the mesh.
+//
+// With updatePosition off the agent only simulates: nextPosition moves, the Transform does not,
+// and game code (typically a root-motion hook) decides where the object goes, feeding the result
+// back through SetNextPosition and SetVelocity. A disabled agent does nothing and forgets its path;
+// when enabled again it places itself on the mesh at its object's position.
+//
+// The agent's simulated position is on the mesh surface; its object stands `baseOffset` above it.
+#include "engine/core/Component.h"
+#include "engine/nav/NavMeshAreas.h"
+#include "engine/nav/NavMeshPath.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace engine {
+
+namespace nav {
+class NavAgentSystem;
+}
+
+class NavMeshAgent : public Behaviour {
+ public:
+  NavMeshAgent();
+  ~NavMeshAgent() override;
+
+  /// Top speed along the path (world units per second).
+  float speed = 3.5f;
+  /// How fast the object turns toward its direction of travel (degrees per second).
+  float angularSpeed = 120.0f;
+  /// Speed gained or lost per second.
+  float acceleration = 8.0f;
+  /// The agent stops this far (along the path) before the end of its path.
+  float stoppingDistance = 0.0f;
+  /// Slow down before the end of the path instead of stopping abruptly there.
+  bool autoBraking = true;
+  float radius = 0.5f;
+  float height = 2.0f;
+  /// Height of the object's pivot above the agent's position on the mesh.
+  float baseOffset = 0.0f;
+  /// Areas the agent may walk on (see NavMeshAreas).
+  int areaMask = NavMeshAreas::AllAreas;
+  /// While set the agent brakes to a halt and stays there; the path is kept.
+  bool isStopped = false;
+  /// Turn the object toward the direction of travel.
+  bool updateRotation = true;
+
+  /// Whether the agent moves its Transform. Switching it on snaps the object to nextPosition.
+  bool updatePosition() const { return updatePosition_; }
+  void SetUpdatePosition(bool value);
+
+  /// Plans a path to the mesh point nearest `target`. False (and no change) when the point is
+  /// not near the mesh, no path leads there, or the agent is disabled or not on a mesh.
+  bool SetDestination(const glm::vec3& target);
+  /// The end of the current path (the accepted destination); the agent's position without one.
+  glm::vec3 destination() const;
+  /// Drops the path; the agent stops until the next SetDestination.
+  void ResetPath();
+  /// Teleports the agent (and its object) to the mesh point nearest `position`; the path is
+  /// dropped. False when no mesh point is near.
+  bool Warp(const glm::vec3& position);
+
+  bool hasPath() const;
+  /// Paths are planned synchronously, so this is always false.
+  bool pathPending() const { return false; }
+  NavMeshPathStatus pathStatus() const;
+  /// The current path from the agent's position, every corner included.
+  NavMeshPath path() const;
+  /// Distance along the path to its end; infinity without a path or when the path has more
+  /// corners than the agent looks ahead.
+  float remainingDistance() const;
+  /// The next corner of the path (or its end); the agent's position without a path.
+  glm::vec3 steeringTarget() const;
+
+  glm::vec3 velocity() const;
+  /// Overrides the velocity the next step starts from (root motion feeds the animation's here).
+  void SetVelocity(const glm::vec3& value);
+  /// Where the agent wants to go, at the speed it wants to go.
+  glm::vec3 desiredVelocity() const;
+
+  /// The simulated position (object space: baseOffset included).
+  glm::vec3 nextPosition() const;
+  /// Moves the simulated position toward `position`, staying on the mesh.
+  void SetNextPosition(const glm::vec3& position);
+  bool isOnNavMesh() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class nav::NavAgentSystem;
+  struct State;
+
+  void Step(float dt);
+  bool EnsurePlaced();
+  bool FollowTransform();
+  void RefreshCorners();
+  void WalkAlongPath(float distance);
+  void TurnTowardTravel(float dt);
+  void WriteTransform();
+  glm::vec3 MeshPosition() const;
+  glm::vec3 Up() const { return {0.0f, baseOffset, 0.0f}; }
+
+  std::unique_ptr<State> state_;
+  bool updatePosition_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "NavFixture.h"
+
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+
+#include <cmath>
+
+using engine::GameObject;
+using engine::NavMesh;
+using engine::NavMeshAgent;
+using engine::NavMeshBuildSource;
+using engine::NavMeshHit;
+using navtest::FlatDistance;
+using navtest::InsideBlock;
+
+namespace {
+
+constexpr float kDt = 1.0f / 64.0f;
+const glm::vec3 kStart{-6, 0, 0};
+const glm::vec3 kGoal{6, 0, 0};
+
+NavMeshAgent* SpawnAgent(const glm::vec3& at, const char* name = "Walker") {
+  GameObject* go = GameObject::Create(name);
+  go->transform().SetPosition(at);
+  return go->AddComponent<NavMeshAgent>();
+}
+
+glm::vec3 PositionOf(const NavMeshAgent* agent) { return agent->transform().position(); }
+
+// Steps until the agent has stopped on its path (or the frame budget runs out).
+int WalkUntilStopped(NavMeshAgent* agent, int maxFrames = 1200) {
+  for (int frame = 1; frame <= maxFrames; ++frame) {
+    engine::Engine::Step(kDt);
+    if (glm::length(agent->velocity()) == 0.0f) return frame;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(NavTest, AgentWalksAroundTheBlockAndStopsWithinItsStoppingDistance) {
+  for (float stopping : {0.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(stopping);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kStart);
+    agent->stoppingDistance = stopping;
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_TRUE(agent->hasPath());
+
+    bool everInsideBlock = false;
+    int frames = 0;
+    for (; frames < 1200; ++frames) {
+      engine::Engine::Step(kDt);
+      everInsideBlock = everInsideBlock || InsideBlock(PositionOf(agent), 0.3f);
+      if (frames > 0 && glm::length(agent->velocity()) == 0.0f) break;
+    }
+    ASSERT_LT(frames, 1200) << "the agent never stopped";
+    EXPECT_FALSE(everInsideBlock);
+    const float left = FlatDistance(PositionOf(agent), kGoal);
+    EXPECT_LE(agent->remainingDistance(), stopping + 0.01f);
+    EXPECT_LE(left, stopping + 0.01f);
+    EXPECT_GE(left, stopping - 0.05f);  // it brakes in time instead of overshooting
+    EXPECT_TRUE(agent->hasPath());      // arrival keeps the path
+    // It walked around the block, so it took longer than the straight 12 m would at top speed.
+    EXPECT_GT(frames * kDt, (12.0f - stopping) / agent->speed);
+  }
+}
+
+TEST_F(NavTest, AgentNeverExceedsItsSpeedAndAcceleratesAtItsRate) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  agent->speed = 2.0f;
+  agent->acceleration = 4.0f;
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  float previous = 0.0f;
+  for (int i = 0; i < 200; ++i) {
+    engine::Engine::Step(kDt);
+    const float now = glm::length(agent->velocity());
+    EXPECT_LE(now, 2.0f + 1e-3f);
+    EXPECT_LE(now - previous, 4.0f * kDt + 1e-3f) << "frame " << i;
+    previous = now;
+  }
+  EXPECT_NEAR(previous, 2.0f, 1e-3f);
+}
+
+TEST_F(NavTest, SteeringTargetAndCornersDescribeThePathAroundTheBlock) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  EXPECT_TRUE(std::isinf(agent->remainingDistance()));  // unknown without a path
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  const auto corners = agent->path().corners;
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_LT(FlatDistance(corners.front(), kStart), 1e-3f);
+  EXPECT_LT(FlatDistance(corners.back(), kGoal), 1e-3f);
+  EXPECT_LT(FlatDistance(agent->steeringTarget(), corners[1]), 1e-3f);
+  EXPECT_LT(FlatDistance(agent->destination(), kGoal), 1e-3f);
+  float length = 0.0f;
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    EXPECT_FALSE(navtest::SegmentCrossesBlock(corners[i - 1], corners[i]));
+    length += glm::distance(corners[i - 1], corners[i]);
+  }
+  EXPECT_NEAR(agent->remainingDistance(), length, 1e-3f);
+  EXPECT_GT(length, 12.0f);
+  // The desired velocity points at the steering target at full speed once the agent moves.
+  engine::Engine::Step(kDt);
+  const glm::vec3 toSteer = glm::normalize(agent->steeringTarget() - agent->nextPosition());
+  EXPECT_NEAR(glm::dot(glm::normalize(agent->desiredVelocity()), toSteer), 1.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(agent->desiredVelocity()), agent->speed, 1e-3f);
+}
+
+TEST_F(NavTest, DestinationsOffTheMeshAreRefusedAndTheOldPathIsKept) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination({-6, 0, 6}));
+  const glm::vec3 before = agent->destination();
+  const glm::vec3 offMesh[] = {{30, 0, 0}, {0, 0, 0}, {6, 12, 0}, {-6, -8, 0}};
+  for (const glm::vec3& p : offMesh) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y << ", " << p.z);
+    engine::LogCapture capture;
+    EXPECT_FALSE(agent->SetDestination(p));
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->destination(), before);
+  }
+  // A point beside the mesh is accepted and moved onto it.
+  ASSERT_TRUE(agent->SetDestination({2.3f, 0, 0}));
+  EXPECT_FALSE(InsideBlock(agent->destination(), 0.4f));
+}
+
+TEST_F(NavTest, WithoutUpdatePositionTheTransformStaysWhileNextPositionWalks) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  agent->SetUpdatePosition(false);
+  agent->transform().SetEulerAngles({0, 45, 0});
+  agent->updateRotation = false;
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  engine::Engine::Step(kDt);
+  const glm::vec3 held = PositionOf(agent);
+  for (int i = 0; i < 120; ++i) engine::Engine::Step(kDt);
+  EXPECT_EQ(PositionOf(agent), held);
+  EXPECT_NEAR(agent->transform().eulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_GT(FlatDistance(agent->nextPosition(), kStart), 3.0f);
+  // Switching it back on snaps the object to the simulated position.
+  agent->SetUpdatePosition(true);
+  EXPECT_LT(glm::distance(PositionOf(agent), agent->nextPosition()), 1e-5f);
+}
+
+TEST_F(NavTest, NextPositionCanBeMovedButStaysOnTheMesh) {
+  NavMeshAgent* agent = SpawnAgent({-3.5f, 0, 0});
+  agent->SetUpdatePosition(false);
+  engine::Engine::Step(kDt);
+  agent->SetNextPosition({-3.0f, 0, 0});
+  EXPECT_NEAR(agent->nextPosition().x, -3.0f, 1e-3f);
+  agent->SetNextPosition({0, 0, 0});  // into the block: it stops at the block's edge
+  EXPECT_FALSE(InsideBlock(agent->nextPosition(), 0.4f));
+  EXPECT_LT(agent->nextPosition().x, -2.0f);
+}
+
+TEST_F(NavTest, DisabledAgentDoesNothing) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  engine::Engine::Step(kDt);
+  agent->SetEnabled(false);
+  const glm::vec3 held = PositionOf(agent);
+  for (int i = 0; i < 60; ++i) engine::Engine::Step(kDt);
+  EXPECT_EQ(PositionOf(agent), held);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+  {
+    engine::LogCapture capture;
+    EXPECT_FALSE(agent->SetDestination(kGoal));
+    EXPECT_EQ(capture.Count("\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh."), 1u);
+  }
+  EXPECT_FALSE(agent->Warp({5, 0, 5}));
+  EXPECT_EQ(PositionOf(agent), held);
+
+  // Enabled again it stands where its object is and walks when told.
+  agent->SetEnabled(true);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  for (int i = 0; i < 30; ++i) engine::Engine::Step(kDt);
+  EXPECT_GT(glm::distance(PositionOf(agent), held), 0.5f);
+}
+
+TEST_F(NavTest, AgentOnAnInactiveObjectDoesNothing) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  agent->gameObject().SetActive(false);
+  for (int i = 0; i < 30; ++i) engine::Engine::Step(kDt);
+  EXPECT_LT(FlatDistance(PositionOf(agent), kStart), 1e-4f);
+}
+
+TEST_F(NavTest, WarpTeleportsOnlyOntoTheMesh) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  EXPECT_FALSE(agent->Warp({40, 0, 0}));
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_LT(FlatDistance(PositionOf(agent), kStart), 1e-4f);
+
+  agent->SetUpdatePosition(false);  // a teleport moves the object all the same
+  ASSERT_TRUE(agent->Warp({5, 0, -5}));
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_LT(FlatDistance(PositionOf(agent), {5, 0, -5}), 1e-4f);
+  EXPECT_LT(FlatDistance(agent->nextPosition(), {5, 0, -5}), 1e-4f);
+}
+
+TEST_F(NavTest, ResetPathAndIsStoppedHaltTheAgent) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination({-6, 0, 8}));
+  for (int i = 0; i < 64; ++i) engine::Engine::Step(kDt);
+
+  agent->isStopped = true;  // brakes at its acceleration and keeps the path
+  const float speed = glm::length(agent->velocity());
+  ASSERT_GT(speed, 3.0f);
+  const int frames = WalkUntilStopped(agent);
+  ASSERT_GT(frames, 0);
+  EXPECT_NEAR(frames * kDt, speed / agent->acceleration, 2 * kDt);
+  EXPECT_TRUE(agent->hasPath());
+  const glm::vec3 held = PositionOf(agent);
+  for (int i = 0; i < 10; ++i) engine::Engine::Step(kDt);
+  EXPECT_EQ(PositionOf(agent), held);
+
+  agent->isStopped = false;
+  for (int i = 0; i < 10; ++i) engine::Engine::Step(kDt);
+  EXPECT_GT(FlatDistance(PositionOf(agent), held), 0.05f);
+
+  agent->ResetPath();
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+  engine::Engine::Step(kDt);
+  const glm::vec3 after = PositionOf(agent);
+  for (int i = 0; i < 10; ++i) engine::Engine::Step(kDt);
+  EXPECT_EQ(PositionOf(agent), after);
+  EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(NavTest, AgentTurnsTowardTravelAtItsAngularSpeed) {
+  NavMeshAgent* agent = SpawnAgent({-6, 0, -6});
+  agent->transform().SetEulerAngles({0, 180, 0});  // facing -z, about to walk +x
+  agent->angularSpeed = 90.0f;
+  ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+  engine::Engine::Step(kDt);
+  EXPECT_NEAR(agent->transform().eulerAngles().y, 180.0f - 90.0f * kDt, 1e-2f);
+  for (int i = 0; i < 128; ++i) engine::Engine::Step(kDt);
+  EXPECT_NEAR(agent->transform().eulerAngles().y, 90.0f, 1e-2f);
+
+  NavMeshAgent* still = SpawnAgent({-6, 0, 6}, "Still");
+  still->updateRotation = false;
+  ASSERT_TRUE(still->SetDestination({6, 0, 6}));
+  for (int i = 0; i < 30; ++i) engine::Engine::Step(kDt);
+  EXPECT_NEAR(still->transform().eulerAngles().y, 0.0f, 1e-3f);
+}
+
+TEST_F(NavTest, AnOverriddenVelocityIsWhereTheNextStepStarts) {
+  NavMeshAgent* fresh = SpawnAgent({-6, 0, -6}, "Fresh");
+  NavMeshAgent* pushed = SpawnAgent({-6, 0, 6}, "Pushed");
+  ASSERT_TRUE(fresh->SetDestination({6, 0, -6}));
+  ASSERT_TRUE(pushed->SetDestination({6, 0, 6}));
+  pushed->SetVelocity({3.0f, 0, 0});
+  engine::Engine::Step(kDt);
+  EXPECT_NEAR(glm::length(fresh->velocity()), fresh->acceleration * kDt, 1e-3f);
+  EXPECT_NEAR(glm::length(pushed->velocity()), 3.0f + pushed->acceleration * kDt, 1e-3f);
+}
+
+TEST_F(NavTest, AgentFollowsItsObjectWhenSomethingElseMovesIt) {
+  NavMeshAgent* agent = SpawnAgent(kStart);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  engine::Engine::Step(kDt);
+  agent->transform().SetPosition({6, 0, -6});  // a long jump: the destination stays
+  engine::Engine::Step(kDt);
+  EXPECT_LT(FlatDistance(PositionOf(agent), {6, 0, -6}), 0.1f);
+  EXPECT_TRUE(agent->hasPath());
+  EXPECT_LT(FlatDistance(agent->destination(), kGoal), 1e-3f);
+  EXPECT_GE(WalkUntilStopped(agent), 0);
+  EXPECT_LT(FlatDistance(PositionOf(agent), kGoal), 0.01f);
+}
+
+TEST_F(NavTest, AgentPlacesItselfOnTheMeshAndARebakeDropsItsPath) {
+  NavMeshAgent* agent = SpawnAgent({-6, 0.5f, 0});
+  agent->baseOffset = 0.25f;
+  engine::Engine::Step(kDt);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({-6, 0, 0}, hit, 1.0f, NavMesh::AllAreas));
+  EXPECT_NEAR(PositionOf(agent).y, hit.position.y + 0.25f, 1e-4f);
+  EXPECT_NEAR(agent->nextPosition().y, hit.position.y + 0.25f, 1e-4f);
+
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad({0, 0, 0}, 20, 20)}));
+  engine::Engine::Step(kDt);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_TRUE(agent->isOnNavMesh());
+  ASSERT_TRUE(agent->SetDestination({0, 0, 0}));  // where the block used to be
+}
+
+TEST_F(EngineTest, AgentAwayFromAnyMeshWarnsOnceAndStays) {
+  ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+  engine::LogCapture capture;
+  NavMeshAgent* agent = SpawnAgent({40, 0, 40}, "Lost");
+  for (int i = 0; i < 5; ++i) engine::Engine::Step(kDt);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(capture.Count("NavMeshAgent on 'Lost' is not close enough to the NavMesh"), 1u);
+  EXPECT_EQ(PositionOf(agent), glm::vec3(40, 0, 40));
+}
