@@ -1,0 +1,124 @@
+#include "engine/tween/Tween.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/TweenSettings.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace engine {
+
+float Tween::FullDuration() const {
+  return loops < 0 ? std::numeric_limits<float>::infinity() : duration * static_cast<float>(loops);
+}
+
+float Tween::Elapsed(bool includeLoops) const {
+  if (!includeLoops) return position;
+  const int loopsToCount = position >= duration ? completedLoops - 1 : completedLoops;
+  return static_cast<float>(loopsToCount) * duration + position;
+}
+
+float Tween::ElapsedPercentage(bool includeLoops) const {
+  if (includeLoops) {
+    const float full = FullDuration();
+    return full <= 0.0f || std::isinf(full) ? 0.0f : Elapsed(true) / full;
+  }
+  return duration <= 0.0f ? 0.0f : position / duration;
+}
+
+bool Tween::TargetGone() const { return watchesTargetLife && targetLife.expired(); }
+
+bool RunTweenCallback(Tween& t, const std::function<void()>& callback) {
+  if (!callback) return t.active;
+  if (!TweenSettings::useSafeMode) {
+    callback();
+    return t.active;
+  }
+  try {
+    callback();
+  } catch (const std::exception& error) {
+    Log::Warning(std::string("Tween: a callback threw and was ignored: ") + error.what());
+  } catch (...) {
+    Log::Warning("Tween: a callback threw and was ignored");
+  }
+  return t.active;
+}
+
+bool ApplyGuarded(const std::function<void()>& apply) {
+  if (!TweenSettings::useSafeMode) {
+    apply();
+    return false;
+  }
+  try {
+    apply();
+    return false;
+  } catch (const std::exception& error) {
+    Log::Warning(std::string("Tween: its target or setter failed, the tween was killed: ") + error.what());
+  } catch (...) {
+    Log::Warning("Tween: its target or setter failed, the tween was killed");
+  }
+  return true;
+}
+
+bool TweenGoto(Tween& t, float toPosition, int toCompletedLoops, UpdateMode mode) {
+  if (!t.startupDone) {
+    t.startupDone = true;
+    if (!t.Startup()) return true;
+  }
+  if (!t.playedOnce && mode == UpdateMode::Update) {
+    t.playedOnce = true;
+    if (!RunTweenCallback(t, t.onStart)) return false;
+  }
+
+  const float prevPosition = t.position;
+  const int prevCompletedLoops = t.completedLoops;
+  t.completedLoops = toCompletedLoops;
+  const bool wasComplete = t.isComplete;
+  if (t.loops != -1) t.isComplete = t.completedLoops == t.loops;
+  int newCompletedSteps = 0;
+  if (mode == UpdateMode::Update && t.completedLoops > prevCompletedLoops)
+    newCompletedSteps = t.completedLoops - prevCompletedLoops;
+
+  t.position = toPosition;
+  if (t.position > t.duration) {
+    t.position = t.duration;
+  } else if (t.position <= 0.0f) {
+    t.position = (t.completedLoops > 0 || t.isComplete) ? t.duration : 0.0f;
+  }
+  if (t.isPlaying) t.isPlaying = !t.isComplete;
+
+  // Odd loops of a Yoyo play backwards; at the very end of a loop the parity flips.
+  const bool useInversePosition =
+      t.hasLoops() && t.loopType == LoopType::Yoyo &&
+      (t.position < t.duration ? t.completedLoops % 2 != 0 : t.completedLoops % 2 == 0);
+
+  if (t.ApplyTween(prevPosition, prevCompletedLoops, newCompletedSteps, useInversePosition, mode)) return true;
+  if (!t.active) return false;  // killed by a nested callback
+
+  // A tween killed by one of its own callbacks fires none of the later ones.
+  if (!RunTweenCallback(t, t.onUpdate)) return false;
+  if (mode == UpdateMode::Update) {
+    for (int i = 0; i < newCompletedSteps; ++i)
+      if (!RunTweenCallback(t, t.onStepComplete)) return false;
+  }
+  if (t.isComplete && !wasComplete && !RunTweenCallback(t, t.onComplete)) return false;
+  return t.autoKill && t.isComplete;
+}
+
+bool TweenGotoTime(Tween& t, float time, UpdateMode mode) {
+  t.isPlaying = false;
+  t.delayComplete = true;
+  t.elapsedDelay = t.delay;
+  int toCompletedLoops = t.duration <= 0.0f ? 1 : static_cast<int>(std::floor(time / t.duration));
+  float toPosition = t.duration <= 0.0f ? 0.0f : std::fmod(time, t.duration);
+  if (t.loops != -1 && toCompletedLoops >= t.loops) {
+    toCompletedLoops = t.loops;
+    toPosition = t.duration;
+  } else if (toPosition >= t.duration) {
+    toPosition = 0.0f;
+  }
+  return TweenGoto(t, toPosition, toCompletedLoops, mode);
+}
+
+}  // namespace engine

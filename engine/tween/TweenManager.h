@@ -1,0 +1,82 @@
+#pragma once
+// Owns every tween and advances them once per frame, in the Tweens phase of Engine::Step
+// (after Update and the routines). Registered with the engine on first use.
+//
+// Tweens are kept in slots addressed by (index, generation), so a TweenHandle to a killed
+// tween reads as dead even after its slot is reused. Tweens update in creation order; a
+// tween created during the update (for example in an OnComplete) first runs next frame.
+// A kill during the update, or from inside any tween code, only marks the tween; it is
+// freed once no tween code is running.
+#include "engine/core/EngineSystem.h"
+#include "engine/tween/Tween.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class TweenManager final : public EngineSystem {
+ public:
+  static TweenManager& Instance();
+
+  struct Id {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 is never used: a default Id is dead
+  };
+
+  /// Takes ownership of a new tween and applies the process-wide defaults to it.
+  Id Add(std::unique_ptr<Tween> tween);
+  /// The live tween behind `id`, or nullptr once it has been killed.
+  Tween* Find(Id id) const;
+  Id IdOf(const Tween& tween) const;
+
+  /// Kill(true) completes first (OnUpdate, OnComplete), then OnKill fires. Nested tweens
+  /// cannot be killed on their own.
+  void Kill(Tween& tween, bool complete);
+  /// Jumps to the end; false when already complete, endless or nested.
+  bool Complete(Tween& tween);
+  /// Kills the top-level tweens whose target is `target`; returns the number completed
+  /// (with complete) plus the number killed.
+  int KillTarget(const void* target, bool complete);
+  int KillAll(bool complete);
+  /// Live top-level tweens with this target.
+  int CountTarget(const void* target) const;
+  int ActiveCount() const;
+  /// Takes `child` out of the top-level update list: it now runs inside a sequence.
+  void Nest(Tween& child);
+
+  void Update(float dt);
+
+  void Tick(FramePhase phase, float dt) override;
+  void OnObjectDestroyed(Object& object) override;
+  void Reset() override;
+
+ private:
+  TweenManager() = default;
+
+  struct Slot {
+    std::unique_ptr<Tween> tween;
+    std::uint32_t generation = 1;
+  };
+
+  // Counts nested manager calls so that nothing is freed while tween code is running.
+  struct BusyScope {
+    explicit BusyScope(TweenManager& m) : manager(m) { ++manager.busy_; }
+    ~BusyScope();
+    TweenManager& manager;
+  };
+
+  void MarkKilled(Tween& tween, bool fireOnKill);
+  void Sweep();
+  void FreeSlot(std::uint32_t index);
+  static bool Targets(const Tween& tween, const void* target);
+
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> freeSlots_;
+  std::vector<std::uint32_t> order_;  // top-level tweens in creation order
+  int busy_ = 0;
+  bool needsSweep_ = false;
+};
+
+}  // namespace engine

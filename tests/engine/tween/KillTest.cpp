@@ -1,0 +1,218 @@
+#include "TweenTestSupport.h"
+
+#include "engine/core/Log.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace {
+
+class KillTest : public TweenTest {};
+
+struct KillRow {
+  const char* what;
+  int loops;
+  bool complete;
+  std::vector<std::string> callbacksAtKill;
+  float valueAfter;  // of a linear 0 -> 4 tween over 0.25 s, killed after 8 frames
+  int killCount;
+  friend void PrintTo(const KillRow& row, std::ostream* out) { *out << row.what; }
+};
+
+class KillByTargetTest : public KillTest, public ::testing::WithParamInterface<KillRow> {};
+
+TEST_P(KillByTargetTest, CallbacksValueAndCount) {
+  const KillRow& row = GetParam();
+  int target = 0;
+  TweenHandle tween = Journaled(TweenValue(4.0f, 0.25f).SetEase(Ease::Linear).SetLoops(row.loops).SetTarget(&target));
+  Frames(8);
+  calls.clear();
+
+  EXPECT_EQ(DOTween::Kill(&target, row.complete), row.killCount);
+  EXPECT_EQ(calls, row.callbacksAtKill);
+  EXPECT_NEAR(value, row.valueAfter, 1e-5f);
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_FALSE(DOTween::IsTweening(&target));
+  Frames(8);
+  EXPECT_NEAR(value, row.valueAfter, 1e-5f);  // nothing moves any more
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KillByTargetTest,
+    ::testing::Values(KillRow{"Plain", 1, false, {"kill"}, 2.0f, 1},
+                      KillRow{"Completing", 1, true, {"update", "complete", "kill"}, 4.0f, 2},
+                      KillRow{"CompletingLooped", 3, true, {"update", "complete", "kill"}, 4.0f, 2},
+                      KillRow{"CompletingEndlessIsAPlainKill", -1, true, {"kill"}, 2.0f, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(KillTest, KillByTargetLeavesOtherTargetsAlone) {
+  Transform& a = NewTransform("a");
+  Transform& b = NewTransform("b");
+  DOMove(a, {1.0f, 0.0f, 0.0f}, 1.0f);
+  DOScale(a, 2.0f, 1.0f);
+  TweenHandle other = DOMove(b, {1.0f, 0.0f, 0.0f}, 1.0f);
+  Frames(1);
+  EXPECT_EQ(DOTween::Kill(&a), 2);
+  EXPECT_TRUE(other.IsActive());
+  EXPECT_EQ(DOTween::Kill(&a), 0);
+}
+
+TEST_F(KillTest, HandleKillBeforeTheFirstUpdateStillCompletes) {
+  value = 1.0f;
+  TweenHandle tween = Journaled(TweenValue(5.0f, 1.0f));
+  tween.Kill(true);
+  EXPECT_EQ(value, 5.0f);
+  EXPECT_THAT(calls, ElementsAre("update", "complete", "kill"));  // no start: it never played
+  EXPECT_FALSE(tween.IsActive());
+  tween.Kill(true);  // a dead handle does nothing
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(KillTest, KillInsideOnUpdateStopsAtOnceAndTheFrameGoesOn) {
+  TweenHandle first;
+  float second = 0.0f;
+  int firstUpdates = 0;
+  first = TweenValue(1.0f, 0.25f).SetEase(Ease::Linear).OnUpdate([&] {
+    ++firstUpdates;
+    if (firstUpdates == 16) first.Kill();  // the frame on which it would also complete
+  });
+  first.OnComplete([&] { calls.push_back("complete"); }).OnKill([&] { calls.push_back("kill"); });
+  DOTween::To([&] { return second; }, [&](float v) { second = v; }, 1.0f, 0.25f).SetEase(Ease::Linear);
+
+  Frames(16);
+  EXPECT_FALSE(first.IsActive());
+  EXPECT_THAT(calls, ElementsAre("kill"));  // killed inside its own update: no OnComplete
+  EXPECT_EQ(second, 1.0f);                  // the tween after it still ran that frame
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
+TEST_F(KillTest, TweenKilledEarlierInTheFrameDoesNotRunThatFrame) {
+  float later = 0.0f;
+  TweenHandle victim;
+  TweenValue(1.0f, 1.0f).OnUpdate([&] { victim.Kill(); });
+  victim = DOTween::To([&] { return later; }, [&](float v) { later = v; }, 1.0f, 1.0f);
+  Frames(4);
+  EXPECT_EQ(later, 0.0f);
+  EXPECT_FALSE(victim.IsActive());
+}
+
+TEST_F(KillTest, TweenStartedInOnCompleteBeginsNextFrame) {
+  Transform& t = NewTransform("t");
+  TweenHandle followUp;
+  DOMove(t, {1.0f, 0.0f, 0.0f}, 0.25f).SetEase(Ease::Linear).OnComplete([&] {
+    followUp = DOMove(t, {1.0f, 2.0f, 0.0f}, 0.25f).SetEase(Ease::Linear);
+  });
+  Frames(16);
+  EXPECT_EQ(t.position(), glm::vec3(1.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(followUp.IsActive());
+  Frames(8);
+  EXPECT_THAT(t.position(), Vec3Near(glm::vec3(1.0f, 1.0f, 0.0f), 1e-5f));
+}
+
+TEST_F(KillTest, KillByTargetInsideTheUpdateLoop) {
+  Transform& t = NewTransform("t");
+  TweenHandle move = DOMove(t, {8.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+  int counted = -1;
+  TweenValue(1.0f, 1.0f).OnUpdate([&] {
+    if (counted < 0) counted = DOTween::Kill(&t, true);
+  });
+  Frames(2);
+  EXPECT_EQ(counted, 2);
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_EQ(t.position().x, 8.0f);
+}
+
+TEST_F(KillTest, AutoKillOffKeepsACompletedTweenAlive) {
+  TweenHandle tween = Journaled(TweenValue(1.0f, 0.25f).SetAutoKill(false));
+  Frames(20);
+  EXPECT_TRUE(tween.IsActive());
+  EXPECT_TRUE(tween.IsComplete());
+  EXPECT_FALSE(tween.IsPlaying());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 1);
+  tween.Kill(true);  // already complete: nothing more than the kill
+  EXPECT_EQ(calls.back(), "kill");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 1);
+}
+
+TEST_F(KillTest, DeadHandleStaysDeadWhenItsSlotIsReused) {
+  TweenHandle old = TweenValue(1.0f, 1.0f);
+  old.Kill();
+  TweenHandle fresh = TweenValue(2.0f, 1.0f);
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_TRUE(fresh.IsActive());
+  old.SetEase(Ease::Linear).Kill();  // must not reach the new tween
+  EXPECT_TRUE(fresh.IsActive());
+}
+
+TEST_F(KillTest, DestroyedTargetDiesSilently) {
+  GameObject* go = GameObject::Create("doomed");
+  Transform& t = go->transform();
+  TweenHandle move = Journaled(DOMove(t, {5.0f, 0.0f, 0.0f}, 1.0f), "move.");
+  SequenceHandle jump = DOJump(t, {0.0f, 0.0f, 4.0f}, 2.0f, 1, 1.0f);
+  jump.OnKill([&] { calls.push_back("jump.kill"); });
+  TweenHandle shake = DOShakeScale(t, 1.0f).SetLoops(-1);
+  Frames(4);
+  calls.clear();
+
+  Destroy(go);
+  Frames(1);  // still updated this frame, freed at its end
+  EXPECT_FALSE(move.IsActive());
+  EXPECT_FALSE(jump.IsActive());
+  EXPECT_FALSE(shake.IsActive());
+  EXPECT_THAT(calls, ElementsAre("move.update"));  // no completion, no kill callbacks
+  Frames(4);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
+TEST_F(KillTest, DestroyingAnObjectFromATweenCallbackIsSafe) {
+  GameObject* go = GameObject::Create("doomed");
+  TweenHandle move = DOMove(go->transform(), {5.0f, 0.0f, 0.0f}, 1.0f);
+  TweenValue(1.0f, 1.0f).OnUpdate([&] {
+    if (go) {
+      DestroyImmediate(go);
+      go = nullptr;
+    }
+  });
+  Frames(3);
+  EXPECT_FALSE(move.IsActive());
+}
+
+TEST_F(KillTest, SafeModeKillsATweenWhoseSetterThrows) {
+  LogCapture log;
+  float other = 0.0f;
+  int tries = 0;
+  TweenHandle broken = DOTween::To([] { return 0.0f; },
+                                   [&](float) {
+                                     ++tries;
+                                     throw std::runtime_error("target gone");
+                                   },
+                                   1.0f, 1.0f)
+                           .OnComplete([&] { calls.push_back("complete"); });
+  DOTween::To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.25f);
+  Frames(16);
+  EXPECT_EQ(tries, 1);
+  EXPECT_FALSE(broken.IsActive());
+  EXPECT_THAT(calls, ::testing::IsEmpty());
+  EXPECT_EQ(other, 1.0f);
+  EXPECT_EQ(log.CountContaining("target gone"), 1u);
+}
+
+TEST_F(KillTest, SafeModeSwallowsAThrowingCallback) {
+  LogCapture log;
+  TweenValue(1.0f, 0.25f)
+      .OnUpdate([] { throw std::runtime_error("bad update"); })
+      .OnComplete([&] { calls.push_back("complete"); });
+  Frames(16);
+  EXPECT_EQ(value, 1.0f);
+  EXPECT_THAT(calls, ElementsAre("complete"));
+  EXPECT_EQ(log.CountContaining("bad update"), 16u);
+}
+
+TEST_F(KillTest, WithoutSafeModeExceptionsReachTheCaller) {
+  DOTween::useSafeMode = false;
+  TweenValue(1.0f, 0.25f).OnUpdate([] { throw std::runtime_error("bad update"); });
+  EXPECT_THROW(Frames(1), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "TweenTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+struct LoopRow {
+  const char* what;
+  int loops;
+  LoopType type;
+  int frames;        // of 1/64 s on a 0.25 s linear tween from 0 to 4
+  float expected;    // value after those frames
+  int completedLoops;
+  bool alive;
+  friend void PrintTo(const LoopRow& row, std::ostream* out) { *out << row.what; }
+};
+
+class LoopTest : public TweenTest, public ::testing::WithParamInterface<LoopRow> {};
+
+TEST_P(LoopTest, ValueAfterSomeLoops) {
+  const LoopRow& row = GetParam();
+  TweenHandle tween = TweenValue(4.0f, 0.25f).SetEase(Ease::Linear).SetLoops(row.loops, row.type);
+  Frames(row.frames);
+  EXPECT_NEAR(value, row.expected, 1e-5f);
+  EXPECT_EQ(tween.IsActive(), row.alive);
+  if (row.alive) {
+    EXPECT_EQ(tween.CompletedLoops(), row.completedLoops);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LoopTest,
+    ::testing::Values(
+        // 16 frames are one loop.
+        LoopRow{"RestartSecondLoop", 3, LoopType::Restart, 20, 1.0f, 1, true},
+        LoopRow{"RestartDoneAfterThree", 3, LoopType::Restart, 48, 4.0f, 3, false},
+        LoopRow{"YoyoComingBack", 3, LoopType::Yoyo, 20, 3.0f, 1, true},
+        LoopRow{"YoyoEvenCountEndsAtStart", 2, LoopType::Yoyo, 40, 0.0f, 2, false},
+        LoopRow{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 48, 4.0f, 3, false},
+        LoopRow{"IncrementalKeepsGoing", 3, LoopType::Incremental, 36, 9.0f, 2, true},
+        LoopRow{"EndlessRestart", -1, LoopType::Restart, 16 * 50 + 4, 1.0f, 50, true},
+        LoopRow{"EndlessYoyo", -1, LoopType::Yoyo, 16 * 51 + 4, 3.0f, 51, true},
+        LoopRow{"BelowMinusOneIsEndless", -7, LoopType::Restart, 16 * 9 + 8, 2.0f, 9, true},
+        LoopRow{"ZeroIsOnce", 0, LoopType::Restart, 16, 4.0f, 1, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LoopTest, StepCallbacksFireOncePerLoopAndCompleteOnlyAtTheEnd) {
+  Journaled(TweenValue(1.0f, 0.25f).SetLoops(3, LoopType::Yoyo));
+  Frames(48);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "start"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "step"), 3);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "update"), 48);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 1);
+  EXPECT_EQ(calls.back(), "kill");
+}
+
+TEST_F(LoopTest, EndlessTweenNeverCompletes) {
+  TweenHandle tween = Journaled(TweenValue(1.0f, 0.25f).SetLoops(-1));
+  Frames(16 * 20);
+  EXPECT_TRUE(tween.IsActive());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "step"), 20);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 0);
+}
+
+TEST_F(LoopTest, LoopsAndDelayAreFixedOnceTheTweenRuns) {
+  TweenHandle tween = TweenValue(4.0f, 0.25f).SetEase(Ease::Linear);
+  Frames(1);
+  tween.SetLoops(5).SetDelay(3.0f);
+  Frames(15);
+  EXPECT_EQ(value, 4.0f);
+  EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(LoopTest, OneLongFrameCrossesSeveralLoops) {
+  TweenHandle tween = Journaled(TweenValue(4.0f, 0.25f).SetEase(Ease::Linear).SetLoops(4));
+  Frames(1, 0.5625f);  // two and a quarter loops
+  EXPECT_NEAR(value, 1.0f, 1e-5f);
+  EXPECT_EQ(tween.CompletedLoops(), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "step"), 2);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "TweenTestSupport.h"
+
+#include "engine/tween/Shake.h"
+
+#include <numeric>
+
+using namespace engine;
+
+namespace {
+
+struct ShakeRow {
+  const char* what;
+  float duration;
+  int vibrato;
+  bool fadeOut;
+  int segments;
+  friend void PrintTo(const ShakeRow& row, std::ostream* out) { *out << row.what; }
+};
+
+class ShakePathTest : public TweenTest, public ::testing::WithParamInterface<ShakeRow> {};
+
+TEST_P(ShakePathTest, SegmentsDurationsAndMagnitudes) {
+  const ShakeRow& row = GetParam();
+  for (bool vectorBased : {false, true}) {
+    SCOPED_TRACE(vectorBased ? "vector strength" : "float strength");
+    const glm::vec3 strength = vectorBased ? glm::vec3(0.6f, 0.8f, 0.0f) : glm::vec3(1.5f);
+    const float magnitude = vectorBased ? 1.0f : 1.5f;
+    const ShakePath path = MakeShakePath(row.duration, strength, row.vibrato, 90.0f, false, vectorBased, row.fadeOut);
+
+    ASSERT_EQ(path.points.size(), static_cast<std::size_t>(row.segments));
+    ASSERT_EQ(path.durations.size(), path.points.size());
+    EXPECT_NEAR(std::accumulate(path.durations.begin(), path.durations.end(), 0.0f), row.duration, 1e-5f);
+    EXPECT_EQ(path.points.back(), glm::vec3(0.0f));  // ends where it started
+    EXPECT_NEAR(glm::length(path.points.front()), magnitude, 1e-5f);
+    for (std::size_t i = 1; i < path.points.size(); ++i) {
+      EXPECT_LE(glm::length(path.points[i]), glm::length(path.points[i - 1]) + 1e-5f) << "point " << i;
+      if (row.fadeOut) {
+        EXPECT_GT(path.durations[i], path.durations[i - 1]) << "segment " << i;
+      } else {
+        EXPECT_NEAR(path.durations[i], path.durations[0], 1e-6f) << "segment " << i;
+      }
+    }
+    if (vectorBased) {
+      for (const glm::vec3& p : path.points) EXPECT_EQ(p.z, 0.0f);  // a zero axis never moves
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ShakePathTest,
+    ::testing::Values(ShakeRow{"HalfSecondFading", 0.5f, 10, true, 5}, ShakeRow{"HalfSecondEven", 0.5f, 10, false, 5},
+                      ShakeRow{"CameraShake", 0.4f, 25, true, 10}, ShakeRow{"ShortHasTwo", 0.1f, 10, true, 2},
+                      ShakeRow{"NoVibratoHasTwo", 1.0f, 0, false, 2}, ShakeRow{"Long", 2.0f, 30, true, 60}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(TweenTest, HalfSecondShakeHasTheKnownTimingAndFade) {
+  const ShakePath path = MakeShakePath(0.5f, glm::vec3(2.0f), 10, 90.0f, false, false, true);
+  const float durations[] = {1 / 30.0f, 2 / 30.0f, 3 / 30.0f, 4 / 30.0f, 5 / 30.0f};
+  const float magnitudes[] = {2.0f, 1.6f, 1.2f, 0.8f, 0.0f};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(path.durations[i], durations[i], 1e-6f) << i;
+    EXPECT_NEAR(glm::length(path.points[i]), magnitudes[i], 1e-5f) << i;
+  }
+}
+
+TEST_F(TweenTest, ShakePositionStaysWithinItsStrengthAndEndsAtTheStart) {
+  Transform& t = NewTransform("camera", {3.0f, 4.0f, 5.0f});
+  const float strength = 0.75f;
+  bool completed = false;
+  DOShakePosition(t, 0.5f, strength).OnComplete([&] { completed = true; });
+  float largest = 0.0f;
+  for (int frame = 0; frame < 32; ++frame) {
+    Frames(1);
+    const float offset = glm::length(t.localPosition() - glm::vec3(3.0f, 4.0f, 5.0f));
+    EXPECT_LE(offset, strength + 1e-5f) << "frame " << frame;
+    largest = std::max(largest, offset);
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(t.localPosition(), glm::vec3(3.0f, 4.0f, 5.0f));
+  EXPECT_GT(largest, strength * 0.5f);  // it did shake
+}
+
+TEST_F(TweenTest, ShakeRunsLinearlyThroughItsPointsWhateverTheEase) {
+  // 0.5 s at vibrato 8 without fading: four segments of 0.125 s, eight frames each.
+  Random::InitState(7);
+  const ShakePath path = MakeShakePath(0.5f, glm::vec3(1.0f), 8, 90.0f, false, false, false);
+  Random::InitState(7);
+  Transform& t = NewTransform("box", {1.0f, 1.0f, 1.0f});
+  DOShakeScale(t, 0.5f, 1.0f, 8, 90.0f, false).SetEase(Ease::InOutBounce);
+
+  Frames(4);
+  EXPECT_THAT(t.localScale(), Vec3Near(glm::vec3(1.0f) + path.points[0] * 0.5f, 1e-5f));
+  Frames(4);
+  EXPECT_THAT(t.localScale(), Vec3Near(glm::vec3(1.0f) + path.points[0], 1e-5f));
+  Frames(12);  // halfway through the third segment
+  EXPECT_THAT(t.localScale(), Vec3Near(glm::vec3(1.0f) + (path.points[1] + path.points[2]) * 0.5f, 1e-5f));
+  Frames(12);
+  EXPECT_EQ(t.localScale(), glm::vec3(1.0f));
+}
+
+TEST_F(TweenTest, VectorShakeKeepsAZeroAxisStill) {
+  Transform& t = NewTransform("camera", {0.0f, 1.0f, -10.0f});
+  DOShakePosition(t, 0.4f, glm::vec3(0.3f, 0.3f, 0.0f), 25, 90.0f, false, true);
+  for (int frame = 0; frame < 26; ++frame) {
+    Frames(1);
+    EXPECT_EQ(t.localPosition().z, -10.0f);
+    EXPECT_LE(glm::length(t.localPosition() - glm::vec3(0.0f, 1.0f, -10.0f)), glm::length(glm::vec2(0.3f)) + 1e-5f);
+  }
+  EXPECT_EQ(t.localPosition(), glm::vec3(0.0f, 1.0f, -10.0f));
+}
+
+TEST_F(TweenTest, EndlessRotationShakeStopsWhereTheKillFindsIt) {
+  Transform& t = NewTransform("camera");
+  TweenHandle shake = DOShakeRotation(t, 0.1f, glm::vec3(0.3f), 10, 90.0f, true).SetLoops(-1);
+  Frames(64 * 3 + 3);
+  EXPECT_TRUE(shake.IsActive());
+  EXPECT_GE(shake.CompletedLoops(), 29);
+  const glm::quat before = t.localRotation();
+  EXPECT_EQ(DOTween::Kill(&t, true), 1);  // endless: no completion, a plain kill
+  Frames(2);
+  EXPECT_EQ(t.localRotation(), before);
+  // A shake of at most 0.3 degrees on each axis stays close to the start.
+  EXPECT_GT(std::abs(glm::dot(before, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))), std::cos(glm::radians(0.6f)));
+}
+
+}  // namespace

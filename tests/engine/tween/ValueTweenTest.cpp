@@ -1,0 +1,142 @@
+#include "TweenTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class ValueTweenTest : public TweenTest {};
+
+TEST_F(ValueTweenTest, FloatTweenFollowsTheDefaultOutQuad) {
+  value = 2.0f;
+  TweenHandle tween = TweenValue(6.0f, 1.0f);
+  EXPECT_EQ(value, 2.0f);  // nothing moves before the first frame
+
+  Frames(16);  // 0.25 s: OutQuad(0.25) = 0.4375
+  EXPECT_NEAR(value, 2.0f + 4.0f * 0.4375f, 1e-5f);
+  Frames(16);  // 0.5 s: 0.75
+  EXPECT_NEAR(value, 5.0f, 1e-5f);
+  Frames(32);
+  EXPECT_EQ(value, 6.0f);
+  EXPECT_FALSE(tween.IsActive());  // completed and auto-killed
+}
+
+TEST_F(ValueTweenTest, StartValueIsReadAtTheFirstUpdateAfterTheDelay) {
+  value = 0.0f;
+  TweenValue(10.0f, 0.5f).SetEase(Ease::Linear).SetDelay(0.25f);
+  value = 4.0f;  // changed after creation: the tween starts from here
+  Frames(16);
+  EXPECT_EQ(value, 4.0f);  // still in the delay
+  value = 6.0f;
+  Frames(16);  // 0.25 s into the tween itself
+  EXPECT_NEAR(value, 6.0f + 4.0f * 0.5f, 1e-5f);
+  Frames(16);
+  EXPECT_EQ(value, 10.0f);
+}
+
+TEST_F(ValueTweenTest, RelativeTweenAddsToTheStart) {
+  value = 3.0f;
+  TweenValue(2.0f, 0.25f).SetRelative().SetEase(Ease::Linear);
+  Frames(16);
+  EXPECT_EQ(value, 5.0f);
+}
+
+TEST_F(ValueTweenTest, ZeroDurationTweenLandsOnTheFirstFrame) {
+  value = 1.0f;
+  TweenHandle tween = Journaled(TweenValue(9.0f, 0.0f));
+  Frames(1);
+  EXPECT_EQ(value, 9.0f);
+  EXPECT_THAT(calls, ::testing::ElementsAre("start", "update", "step", "complete", "kill"));
+  EXPECT_FALSE(tween.IsActive());
+}
+
+TEST_F(ValueTweenTest, MovesAndScalesTheirTransform) {
+  Transform& parent = NewTransform("parent", {10.0f, 0.0f, 0.0f});
+  Transform& child = NewTransform("child");
+  child.SetParent(&parent, false);
+  Transform& mover = NewTransform("mover", {1.0f, 1.0f, 1.0f});
+
+  DOMove(mover, {3.0f, 5.0f, -1.0f}, 0.5f).SetEase(Ease::Linear);
+  DOLocalMove(child, {0.0f, 4.0f, 0.0f}, 0.5f).SetEase(Ease::Linear);
+  DOScale(mover, 3.0f, 0.5f).SetEase(Ease::Linear);
+  Frames(16);
+  EXPECT_THAT(mover.position(), Vec3Near(glm::vec3(2.0f, 3.0f, 0.0f), 1e-5f));
+  EXPECT_THAT(child.localPosition(), Vec3Near(glm::vec3(0.0f, 2.0f, 0.0f), 1e-5f));
+  EXPECT_THAT(child.position(), Vec3Near(glm::vec3(10.0f, 2.0f, 0.0f), 1e-5f));
+  EXPECT_THAT(mover.localScale(), Vec3Near(glm::vec3(2.0f), 1e-5f));
+  Frames(16);
+  EXPECT_EQ(mover.position(), glm::vec3(3.0f, 5.0f, -1.0f));
+  EXPECT_EQ(mover.localScale(), glm::vec3(3.0f));
+}
+
+TEST_F(ValueTweenTest, SnappingRoundsEveryStep) {
+  Transform& mover = NewTransform("mover");
+  DOMove(mover, {10.0f, 0.0f, 0.0f}, 1.0f, /*snapping=*/true).SetEase(Ease::Linear);
+  Frames(21);  // 0.328 s: 3.28 rounds to 3
+  EXPECT_EQ(mover.position().x, 3.0f);
+}
+
+struct TurnRow {
+  const char* what;
+  float startYaw;
+  float endYaw;
+  RotateMode mode;
+  float midYaw;  // halfway through a linear turn, read back in [0, 360)
+  friend void PrintTo(const TurnRow& row, std::ostream* out) { *out << row.what; }
+};
+
+class RotateTest : public ValueTweenTest, public ::testing::WithParamInterface<TurnRow> {};
+
+TEST_P(RotateTest, TurnsTheShortWayUnlessAskedOtherwise) {
+  const TurnRow& row = GetParam();
+  Transform& t = NewTransform("turner");
+  t.SetEulerAngles({0.0f, row.startYaw, 0.0f});
+  DORotate(t, {0.0f, row.endYaw, 0.0f}, 0.5f, row.mode).SetEase(Ease::Linear);
+  Frames(16);
+  EXPECT_NEAR(t.eulerAngles().y, row.midYaw, 1e-2f);
+  Frames(16);
+  const glm::quat expected = EulerToQuat({0.0f, row.endYaw, 0.0f});
+  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), expected)), 1.0f, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, RotateTest,
+    ::testing::Values(TurnRow{"AcrossZero", 350.0f, 10.0f, RotateMode::Fast, 0.0f},
+                      TurnRow{"NegativeEnd", 10.0f, -90.0f, RotateMode::Fast, 320.0f},
+                      TurnRow{"Plain", 0.0f, 120.0f, RotateMode::Fast, 60.0f},
+                      TurnRow{"BeyondTakesTheLongWay", 350.0f, 10.0f, RotateMode::FastBeyond360, 180.0f}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ValueTweenTest, LocalRotateTurnsRelativeToTheParent) {
+  Transform& parent = NewTransform("parent");
+  parent.SetEulerAngles({0.0f, 90.0f, 0.0f});
+  Transform& child = NewTransform("child");
+  child.SetParent(&parent, false);
+  DOLocalRotate(child, {0.0f, 40.0f, 0.0f}, 0.25f);
+  Frames(16);
+  EXPECT_NEAR(child.localEulerAngles().y, 40.0f, 1e-3f);
+  EXPECT_NEAR(child.eulerAngles().y, 130.0f, 1e-3f);
+}
+
+TEST_F(ValueTweenTest, LookAtFacesThePointSeenFromTheStartPosition) {
+  Transform& looker = NewTransform("looker", {1.0f, 0.0f, 1.0f});
+  const glm::vec3 point(4.0f, 3.0f, 5.0f);
+  DOLookAt(looker, point, 0.5f);
+  Frames(32);
+  EXPECT_THAT(looker.forward(), Vec3Near(glm::normalize(point - glm::vec3(1.0f, 0.0f, 1.0f)), 1e-4f));
+
+  // With the Y constraint the turn stays level.
+  Transform& level = NewTransform("level", {0.0f, 0.0f, 0.0f});
+  DOLookAt(level, {0.0f, 10.0f, -5.0f}, 0.25f, AxisConstraint::Y);
+  Frames(16);
+  EXPECT_THAT(level.forward(), Vec3Near(glm::vec3(0.0f, 0.0f, -1.0f), 1e-4f));
+}
+
+TEST_F(ValueTweenTest, VectorTweensThroughGetterAndSetter) {
+  glm::vec3 colour(0.0f);
+  DOTween::To([&] { return colour; }, [&](glm::vec3 c) { colour = c; }, glm::vec3(1.0f, 0.5f, 0.25f), 0.5f)
+      .SetEase(Ease::InQuad);
+  Frames(16);  // InQuad(0.5) = 0.25
+  EXPECT_THAT(colour, Vec3Near(glm::vec3(0.25f, 0.125f, 0.0625f), 1e-6f));
+}
+
+}  // namespace
