@@ -1,0 +1,144 @@
+// plist-tool as a user runs it: its output streams and exit status.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "sdk/plist/PLVPlist.h"
+#include "tests/sdk/plist/PlistTestSupport.h"
+
+namespace Palvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class PlistTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("plist_tool_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  ToolRun Tool(const std::string& arguments) {
+    const std::string line = std::string("'") + PLIST_TOOL + "' " + arguments + " > '" +
+                             (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
+    const int status = std::system(line.c_str());
+    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir_ / "out"),
+               ReadText(dir_ / "err")};
+  }
+
+  std::string Path(const char* name) { return "'" + (dir_ / name).string() + "'"; }
+
+  fs::path dir_;
+};
+
+constexpr const char* kSample =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<plist version=\"1.0\"><dict>\n"
+    "  <key>name</key><string>Ar\xC3\xA9na \"q\"\n</string>\n"
+    "  <key>list</key><array><integer>-3</integer><real>0.1</real><real>1e20</real>"
+    "<true/><null/><date>2020-01-02T03:04:05.678Z</date><data>AAH/</data></array>\n"
+    "  <key>empty</key><dict/>\n"
+    "</dict></plist>\n";
+
+TEST_F(PlistTool, DumpPrintsCanonicalJson) {
+  WriteText(dir_ / "sample.plist", kSample);
+  const ToolRun run = Tool("dump " + Path("sample.plist"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "{\"dict\": [[\"name\", {\"string\": \"Ar\xC3\xA9na \\\"q\\\"\\n\"}], [\"list\", "
+            "[{\"int\": -3}, {\"real\": 0.1}, {\"real\": 1e+20}, {\"bool\": true}, "
+            "{\"date\": \"2020-01-02T03:04:05.678Z\"}, {\"data\": \"AAH/\"}]], "
+            "[\"empty\", {\"dict\": []}]]}\n");
+}
+
+TEST_F(PlistTool, ConvertBetweenEncodings) {
+  // Binary dates are whole seconds, so this sample's date has no fraction.
+  std::string sample = kSample;
+  sample.replace(sample.find(".678"), 4, "");
+  WriteText(dir_ / "sample.plist", sample);
+  ASSERT_EQ(Tool("convert --to binary " + Path("sample.plist") + " " + Path("b.plist")).status, 0);
+  ASSERT_EQ(Tool("convert --to xml " + Path("b.plist") + " " + Path("x.plist")).status, 0);
+  const PlistValue original = PLVPlist::readPlist(dir_ / "sample.plist");
+  EXPECT_EQ(PLVPlist::getPlistType(PLVPlist::writeBinary(original)), plistType::Binary);
+  EXPECT_EQ(PLVPlist::readPlist(dir_ / "b.plist"), original);
+  EXPECT_EQ(ReadText(dir_ / "x.plist"), PLVPlist::writeXml(original));
+  EXPECT_EQ(Tool("dump " + Path("b.plist")).out, Tool("dump " + Path("sample.plist")).out);
+}
+
+TEST_F(PlistTool, ErrorsAreOneLineAndStatusOne) {
+  WriteText(dir_ / "foo.plist", "<plist><foo/></plist>");
+  WriteText(dir_ / "broken.plist", "<plist><dict><key>a</key></plist>");
+  WriteText(dir_ / "bin.plist", std::string("bplist00\xA1\x00", 10));
+  struct Row {
+    std::string arguments;
+    std::string contains;
+  };
+  const Row rows[] = {
+      {"dump " + Path("foo.plist"), "Plist Node `foo' is not supported"},
+      {"dump " + Path("broken.plist"), "XML"},
+      {"dump " + Path("bin.plist"), "trailer"},
+      {"dump " + Path("missing.plist"), "cannot open"},
+      {"convert --to xml " + Path("foo.plist") + " " + Path("never.plist"), "not supported"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const ToolRun run = Tool(row.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("plist-tool: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(row.contains), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "never.plist"));
+
+  // A value the binary encoding cannot carry (null) leaves no output file behind.
+  PlistValue withNull(PlistArray{1, nullptr});
+  PLVPlist::writeBinary(PlistValue(PlistArray{1}), dir_ / "ok.plist");
+  std::vector<std::uint8_t> bytes = PLVPlist::writeBinary(PlistValue(PlistArray{1, true}));
+  ASSERT_EQ(bytes[13], 0x09);
+  bytes[13] = 0x00;  // the "true" object becomes null
+  std::ofstream(dir_ / "null.plist", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(PLVPlist::readPlist(dir_ / "null.plist"), withNull);
+  const ToolRun run = Tool("convert --to binary " + Path("null.plist") + " " + Path("out.plist"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("null"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.plist"));
+}
+
+TEST_F(PlistTool, UsageErrorsAreStatusTwo) {
+  for (const char* arguments : {"", "dump", "convert --to json a b", "convert a b", "frob x"}) {
+    SCOPED_TRACE(arguments);
+    const ToolRun run = Tool(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("usage"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace Palvo
