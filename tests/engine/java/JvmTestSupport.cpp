@@ -69,10 +69,9 @@ void JvmTest::TearDown() {
 }
 
 void Recorder::Add(std::string line) {
-  {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(std::move(line));
-  }
+  // Notified under the lock, so that the destructor's lock orders it too.
+  std::lock_guard lock(mutex_);
+  lines_.push_back(std::move(line));
   changed_.notify_all();
 }
 

@@ -32,6 +32,10 @@ class JvmTest : public ::testing::Test {
 /// Lines recorded from any thread, with a bounded wait for a count.
 class Recorder {
  public:
+  Recorder() = default;
+  /// Takes the lock once more: the Java side's last write and this destruction are ordered
+  /// through Java monitors, which ThreadSanitizer cannot see.
+  ~Recorder() { std::lock_guard lock(mutex_); }
   void Add(std::string line);
   /// Waits until at least `count` lines arrived (at most `timeout`); returns whether they did.
   bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
