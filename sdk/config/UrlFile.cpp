@@ -26,11 +26,11 @@ bool HasOtherScheme(std::string_view url) {
   return true;
 }
 
-std::optional<std::string> FetchJarEntry(std::string_view spec) {
-  const std::size_t separator = spec.find(kEntrySeparator);
+std::optional<std::string> FetchJarEntry(std::string_view location) {
+  const std::size_t separator = location.find(kEntrySeparator);
   if (separator == std::string_view::npos) return std::nullopt;
-  const std::string archive(spec.substr(0, separator));
-  std::string_view entry = spec.substr(separator + kEntrySeparator.size());
+  const std::string archive(location.substr(0, separator));
+  std::string_view entry = location.substr(separator + kEntrySeparator.size());
   if (archive.empty() || entry.empty()) return std::nullopt;
 
   std::error_code ec;
