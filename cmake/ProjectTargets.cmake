@@ -17,12 +17,21 @@ function(arena_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ARENA_ASSETS=${PROJECT_SOURCE_DIR}/assets;${ARG_ENV}"
-      TIMEOUT ${ARG_TIMEOUT}
-      LABELS "${ARG_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # The properties are set by a script CTest runs after the discovered tests are defined:
+  # gtest_discover_tests(PROPERTIES) would pass only the first entry of each list (the
+  # environment, the labels) and read the others as property names.
+  set(test_env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ARENA_ASSETS=${PROJECT_SOURCE_DIR}/assets;${ARG_ENV}")
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(GENERATE OUTPUT ${properties_file} CONTENT
+"if(${name}_TESTS)
+  set_tests_properties(\${${name}_TESTS} PROPERTIES
+    ENVIRONMENT [==[${test_env}]==]
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS [==[${ARG_LABELS}]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # arena_benchmark(NAME SOURCES... DEPS ...): a Google Benchmark executable (not a CTest test).
