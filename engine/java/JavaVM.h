@@ -29,7 +29,8 @@ struct JavaVMOptions {
   std::function<void(std::string_view)> outputSink;
 };
 
-/// Outcome of JavaVM::Start: `ok`, or the reason in one line (nothing is logged by Start).
+/// Outcome of JavaVM::Start: `ok`, or the reason in one line for the caller to log. (Start logs
+/// nothing itself, except a Java exception met while setting up a VM that did start.)
 struct JavaVMStartResult {
   bool ok = false;
   std::string error;
@@ -38,8 +39,9 @@ struct JavaVMStartResult {
 
 class JavaVM {
  public:
-  /// Starts the VM once per process. Later calls return ok at once while it runs. A failure
-  /// before the VM was created (no libjvm, no jar) leaves the process free to try again.
+  /// Starts the VM once per process. Later calls return the first outcome while it runs. A
+  /// failure before the VM was created (no libjvm, no jar) leaves the process free to try again.
+  /// Call it from the thread that will stay (the main thread): that thread stays attached.
   static JavaVMStartResult Start(const JavaVMOptions& options = {});
   /// True between a successful Start (or JNI_OnLoad) and Shutdown.
   static bool IsRunning();
