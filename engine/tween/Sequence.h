@@ -21,6 +21,7 @@ class Sequence final : public Tween {
   const std::vector<Tween*>& children() const { return children_; }
 
   bool TargetGone() const override;
+  const std::vector<Tween*>* Nested() const override { return &children_; }
   bool Startup() override;
   bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps, bool useInversePosition,
                   UpdateMode mode) override;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -70,6 +71,8 @@ class Tween {
 
   /// True when the target (or, for a sequence, a nested tween's target) has been freed.
   virtual bool TargetGone() const;
+  /// The nested tweens of a sequence; nullptr for every other kind.
+  virtual const std::vector<Tween*>* Nested() const { return nullptr; }
 
   /// Captures the start values. False when the tween cannot run: it is then killed.
   virtual bool Startup() = 0;

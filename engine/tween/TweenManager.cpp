@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
-#include "engine/tween/Sequence.h"
 #include "engine/tween/TweenSettings.h"
 
 #include <algorithm>
@@ -150,8 +149,8 @@ void TweenManager::MarkKilled(Tween& tween, bool fireOnKill) {
   tween.active = false;
   tween.isPlaying = false;
   needsSweep_ = true;
-  if (auto* sequence = dynamic_cast<Sequence*>(&tween))
-    for (Tween* child : sequence->children()) MarkKilled(*child, false);
+  if (const auto* nested = tween.Nested())
+    for (Tween* child : *nested) MarkKilled(*child, false);
   if (fireOnKill && tween.onKill) {
     BusyScope busy(*this);
     RunTweenCallback(tween, tween.onKill);
@@ -215,9 +214,8 @@ void TweenManager::OnObjectDestroyed(Object& object) {
     Tween* t = slots_[index].tween.get();
     if (!t || !t->active || t->sequenceParent) continue;
     bool hit = t->target == key;
-    if (auto* sequence = dynamic_cast<Sequence*>(t); sequence && !hit)
-      hit = std::any_of(sequence->children().begin(), sequence->children().end(),
-                        [key](const Tween* c) { return c->target == key; });
+    if (const auto* nested = t->Nested(); nested && !hit)
+      hit = std::any_of(nested->begin(), nested->end(), [key](const Tween* c) { return c->target == key; });
     if (hit) MarkKilled(*t, false);
   }
 }
@@ -250,8 +248,8 @@ void TweenManager::Sweep() {
     if (!t) return true;
     if (t->sequenceParent) return true;  // runs inside its sequence, which also frees it
     if (t->active) return false;
-    if (auto* sequence = dynamic_cast<Sequence*>(t))
-      for (Tween* child : sequence->children()) FreeSlot(child->slot);
+    if (const auto* nested = t->Nested())
+      for (Tween* child : *nested) FreeSlot(child->slot);
     FreeSlot(index);
     return true;
   });

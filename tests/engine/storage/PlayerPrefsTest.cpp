@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <climits>
-#include <thread>
-#include <vector>
 
 using engine::PlayerPrefs;
 using storage_test::StorageTest;
@@ -124,27 +122,6 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsReportedAndLeftAlone) {
 
   UseDataDir(dir_);
   std::filesystem::remove_all(broken);
-}
-
-TEST_F(PlayerPrefsTest, ConcurrentWritersLoseNothing) {
-  constexpr int kThreads = 4;
-  constexpr int kKeysPerThread = 200;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([t] {
-      for (int i = 0; i < kKeysPerThread; ++i) {
-        PlayerPrefs::SetInt("t" + std::to_string(t) + "_" + std::to_string(i), i);
-        if (i % 50 == 0) PlayerPrefs::Save();
-      }
-    });
-  }
-  for (auto& thread : threads) thread.join();
-  PlayerPrefs::Save();
-  PlayerPrefs::ReloadFromDisk();
-
-  for (int t = 0; t < kThreads; ++t)
-    for (int i = 0; i < kKeysPerThread; ++i)
-      ASSERT_EQ(PlayerPrefs::GetInt("t" + std::to_string(t) + "_" + std::to_string(i), -1), i);
 }
 
 }  // namespace

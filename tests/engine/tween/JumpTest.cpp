@@ -69,6 +69,20 @@ TEST_F(JumpTest, CompletingAJumpLandsOnTheEndEvenBeforeItStarted) {
   EXPECT_THAT(late.position(), Vec3Near(glm::vec3(1.0f, 2.0f, 3.0f), 1e-5f));
 }
 
+TEST_F(JumpTest, YoyoJumpGoesThereAndBack) {
+  Transform& t = NewTransform("box", {1.0f, 0.0f, 1.0f});
+  TweenHandle jump = DOJump(t, {5.0f, 0.0f, 1.0f}, 2.0f, 1, 0.5f).SetLoops(2, LoopType::Yoyo);
+  Frames(32);
+  EXPECT_THAT(t.position(), Vec3Near(glm::vec3(5.0f, 0.0f, 1.0f), 1e-5f));
+  EXPECT_TRUE(jump.IsActive());
+  Frames(16);  // halfway back: the eased timeline mirrors the way out
+  EXPECT_NEAR(t.position().x, 5.0f - 4.0f * 0.75f, 1e-4f);
+  EXPECT_GT(t.position().y, 1.0f);
+  Frames(16);
+  EXPECT_THAT(t.position(), Vec3Near(glm::vec3(1.0f, 0.0f, 1.0f), 1e-5f));
+  EXPECT_FALSE(jump.IsActive());
+}
+
 TEST_F(JumpTest, LocalJumpMovesInTheParentSpace) {
   Transform& hand = NewTransform("hand", {0.0f, 10.0f, 0.0f});
   Transform& box = NewTransform("box", {4.0f, 10.0f, 0.0f});
