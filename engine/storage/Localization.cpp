@@ -35,9 +35,10 @@ struct LocalizationState {
   std::string current;  // a language name of the table, "" until chosen
 };
 
+// Leaked on purpose, like the other process-wide tables.
 LocalizationState& State() {
-  static LocalizationState state;
-  return state;
+  static LocalizationState* state = new LocalizationState();
+  return *state;
 }
 
 // Throws nlohmann::json exceptions for a table of the wrong shape; the caller names the file.

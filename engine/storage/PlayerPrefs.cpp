@@ -4,6 +4,7 @@
 #include "engine/storage/SqliteDatabase.h"
 #include "engine/storage/StorageError.h"
 
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -22,16 +23,6 @@ struct PrefsState {
   bool dirty = false;
   std::unique_ptr<SqliteDatabase> db;  // null when the database could not be opened
   std::map<std::string, PrefValue> values;
-
-  // A normal exit writes what was set but never saved (callers such as the SDK counters
-  // rely on it). Nothing is logged: the process is going away.
-  ~PrefsState() {
-    if (!dirty || !db) return;
-    try {
-      WriteAll();
-    } catch (...) {
-    }
-  }
 
   void WriteAll() {
     SqliteTransaction transaction(*db);
@@ -91,9 +82,28 @@ struct PrefsState {
   }
 };
 
+// A normal exit writes what was set but never saved (callers such as the SDK counters
+// rely on it). Nothing is logged: the process is going away.
+void SaveAtExit();
+
+// Leaked on purpose, like the engine's own state: static destructors may still use it.
 PrefsState& State() {
-  static PrefsState state;
-  return state;
+  static PrefsState* state = [] {
+    auto* created = new PrefsState();
+    std::atexit(SaveAtExit);
+    return created;
+  }();
+  return *state;
+}
+
+void SaveAtExit() {
+  PrefsState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (!state.dirty || !state.db) return;
+  try {
+    state.WriteAll();
+  } catch (...) {
+  }
 }
 
 template <class T>

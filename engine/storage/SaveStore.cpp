@@ -15,9 +15,10 @@ struct StoreState {
   std::unique_ptr<SqliteDatabase> db;
 };
 
+// Leaked on purpose: a save from a static destructor must still find its lock.
 StoreState& State() {
-  static StoreState state;
-  return state;
+  static StoreState* state = new StoreState();
+  return *state;
 }
 
 // The caller holds the lock.
