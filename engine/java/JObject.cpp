@@ -179,6 +179,17 @@ jmethodID MethodOf(JNIEnv* env, jclass cls, bool isStatic, const char* name, con
   return id;
 }
 
+jfieldID FieldOf(JNIEnv* env, jclass cls, const char* name, const char* sig, std::string& error) {
+  if (!cls) return nullptr;
+  jfieldID id = env->GetFieldID(cls, name, sig);
+  if (!id || env->ExceptionCheck()) {
+    env->ExceptionClear();
+    if (error.empty()) error = std::string("JDK field missing: ") + name;
+    return nullptr;
+  }
+  return id;
+}
+
 }  // namespace
 
 struct ClassData {
@@ -211,11 +222,11 @@ std::string InitJdkCache(JNIEnv* env, jobject classLoader) {
   j.longValueOf = MethodOf(env, j.longClass, true, "valueOf", "(J)Ljava/lang/Long;", e);
   j.floatValueOf = MethodOf(env, j.floatClass, true, "valueOf", "(F)Ljava/lang/Float;", e);
   j.doubleValueOf = MethodOf(env, j.doubleClass, true, "valueOf", "(D)Ljava/lang/Double;", e);
-  j.booleanValue = MethodOf(env, j.booleanClass, false, "booleanValue", "()Z", e);
-  j.intValue = MethodOf(env, j.integerClass, false, "intValue", "()I", e);
-  j.longValue = MethodOf(env, j.longClass, false, "longValue", "()J", e);
-  j.floatValue = MethodOf(env, j.floatClass, false, "floatValue", "()F", e);
-  j.doubleValue = MethodOf(env, j.doubleClass, false, "doubleValue", "()D", e);
+  j.booleanField = FieldOf(env, j.booleanClass, "value", "Z", e);
+  j.integerField = FieldOf(env, j.integerClass, "value", "I", e);
+  j.longField = FieldOf(env, j.longClass, "value", "J", e);
+  j.floatField = FieldOf(env, j.floatClass, "value", "F", e);
+  j.doubleField = FieldOf(env, j.doubleClass, "value", "D", e);
   j.hashMapClass = GlobalClass(env, "java/util/HashMap", e);
   j.hashMapNew = MethodOf(env, j.hashMapClass, false, "<init>", "(I)V", e);
   j.hashMapPut = MethodOf(env, j.hashMapClass, false, "put",

@@ -23,8 +23,9 @@ struct Jdk {
   jclass floatClass = nullptr, doubleClass = nullptr;
   jmethodID booleanValueOf = nullptr, integerValueOf = nullptr, longValueOf = nullptr;
   jmethodID floatValueOf = nullptr, doubleValueOf = nullptr;
-  jmethodID booleanValue = nullptr, intValue = nullptr, longValue = nullptr;
-  jmethodID floatValue = nullptr, doubleValue = nullptr;
+  // The boxes' own "value" fields: reading one is much cheaper than calling intValue().
+  jfieldID booleanField = nullptr, integerField = nullptr, longField = nullptr;
+  jfieldID floatField = nullptr, doubleField = nullptr;
 
   jclass hashMapClass = nullptr;
   jmethodID hashMapNew = nullptr;  // HashMap(int)

@@ -185,31 +185,31 @@ T Unbox(JNIEnv* env, jobject element, std::size_t index, jclass boxClass, const 
 bool ProxyArgs::Bool(std::size_t i) const {
   const auto& jdk = detail::JdkCache();
   return Unbox<bool>(env_, Element(i), i, jdk.booleanClass, "java.lang.Boolean",
-                     [&](jobject o) { return env_->CallBooleanMethod(o, jdk.booleanValue) == JNI_TRUE; });
+                     [&](jobject o) { return env_->GetBooleanField(o, jdk.booleanField) == JNI_TRUE; });
 }
 
 std::int32_t ProxyArgs::Int(std::size_t i) const {
   const auto& jdk = detail::JdkCache();
   return Unbox<std::int32_t>(env_, Element(i), i, jdk.integerClass, "java.lang.Integer",
-                             [&](jobject o) { return env_->CallIntMethod(o, jdk.intValue); });
+                             [&](jobject o) { return env_->GetIntField(o, jdk.integerField); });
 }
 
 std::int64_t ProxyArgs::Long(std::size_t i) const {
   const auto& jdk = detail::JdkCache();
   return Unbox<std::int64_t>(env_, Element(i), i, jdk.longClass, "java.lang.Long",
-                             [&](jobject o) { return env_->CallLongMethod(o, jdk.longValue); });
+                             [&](jobject o) { return env_->GetLongField(o, jdk.longField); });
 }
 
 float ProxyArgs::Float(std::size_t i) const {
   const auto& jdk = detail::JdkCache();
   return Unbox<float>(env_, Element(i), i, jdk.floatClass, "java.lang.Float",
-                      [&](jobject o) { return env_->CallFloatMethod(o, jdk.floatValue); });
+                      [&](jobject o) { return env_->GetFloatField(o, jdk.floatField); });
 }
 
 double ProxyArgs::Double(std::size_t i) const {
   const auto& jdk = detail::JdkCache();
   return Unbox<double>(env_, Element(i), i, jdk.doubleClass, "java.lang.Double",
-                       [&](jobject o) { return env_->CallDoubleMethod(o, jdk.doubleValue); });
+                       [&](jobject o) { return env_->GetDoubleField(o, jdk.doubleField); });
 }
 
 std::string ProxyArgs::String(std::size_t i) const {

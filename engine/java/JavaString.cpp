@@ -133,10 +133,17 @@ jstring NewJavaString(JNIEnv* env, std::string_view utf8) {
 std::string JavaStringToUtf8(JNIEnv* env, jstring text) {
   if (!text) return {};
   const jsize length = env->GetStringLength(text);
-  std::u16string units(static_cast<std::size_t>(length), u'\0');
-  env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+  constexpr jsize kStackUnits = 256;
+  jchar small[kStackUnits];
+  std::vector<jchar> large;
+  jchar* units = small;
+  if (length > kStackUnits) {
+    large.resize(static_cast<std::size_t>(length));
+    units = large.data();
+  }
+  env->GetStringRegion(text, 0, length, units);
   if (env->ExceptionCheck()) detail::ThrowPendingJavaException(env, "GetStringRegion");
-  return Utf16ToUtf8(units);
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length)));
 }
 
 }  // namespace engine
