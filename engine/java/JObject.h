@@ -102,10 +102,12 @@ class JClass {
   /// the class does not exist (the ClassNotFoundException is logged).
   static JClass Find(std::string_view name);
 
+  /// Calls a static method, e.g. CallStatic<int32_t>("parseInt", "(Ljava/lang/String;)I", "7").
   template <typename R = void, typename... A>
   R CallStatic(std::string_view name, std::string_view signature, const A&... args) const {
     return detail::CallWith<R>(Data(), nullptr, name, signature, args...);
   }
+  /// CallStatic<void>.
   template <typename... A>
   void CallStaticVoid(std::string_view name, std::string_view signature, const A&... args) const {
     detail::CallWith<void>(Data(), nullptr, name, signature, args...);
@@ -118,8 +120,10 @@ class JClass {
   /// Binary name with dots.
   const std::string& Name() const;
   explicit operator bool() const { return data_ != nullptr; }
+  /// One class is one handle value: equal handles name the same Java class.
   bool operator==(const JClass& other) const { return data_ == other.data_; }
 
+  // Used by JObject and the call path.
   explicit JClass(detail::ClassData* data) : data_(data) {}
   detail::ClassData* Data() const;
 
@@ -145,21 +149,26 @@ class JObject {
   JObject(const JObject&) = delete;
   JObject& operator=(const JObject&) = delete;
 
+  /// A second global reference to the same object.
   JObject Clone() const;
   /// Releases the reference now (a no-op on an empty handle).
   void Reset() noexcept;
 
+  /// Calls an instance method (looked up on the object's runtime class). Throws on a null handle.
   template <typename R = void, typename... A>
   R Call(std::string_view name, std::string_view signature, const A&... args) const {
     if (!ref_) detail::ThrowNullTarget(name);
     return detail::CallWith<R>(RuntimeClass(), ref_, name, signature, args...);
   }
+  /// Call<void>.
   template <typename... A>
   void CallVoid(std::string_view name, std::string_view signature, const A&... args) const {
     Call<void>(name, signature, args...);
   }
 
+  /// The global reference (owned by this handle; null when empty).
   jobject Get() const noexcept { return ref_; }
+  /// False for an empty handle or a Java null.
   explicit operator bool() const noexcept { return ref_ != nullptr; }
   /// The object's class (the runtime class, not the static type it was obtained as).
   JClass Class() const { return JClass(RuntimeClass()); }
