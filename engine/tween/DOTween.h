@@ -48,4 +48,22 @@ class DOTween : public TweenSettings {
   static float EasedValue(float from, float to, float fraction, Ease ease);
 };
 
+/// A float property of `target` through its getter and setter member functions, targeting
+/// `target` (so a scene object's tweens end with it). Opacity fades and camera zooms:
+///   DOFloat(group, &CanvasGroup::alpha, &CanvasGroup::SetAlpha, 0.0f, 0.2f);
+template <class T>
+TweenHandle DOFloat(T& target, float (T::*getter)() const, void (T::*setter)(float), float endValue, float duration) {
+  return DOTween::To([&target, getter] { return (target.*getter)(); },
+                     [&target, setter](float v) { (target.*setter)(v); }, endValue, duration)
+      .SetTarget(&target);
+}
+
+/// The same for a public float field: DOFloat(camera, &Camera::fieldOfView, 55.0f, 0.3f).
+template <class T>
+TweenHandle DOFloat(T& target, float T::*field, float endValue, float duration) {
+  return DOTween::To([&target, field] { return target.*field; }, [&target, field](float v) { target.*field = v; },
+                     endValue, duration)
+      .SetTarget(&target);
+}
+
 }  // namespace engine

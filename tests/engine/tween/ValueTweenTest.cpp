@@ -139,4 +139,42 @@ TEST_F(ValueTweenTest, VectorTweensThroughGetterAndSetter) {
   EXPECT_THAT(colour, Vec3Near(glm::vec3(0.25f, 0.125f, 0.0625f), 1e-6f));
 }
 
+// Stand-ins for an opacity group and a camera: a component with a getter and setter, and
+// a component with a public field.
+class FakeGroup : public Behaviour {
+ public:
+  float alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+
+ private:
+  float alpha_ = 1.0f;
+};
+
+class FakeCamera : public Behaviour {
+ public:
+  float fieldOfView = 60.0f;
+};
+
+TEST_F(ValueTweenTest, FloatPropertiesOfComponentsTweenAndDieWithThem) {
+  GameObject* panel = GameObject::Create("panel");
+  auto* group = panel->AddComponent<FakeGroup>();
+  GameObject* eye = GameObject::Create("eye");
+  auto* camera = eye->AddComponent<FakeCamera>();
+
+  DOFloat(*group, &FakeGroup::alpha, &FakeGroup::SetAlpha, 0.0f, 0.25f).SetEase(Ease::Linear);
+  TweenHandle zoom = DOFloat(*camera, &FakeCamera::fieldOfView, 55.0f, 0.5f).SetEase(Ease::Linear);
+  Frames(8);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-6f);
+  EXPECT_NEAR(camera->fieldOfView, 58.75f, 1e-5f);
+
+  EXPECT_EQ(DOTween::Kill(camera), 1);  // the zoom is the camera's tween
+  EXPECT_FALSE(zoom.IsActive());
+  TweenHandle zoomOut = DOFloat(*camera, &FakeCamera::fieldOfView, 75.0f, 0.5f);
+  Destroy(eye);
+  Frames(1);
+  EXPECT_FALSE(zoomOut.IsActive());
+  Frames(7);
+  EXPECT_EQ(group->alpha(), 0.0f);
+}
+
 }  // namespace
