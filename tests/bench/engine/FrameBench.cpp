@@ -1,9 +1,11 @@
 // One frame of the engine's own work: 1,000 objects with three components each (a Transform
-// and two behaviours that touch their transform every frame and fixed step).
+// and two behaviours that touch their transform every frame and fixed step), plus 500 running
+// tweens on half of them.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TransformTweens.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +27,7 @@ struct Drifter : engine::Behaviour {
   }
 };
 
-void BuildWorld(int objects) {
+void BuildWorld(int objects, int tweens) {
   engine::Engine::Reset();
   engine::GameObject* root = engine::GameObject::Create("World");
   for (int i = 0; i < objects; ++i) {
@@ -33,17 +35,23 @@ void BuildWorld(int objects) {
     go->transform().SetLocalPosition({static_cast<float>(i % 40), 0.0f, static_cast<float>(i / 40)});
     go->AddComponent<Spinner>();
     go->AddComponent<Drifter>();
+    if (i < tweens) {
+      // Endless, so every frame has the full count; a mix of the common kinds.
+      if (i % 3 == 0) engine::DOScale(go->transform(), 1.5f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo);
+      else if (i % 3 == 1) engine::DOLocalMove(go->transform(), {0, 2, 0}, 0.7f).SetLoops(-1, engine::LoopType::Yoyo);
+      else engine::DOLocalRotate(go->transform(), {0, 180, 0}, 1.3f).SetLoops(-1, engine::LoopType::Restart);
+    }
   }
 }
 
-void BM_Frame1000Objects(benchmark::State& state) {
-  BuildWorld(1000);
+void BM_Frame(benchmark::State& state) {
+  const int tweens = static_cast<int>(state.range(0));
+  BuildWorld(1000, tweens);
   engine::Engine::Step(1.0f / 60.0f);
   for (auto _ : state) engine::Engine::Step(1.0f / 60.0f);
-  state.counters["objects"] = 1000;
   engine::Engine::Reset();
 }
-BENCHMARK(BM_Frame1000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->ArgName("tweens")->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
