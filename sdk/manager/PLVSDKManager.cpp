@@ -56,8 +56,10 @@ void PLVSDKManager::OnInstanceCreate() {
 
 void PLVSDKManager::InitSDK(PLVAction _initCallback) {
   if (isInit) return;
-  m_sdkInterface->InitSDK(std::move(_initCallback));
+  // Marked before forwarding: an SDK that answers at once runs the callback inside this call,
+  // and a callback that asks for initialisation again must find it done.
   isInit = true;
+  m_sdkInterface->InitSDK(std::move(_initCallback));
   mLoginCount(mLoginCount() + 1);
   GetChannel();  // only for the channel line it logs
 }
@@ -223,6 +225,7 @@ void PLVSDKManager::SetFunctionSwitchListener(const std::vector<FunctionType>& _
 }
 
 std::unique_ptr<IPLVSDK> PLVSDKManager::ReplaceSDKInterface(std::unique_ptr<IPLVSDK> sdk) {
+  if (!sdk) sdk = std::make_unique<PLVSDKNative>();  // the facade always has an implementation
   std::swap(sdk, m_sdkInterface);
   return sdk;
 }

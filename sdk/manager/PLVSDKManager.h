@@ -115,7 +115,7 @@ class PLVSDKManager : public PLVSingleton<PLVSDKManager> {
                                  PLVFunctionSwitchAction _functionSwitchCallback);
 
   /// Puts another SDK implementation behind the facade (tests, or a platform without the
-  /// native layer). Returns the previous one.
+  /// native layer); an empty pointer puts a fresh PLVSDKNative. Returns the previous one.
   std::unique_ptr<IPLVSDK> ReplaceSDKInterface(std::unique_ptr<IPLVSDK> sdk);
   bool IsInitialised() const { return isInit; }
 

@@ -85,6 +85,19 @@ TEST_F(Facade, SecondInitSDKIsIgnoredEntirely) {
   EXPECT_EQ(secondRuns, 0);
 }
 
+// An SDK that answers at once runs the callback inside InitSDK; asking again from there must
+// neither initialise twice nor count a second login.
+TEST_F(Facade, InitSDKAskedAgainFromAnImmediateAnswerIsIgnored) {
+  EXPECT_CALL(*sdk, InitSDK(_)).WillOnce([](PLVAction callback) { callback(); });
+  int answers = 0;
+  facade().InitSDK([&] {
+    ++answers;
+    facade().InitSDK([&] { ++answers; });
+  });
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(facade().mLoginCount(), 1);
+}
+
 TEST_F(Facade, LoginCountCountsRunsThatInitialised) {
   facade().InitSDK(nullptr);
   NextRun();
@@ -350,6 +363,9 @@ TEST_F(Facade, CreatedInstanceIsHiddenPersistentAndAwake) {
   // Waking made the native layer: there is an SDK implementation to hand back.
   auto previous = created.ReplaceSDKInterface(std::make_unique<NiceMock<MockSDK>>());
   EXPECT_NE(previous, nullptr);
+  // An empty replacement leaves a working implementation, not a hole.
+  created.ReplaceSDKInterface(nullptr);
+  EXPECT_NE(created.ReplaceSDKInterface(nullptr), nullptr);
 }
 
 TEST_F(Facade, AnActiveManagerInTheSceneIsFoundAndNotMadePersistent) {
