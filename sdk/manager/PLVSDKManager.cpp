@@ -51,7 +51,14 @@ void PLVSDKManager::mHasPoppedReview(bool value) {
 
 void PLVSDKManager::OnInstanceCreate() {
   PLVSingleton::OnInstanceCreate();
-  m_sdkInterface = std::make_unique<PLVSDKNative>();
+  if (!m_sdkInterface) m_sdkInterface = std::make_unique<PLVSDKNative>();
+}
+
+IPLVSDK& PLVSDKManager::Sdk() {
+  // Normally made when the component wakes; a manager used before it woke (added while a
+  // scene was still being built) makes it here instead of failing.
+  if (!m_sdkInterface) m_sdkInterface = std::make_unique<PLVSDKNative>();
+  return *m_sdkInterface;
 }
 
 void PLVSDKManager::InitSDK(PLVAction _initCallback) {
@@ -59,32 +66,32 @@ void PLVSDKManager::InitSDK(PLVAction _initCallback) {
   // Marked before forwarding: an SDK that answers at once runs the callback inside this call,
   // and a callback that asks for initialisation again must find it done.
   isInit = true;
-  m_sdkInterface->InitSDK(std::move(_initCallback));
+  Sdk().InitSDK(std::move(_initCallback));
   mLoginCount(mLoginCount() + 1);
   GetChannel();  // only for the channel line it logs
 }
 
 void PLVSDKManager::SetGameFocusListener(PLVBoolAction _gameFocusAction) {
-  m_sdkInterface->SetGameFocusListener(std::move(_gameFocusAction));
+  Sdk().SetGameFocusListener(std::move(_gameFocusAction));
 }
 
 void PLVSDKManager::SetRewardClickListener(PLVAction _clickCallback) {
-  m_sdkInterface->SetRewardClickListener(std::move(_clickCallback));
+  Sdk().SetRewardClickListener(std::move(_clickCallback));
 }
 
-AppChannel PLVSDKManager::GetChannel() { return m_sdkInterface->GetChannel(); }
+AppChannel PLVSDKManager::GetChannel() { return Sdk().GetChannel(); }
 
 void PLVSDKManager::SetLogEnable(bool _enable) {
   StaticOtherConfig::IsDebugLog = _enable;
-  m_sdkInterface->SetLogEnable(_enable);
+  Sdk().SetLogEnable(_enable);
 }
 
-void PLVSDKManager::PurchasedRemoveAds() { m_sdkInterface->PurchasedRemoveAds(); }
+void PLVSDKManager::PurchasedRemoveAds() { Sdk().PurchasedRemoveAds(); }
 
 void PLVSDKManager::ShowInterstitialAd(PLVIVAdPositionName _adPos, PLVAction _callback,
                                        IVADType _IvType) {
   if (!mIsNoAllAD && !mIsRemoveAds) {
-    m_sdkInterface->ShowInterstitialAd(_adPos, std::move(_callback), _IvType);
+    Sdk().ShowInterstitialAd(_adPos, std::move(_callback), _IvType);
     return;
   }
   if (_callback) _callback();
@@ -93,8 +100,8 @@ void PLVSDKManager::ShowInterstitialAd(PLVIVAdPositionName _adPos, PLVAction _ca
 void PLVSDKManager::ShowRewardAd(PLVRVPositionName _adPos, PLVBoolAction _rewardCallback,
                                  PLVAction _showFailedCallback, bool showSDKToast) {
   if (!mIsNoAllAD) {
-    m_sdkInterface->SetShowSDKToast(showSDKToast);
-    m_sdkInterface->ShowRewardAd(_adPos, std::move(_rewardCallback),
+    Sdk().SetShowSDKToast(showSDKToast);
+    Sdk().ShowRewardAd(_adPos, std::move(_rewardCallback),
                                  std::move(_showFailedCallback));
     return;
   }
@@ -104,39 +111,39 @@ void PLVSDKManager::ShowRewardAd(PLVRVPositionName _adPos, PLVBoolAction _reward
 void PLVSDKManager::ShowNative(const engine::RectTransform* pRect, const engine::Camera* pCam,
                                const std::string& pAdPos) {
   if (mIsNoAllAD || mIsRemoveAds) return;
-  m_sdkInterface->ShowNativeAd(pRect, pCam, pAdPos);
+  Sdk().ShowNativeAd(pRect, pCam, pAdPos);
 }
 
-bool PLVSDKManager::IsReadyInterstitialAd() { return m_sdkInterface->IsReadyInterstitialAd(); }
-bool PLVSDKManager::IsReadyRewardAd() { return m_sdkInterface->IsReadyRewardAd(); }
-bool PLVSDKManager::IsReadyNativeAd() { return m_sdkInterface->IsReadyNativeAd(); }
+bool PLVSDKManager::IsReadyInterstitialAd() { return Sdk().IsReadyInterstitialAd(); }
+bool PLVSDKManager::IsReadyRewardAd() { return Sdk().IsReadyRewardAd(); }
+bool PLVSDKManager::IsReadyNativeAd() { return Sdk().IsReadyNativeAd(); }
 
 void PLVSDKManager::ShowBanner(PLVBannerAlign _bannerAlign) {
   if (mIsNoAllAD || mIsRemoveAds) return;
-  m_sdkInterface->ShowBanner(_bannerAlign);
+  Sdk().ShowBanner(_bannerAlign);
 }
 
-void PLVSDKManager::HideBanner() { m_sdkInterface->HideBanner(); }
-void PLVSDKManager::RemoveNative() { m_sdkInterface->RemoveNativeAd(); }
+void PLVSDKManager::HideBanner() { Sdk().HideBanner(); }
+void PLVSDKManager::RemoveNative() { Sdk().RemoveNativeAd(); }
 
 void PLVSDKManager::LogEvent(const std::string& _eventSort) {
-  m_sdkInterface->LogEvent(_eventSort);
+  Sdk().LogEvent(_eventSort);
 }
 void PLVSDKManager::LogEvent(const std::string& _eventSort, const std::string& _key,
                              const std::string& _value) {
-  m_sdkInterface->LogEvent(_eventSort, _key, _value);
+  Sdk().LogEvent(_eventSort, _key, _value);
 }
 void PLVSDKManager::LogEvent(const std::string& _eventSort, const std::string& _key01,
                              const std::string& _value01, const std::string& _key02,
                              const std::string& _value02) {
-  m_sdkInterface->LogEvent(_eventSort, _key01, _value01, _key02, _value02);
+  Sdk().LogEvent(_eventSort, _key01, _value01, _key02, _value02);
 }
 void PLVSDKManager::LogEvent(const std::string& _eventSort, const StringMap& _eventDic) {
-  m_sdkInterface->LogEvent(_eventSort, _eventDic);
+  Sdk().LogEvent(_eventSort, _eventDic);
 }
 
 void PLVSDKManager::LevelStart(int _level) { LevelStart(std::to_string(_level)); }
-void PLVSDKManager::LevelStart(const std::string& _level) { m_sdkInterface->LevelStart(_level); }
+void PLVSDKManager::LevelStart(const std::string& _level) { Sdk().LevelStart(_level); }
 
 bool PLVSDKManager::LevelEnd(int _level, StageResult _stageResult) {
   LevelEnd(std::to_string(_level), _stageResult);
@@ -144,7 +151,7 @@ bool PLVSDKManager::LevelEnd(int _level, StageResult _stageResult) {
 }
 
 bool PLVSDKManager::LevelEnd(const std::string& _level, StageResult _stageResult) {
-  m_sdkInterface->LevelEnd(_level, _stageResult);
+  Sdk().LevelEnd(_level, _stageResult);
   if (_stageResult == StageResult::StageSucc) mPassCount(mPassCount() + 1);
   return true;
 }
@@ -165,63 +172,63 @@ bool PLVSDKManager::CheckReviewPop(int pLevel) {
 }
 
 void PLVSDKManager::LogRewardAdBtnShow(const std::string& _pos) {
-  m_sdkInterface->LogRewardAdBtnShow(_pos);
+  Sdk().LogRewardAdBtnShow(_pos);
 }
 
 void PLVSDKManager::LogTrackingEvent(TrackingEventType) {}
 
 std::string PLVSDKManager::GetConfigStr(PLVParamKey _key) {
-  return m_sdkInterface->GetConfigStr(KeyText(_key));
+  return Sdk().GetConfigStr(KeyText(_key));
 }
 int PLVSDKManager::GetConfigInt(PLVParamKey _key) {
-  return m_sdkInterface->GetConfigInt(KeyText(_key));
+  return Sdk().GetConfigInt(KeyText(_key));
 }
 bool PLVSDKManager::GetConfigBool(PLVParamKey _key) {
-  return m_sdkInterface->GetConfigBool(KeyText(_key));
+  return Sdk().GetConfigBool(KeyText(_key));
 }
 
-void PLVSDKManager::Review() { m_sdkInterface->Review(); }
-void PLVSDKManager::OpenMoreGame() { m_sdkInterface->OpenMoreGame(); }
-bool PLVSDKManager::showPictureCross() { return m_sdkInterface->showPictureCross(); }
-void PLVSDKManager::removePictureCross() { m_sdkInterface->removePictureCross(); }
-bool PLVSDKManager::showMoreGameIcon() { return m_sdkInterface->showMoreGameIcon(); }
-void PLVSDKManager::removeMoreGameIcon() { m_sdkInterface->removeMoreGameIcon(); }
+void PLVSDKManager::Review() { Sdk().Review(); }
+void PLVSDKManager::OpenMoreGame() { Sdk().OpenMoreGame(); }
+bool PLVSDKManager::showPictureCross() { return Sdk().showPictureCross(); }
+void PLVSDKManager::removePictureCross() { Sdk().removePictureCross(); }
+bool PLVSDKManager::showMoreGameIcon() { return Sdk().showMoreGameIcon(); }
+void PLVSDKManager::removeMoreGameIcon() { Sdk().removeMoreGameIcon(); }
 void PLVSDKManager::OpenUrlByBrowser(const std::string& _url) {
-  m_sdkInterface->OpenUrlByBrowser(_url);
+  Sdk().OpenUrlByBrowser(_url);
 }
-void PLVSDKManager::OpenPolicyPop() { m_sdkInterface->OpenPolicyPop(); }
+void PLVSDKManager::OpenPolicyPop() { Sdk().OpenPolicyPop(); }
 void PLVSDKManager::Shake(int _shakeType, float _intensity) {
-  m_sdkInterface->Shake(_shakeType, _intensity);
+  Sdk().Shake(_shakeType, _intensity);
 }
-bool PLVSDKManager::IsDebugMode() { return m_sdkInterface->IsDebugMode(); }
-void PLVSDKManager::SetSegment(SegmentType type) { m_sdkInterface->SetSegment(type); }
+bool PLVSDKManager::IsDebugMode() { return Sdk().IsDebugMode(); }
+void PLVSDKManager::SetSegment(SegmentType type) { Sdk().SetSegment(type); }
 PLVSDKManager::StringMap PLVSDKManager::GetIAPProductList() {
-  return m_sdkInterface->GetIAPProductList();
+  return Sdk().GetIAPProductList();
 }
-void PLVSDKManager::Share(const std::string& shareText) { m_sdkInterface->ShareTxt(shareText); }
-void PLVSDKManager::RegistAPNS() { m_sdkInterface->RegistAPNS(); }
+void PLVSDKManager::Share(const std::string& shareText) { Sdk().ShareTxt(shareText); }
+void PLVSDKManager::RegistAPNS() { Sdk().RegistAPNS(); }
 void PLVSDKManager::RegistNotification(const std::string& notiId, const std::string& body,
                                        const std::string& fireDate, int badge,
                                        const std::string& title, const std::string& subTitle) {
-  m_sdkInterface->RegistNotification(notiId, body, fireDate, badge, title, subTitle);
+  Sdk().RegistNotification(notiId, body, fireDate, badge, title, subTitle);
 }
-void PLVSDKManager::RemoveAllNotifications() { m_sdkInterface->RemoveAllNotifications(); }
+void PLVSDKManager::RemoveAllNotifications() { Sdk().RemoveAllNotifications(); }
 void PLVSDKManager::RemoveNotification(const std::string& notiId) {
-  m_sdkInterface->RemoveNotification(notiId);
+  Sdk().RemoveNotification(notiId);
 }
-void PLVSDKManager::Toast(const std::string& text) { m_sdkInterface->Toast(text); }
+void PLVSDKManager::Toast(const std::string& text) { Sdk().Toast(text); }
 void PLVSDKManager::SetUserSourceListener(PLVUserSourceAction _userSourceAction) {
-  m_sdkInterface->SetUserSourceListener(std::move(_userSourceAction));
+  Sdk().SetUserSourceListener(std::move(_userSourceAction));
 }
 void PLVSDKManager::SetUserSourceListener(PLVUserSourceCampaignAction _userSourceAction) {
-  m_sdkInterface->SetUserSourceListener(std::move(_userSourceAction));
+  Sdk().SetUserSourceListener(std::move(_userSourceAction));
 }
 void PLVSDKManager::SetPLVCommonCallback(PLVCommonCallbackAction _commonCallbackAction) {
-  m_sdkInterface->SetPLVCommonCallback(std::move(_commonCallbackAction));
+  Sdk().SetPLVCommonCallback(std::move(_commonCallbackAction));
 }
 void PLVSDKManager::SetFunctionSwitchListener(const std::vector<FunctionType>& _functionKeys,
                                               PLVFunctionSwitchAction _functionSwitchCallback) {
-  m_sdkInterface->SetFunctionSwitchListener(_functionKeys, std::move(_functionSwitchCallback));
+  Sdk().SetFunctionSwitchListener(_functionKeys, std::move(_functionSwitchCallback));
 }
 
 std::unique_ptr<IPLVSDK> PLVSDKManager::ReplaceSDKInterface(std::unique_ptr<IPLVSDK> sdk) {

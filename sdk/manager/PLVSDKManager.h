@@ -120,6 +120,8 @@ class PLVSDKManager : public PLVSingleton<PLVSDKManager> {
   bool IsInitialised() const { return isInit; }
 
  private:
+  IPLVSDK& Sdk();
+
   bool mIsNoAllAD = false;
   bool mIsRemoveAds = false;
   bool isInit = false;

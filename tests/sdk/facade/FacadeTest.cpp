@@ -379,6 +379,19 @@ TEST_F(Facade, AnActiveManagerInTheSceneIsFoundAndNotMadePersistent) {
   EXPECT_EQ(holder->scene(), &engine::SceneManager::GetActiveScene());
 }
 
+// A manager placed in a scene that is still being built has not woken yet.
+TEST_F(Facade, AManagerUsedBeforeItWokeStillWorks) {
+  PLVSDKManager::ResetInstance();
+  engine::Scene& scene = engine::SceneManager::GetActiveScene();
+  scene.BeginBatch();
+  auto* early = engine::GameObject::Create("Early")->AddComponent<PLVSDKManager>();
+  EXPECT_EQ(&PLVSDKManager::Instance(), early);
+  facade().IsRemoveAds(true);  // reaches the SDK instead of a missing implementation
+  scene.EndBatch();            // waking keeps what is there
+  auto kept = early->ReplaceSDKInterface(std::make_unique<NiceMock<MockSDK>>());
+  EXPECT_NE(kept, nullptr);
+}
+
 TEST_F(Facade, ADestroyedInstanceIsReplaced) {
   PLVSDKManager* first = &PLVSDKManager::Instance();
   engine::DestroyImmediate(&first->gameObject());
