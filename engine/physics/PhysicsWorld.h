@@ -1,0 +1,100 @@
+#pragma once
+// Internal to engine/physics: the one Bullet world behind both loaded scenes (the active scene
+// and the persistent one), so objects kept across scene loads meet the current scene's
+// objects. Colliders and rigidbodies add themselves when enabled and remove themselves when
+// disabled, so unloading a scene empties the world of its objects.
+//
+// Each fixed step (FramePhase::Physics, after FixedUpdate): sync moved Transforms into Bullet,
+// take exactly one Bullet step, write dynamic poses back, then report contacts that began.
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsState.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  /// Created, and registered with the engine, on first use; lives for the whole process.
+  static PhysicsWorld& Instance();
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  /// The collider's shape parameters or trigger flag changed.
+  void ColliderChanged(Collider& collider);
+  void AddRigidbody(Rigidbody& body);
+  void RemoveRigidbody(Rigidbody& body);
+  /// Mass, kinematic switch or rotation freeze changed.
+  void BodyChanged(Rigidbody& body);
+
+  void SyncTransforms();
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+               RaycastHit* hit);
+
+  void Tick(FramePhase phase, float dt) override;
+  void Reset() override;
+
+  btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+  /// The collider a Bullet object stands for; `childIndex` picks the child of a body's compound.
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+ private:
+  PhysicsWorld();
+
+  // Membership.
+  void Place(Collider& collider);
+  void Unplace(Collider& collider);
+  void AddStatic(Collider& collider);
+  void RemoveStatic(Collider& collider);
+  void RebuildBody(Rigidbody& body);
+  void ApplyBodyType(Rigidbody& body);
+  void RefreshStatic(Collider& collider);
+  Rigidbody* NearestBody(Collider& collider) const;
+  static physics::Pose ColliderPose(const Collider& collider);
+  static physics::Pose ChildPose(const Collider& collider, const Rigidbody& body);
+  static glm::vec3 VelocityOf(const Collider& collider);
+  /// Builds the collider's shape for its current scale; returns the old shape, which the
+  /// caller keeps until nothing in Bullet points at it any more.
+  std::unique_ptr<btCollisionShape> RebuildShape(Collider& collider);
+  bool ScaleChanged(const Collider& collider) const;
+
+  // Step.
+  void Step(float dt);
+  void ClampFastMotion();
+  void WriteBack(float dt);
+
+  // Contacts (ContactEvents.cpp).
+  struct TouchingPair {
+    Ref<Collider> a, b;                // a has the lower instance id
+    std::vector<ContactPoint> points;  // seen from a
+    glm::vec3 impulseOnA{0.0f};
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+  };
+  void ReportContacts();
+  void ForgetContacts(int colliderId);
+  void Dispatch(const TouchingPair& pair);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<Collider*> statics_;
+  std::vector<Rigidbody*> bodies_;
+  // Pairs in contact (collider instance ids, lower first) and for how many steps in a row
+  // they have not touched.
+  std::map<std::pair<int, int>, int> touching_;
+};
+
+}  // namespace engine
