@@ -1,0 +1,35 @@
+#pragma once
+// Owns the audio backend and advances it once per frame. On first use it opens SDL_mixer; when
+// no audio device opens it carries on with the silent backend after one warning line.
+// Headless runs and tests choose the silent backend up front.
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class SilentAudioBackend;
+
+class AudioSystem final : public EngineSystem {
+ public:
+  /// The backend in use, opened on first use (mixer, else silent).
+  static AudioBackend& Backend();
+  /// Replaces the backend with a fresh silent one and returns it.
+  static SilentAudioBackend& UseSilentBackend();
+  /// Replaces the backend with SDL_mixer; when the device does not open, writes one warning
+  /// line, uses a silent backend instead and returns false.
+  static bool UseMixerBackend();
+  /// The silent backend when it is the one in use, else nullptr.
+  static SilentAudioBackend* Silent();
+  /// Closes the backend (and the audio device); the next Backend() call opens one again.
+  static void Shutdown();
+
+  void Tick(FramePhase phase, float dt) override;
+  /// Stops every voice; the silent backend also forgets its record.
+  void Reset() override;
+
+ private:
+  AudioSystem() = default;
+  static AudioSystem& Instance();
+};
+
+}  // namespace engine

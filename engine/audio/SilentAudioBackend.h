@@ -1,0 +1,49 @@
+#pragma once
+// Plays nothing, keeps time, and records every play: used headless, when no audio device opens,
+// and by tests, which read the record. A voice lasts its clip's length of frame time (Update),
+// or until stopped when it loops.
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SilentAudioBackend final : public AudioBackend {
+ public:
+  struct PlayRecord {
+    std::shared_ptr<const AudioClip> clip;
+    std::string clipName;
+    float volume = 0.0f;  // as started
+    bool loop = false;
+    bool oneShot = false;
+  };
+  struct Voice {
+    VoiceId id = 0;
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 0.0f;  // now
+    bool loop = false;
+    float remaining = 0.0f;  // seconds left; ignored while looping
+  };
+
+  const char* name() const override { return "silent"; }
+  VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool oneShot) override;
+  void Stop(VoiceId voice) override;
+  bool IsPlaying(VoiceId voice) const override;
+  void SetVolume(VoiceId voice, float volume) override;
+  void StopAll() override { voices_.clear(); }
+  void Update(float dt) override;
+
+  /// Every play since the last ClearPlays, in order.
+  const std::vector<PlayRecord>& Plays() const { return plays_; }
+  void ClearPlays() { plays_.clear(); }
+  /// The voices playing now, oldest first.
+  std::vector<Voice> Voices() const;
+
+ private:
+  std::vector<PlayRecord> plays_;
+  std::map<VoiceId, Voice> voices_;
+};
+
+}  // namespace engine
