@@ -81,8 +81,7 @@ class Reader {
   void Need(std::size_t pos, std::uint64_t count, std::uint64_t unitSize, const char* what) const {
     const std::uint64_t room = pos <= objectsEnd_ ? objectsEnd_ - pos : 0;
     if (count > room / unitSize) {
-      Fail(PlistErrorKind::Range, std::string(what) + " of " + std::to_string(count) +
-                                      (unitSize > 1 ? " units" : " bytes") +
+      Fail(PlistErrorKind::Range, std::string(what) + " of count " + std::to_string(count) +
                                       " at " + std::to_string(pos) +
                                       " does not fit in the object data");
     }

@@ -161,7 +161,17 @@ double ParseReal(std::string_view text) {
     return sign * std::numeric_limits<double>::infinity();
   }
 
-  // Copy without group separators into a bounded buffer; check the shape on the way.
+  // The common case, digits with an optional point and exponent, goes straight to
+  // from_chars; group separators and out-of-range values take the slower path below.
+  if (rest.find(',') == std::string_view::npos && !rest.empty() &&
+      (IsDigit(rest.front()) || rest.front() == '.')) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
+                                              std::chars_format::general);
+    if (error == std::errc() && end == rest.data() + rest.size()) return sign * value;
+  }
+
+  // Copy without group separators; check the shape on the way.
   std::string plain;
   plain.reserve(rest.size());
   std::size_t pos = 0;
@@ -297,20 +307,20 @@ PlistDate ParseDate(std::string_view text) {
 }
 
 PlistData DecodeBase64(std::string_view text) {
-  PlistData bytes;
-  bytes.reserve(text.size() / 4 * 3 + 3);
+  PlistData bytes(text.size() / 4 * 3 + 3);
+  std::uint8_t* out = bytes.data();
   std::uint32_t group = 0;
-  int held = 0;   // sextets in `group`
-  int pads = 0;   // "=" seen
+  int held = 0;  // sextets in `group`
+  int pads = 0;  // "=" seen
   for (char c : text) {
     const std::uint8_t v = kBase64Values[static_cast<unsigned char>(c)];
     if (v < 64) {
       if (pads > 0) Malformed("Base64", text);
       group = (group << 6) | v;
       if (++held == 4) {
-        bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-        bytes.push_back(static_cast<std::uint8_t>(group));
+        *out++ = static_cast<std::uint8_t>(group >> 16);
+        *out++ = static_cast<std::uint8_t>(group >> 8);
+        *out++ = static_cast<std::uint8_t>(group);
         group = 0;
         held = 0;
       }
@@ -321,14 +331,16 @@ PlistData DecodeBase64(std::string_view text) {
       Malformed("Base64", text);
     }
   }
-  if (held == 0 && pads == 0) return bytes;
-  if (held + pads != 4) Malformed("Base64", text);
-  if (held == 2) {
-    bytes.push_back(static_cast<std::uint8_t>(group >> 4));
-  } else {  // held == 3
-    bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-    bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+  if (held != 0 || pads != 0) {
+    if (held + pads != 4) Malformed("Base64", text);
+    if (held == 2) {
+      *out++ = static_cast<std::uint8_t>(group >> 4);
+    } else {  // held == 3
+      *out++ = static_cast<std::uint8_t>(group >> 10);
+      *out++ = static_cast<std::uint8_t>(group >> 2);
+    }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

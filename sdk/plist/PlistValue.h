@@ -44,8 +44,8 @@ class PlistDictionary {
   PlistDictionary& operator=(const PlistDictionary& other);
   PlistDictionary& operator=(PlistDictionary&& other) noexcept;
 
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  std::size_t size() const;
+  bool empty() const;
   void reserve(std::size_t count);
 
   /// Appends an entry; returns false and changes nothing when the key is already present.
@@ -146,6 +146,9 @@ struct PlistDictionaryEntry {
 
   bool operator==(const PlistDictionaryEntry& other) const = default;
 };
+
+inline std::size_t PlistDictionary::size() const { return entries_.size(); }
+inline bool PlistDictionary::empty() const { return entries_.empty(); }
 
 /// The name of a kind as the error texts and tools write it ("dictionary", "integer", ...).
 std::string_view PlistKindName(PlistKind kind);

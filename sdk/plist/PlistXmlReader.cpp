@@ -5,7 +5,6 @@
 // container.
 #include "sdk/plist/PlistXmlReader.h"
 
-#include <cstring>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -33,17 +32,13 @@ bool IsWhiteSpaceText(const pugi::xml_node& node) {
   return true;
 }
 
-// The child nodes that count: white-space text is layout, not content.
+// The first child node that counts. With parse_ws_pcdata_single, white-space text survives
+// only as the single child of an element, where it is layout, not content (as in
+// "<dict>\n</dict>"); between siblings it never becomes a node.
 pugi::xml_node FirstContent(const pugi::xml_node& parent) {
-  pugi::xml_node child = parent.first_child();
-  while (child && IsWhiteSpaceText(child)) child = child.next_sibling();
+  const pugi::xml_node child = parent.first_child();
+  if (child && !child.next_sibling() && IsWhiteSpaceText(child)) return pugi::xml_node();
   return child;
-}
-
-pugi::xml_node NextContent(const pugi::xml_node& node) {
-  pugi::xml_node next = node.next_sibling();
-  while (next && IsWhiteSpaceText(next)) next = next.next_sibling();
-  return next;
 }
 
 std::string NodeName(const pugi::xml_node& node) {
@@ -97,39 +92,72 @@ std::string StringContent(const pugi::xml_node& node) {
   return text;
 }
 
-bool NameIs(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
+// Exact name comparison, inlined: names are short and compared for every node.
+template <std::size_t N>
+bool NameIs(const char* name, const char (&expected)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (name[i] != expected[i]) return false;
+  }
+  return true;
+}
 
 class Reader {
  public:
-  PlistValue ReadNode(const pugi::xml_node& node) {
+  // Reads `node` into `out` (in place, so that containers are not moved on the way up).
+  void ReadNode(const pugi::xml_node& node, PlistValue& out) {
+    PlistValue::Storage& storage = out.storage();
     if (node.type() != pugi::node_element) Unsupported(node);
     const char* name = node.name();
     switch (name[0]) {
       case 'a':
-        if (NameIs(name, "array")) return ReadArray(node);
+        if (NameIs(name, "array")) return ReadArray(node, storage.emplace<PlistArray>());
         break;
       case 'd':
-        if (NameIs(name, "dict")) return ReadDictionary(node);
-        if (NameIs(name, "data")) return PlistValue(plist_text::DecodeBase64(TextContent(node)));
-        if (NameIs(name, "date")) return PlistValue(plist_text::ParseDate(TextContent(node)));
+        if (NameIs(name, "dict")) return ReadDictionary(node, storage.emplace<PlistDictionary>());
+        if (NameIs(name, "data")) {
+          storage = plist_text::DecodeBase64(TextContent(node));
+          return;
+        }
+        if (NameIs(name, "date")) {
+          storage = plist_text::ParseDate(TextContent(node));
+          return;
+        }
         break;
       case 'f':
-        if (NameIs(name, "false")) return PlistValue(false);
+        if (NameIs(name, "false")) {
+          storage = false;
+          return;
+        }
         break;
       case 'i':
-        if (NameIs(name, "integer")) return PlistValue(plist_text::ParseInteger(TextContent(node)));
+        if (NameIs(name, "integer")) {
+          storage = plist_text::ParseInteger(TextContent(node));
+          return;
+        }
         break;
       case 'n':
-        if (NameIs(name, "null")) return PlistValue(nullptr);
+        if (NameIs(name, "null")) {
+          storage = nullptr;
+          return;
+        }
         break;
       case 'r':
-        if (NameIs(name, "real")) return PlistValue(plist_text::ParseReal(TextContent(node)));
+        if (NameIs(name, "real")) {
+          storage = plist_text::ParseReal(TextContent(node));
+          return;
+        }
         break;
       case 's':
-        if (NameIs(name, "string")) return PlistValue(StringContent(node));
+        if (NameIs(name, "string")) {
+          storage = StringContent(node);
+          return;
+        }
         break;
       case 't':
-        if (NameIs(name, "true")) return PlistValue(true);
+        if (NameIs(name, "true")) {
+          storage = true;
+          return;
+        }
         break;
       default: break;
     }
@@ -161,40 +189,38 @@ class Reader {
     int& depth_;
   };
 
-  PlistValue ReadArray(const pugi::xml_node& node) {
+  void ReadArray(const pugi::xml_node& node, PlistArray& items) {
     Nesting nesting(depth_);
-    PlistArray items;
-    for (pugi::xml_node child = FirstContent(node); child; child = NextContent(child)) {
-      PlistValue item = ReadNode(child);
-      if (!item.IsNull()) items.push_back(std::move(item));
+    for (pugi::xml_node child = FirstContent(node); child; child = child.next_sibling()) {
+      items.emplace_back();
+      ReadNode(child, items.back());
+      if (items.back().IsNull()) items.pop_back();
     }
-    return PlistValue(std::move(items));
   }
 
-  PlistValue ReadDictionary(const pugi::xml_node& node) {
+  // Pairs of a "key" node and a value node; the even-count rule comes first.
+  void ReadDictionary(const pugi::xml_node& node, PlistDictionary& dictionary) {
     Nesting nesting(depth_);
     std::size_t children = 0;
-    for (pugi::xml_node child = FirstContent(node); child; child = NextContent(child)) ++children;
+    for (pugi::xml_node child = FirstContent(node); child; child = child.next_sibling()) ++children;
     if (children % 2 != 0) {
       throw PlistError(PlistErrorKind::Format,
                        "Dictionary elements must have an even number of child nodes");
     }
-    PlistDictionary dictionary;
     dictionary.reserve(children / 2);
-    for (pugi::xml_node key = FirstContent(node); key; key = NextContent(NextContent(key))) {
+    PlistValue value;
+    for (pugi::xml_node key = FirstContent(node); key;) {
       if (key.type() != pugi::node_element || !NameIs(key.name(), "key")) {
         throw PlistError(PlistErrorKind::Format, "expected a key node");
       }
-      PlistValue value = ReadNode(NextContent(key));
-      if (value.IsNull()) continue;
-      std::string text = StringContent(key);
-      if (dictionary.Contains(text)) {
-        throw PlistError(PlistErrorKind::DuplicateKey,
-                         "XML property list: duplicate dictionary key '" + text + "'");
+      const pugi::xml_node valueNode = key.next_sibling();
+      ReadNode(valueNode, value);
+      if (!value.IsNull() && !dictionary.Add(StringContent(key), std::move(value))) {
+        throw PlistError(PlistErrorKind::DuplicateKey, "XML property list: duplicate dictionary key '" +
+                                                           StringContent(key) + "'");
       }
-      dictionary.Add(std::move(text), std::move(value));
+      key = valueNode.next_sibling();
     }
-    return PlistValue(std::move(dictionary));
   }
 
   int depth_ = 0;
@@ -213,7 +239,9 @@ PlistValue Read(const pugi::xml_document& document) {
                      "XML property list: the <" + std::string(root.name()) +
                          "> element holds no value");
   }
-  return Reader().ReadNode(first);
+  PlistValue value;
+  Reader().ReadNode(first, value);
+  return value;
 }
 
 PlistValue Read(std::span<const std::uint8_t> bytes) {

@@ -111,11 +111,16 @@ class Writer {
     out_ += ">\n";
   }
 
-  void OpenContainer(std::string_view name, int level) {
+  // Containers below the plist element sit at levels 1 and deeper; the readers take
+  // kMaxNesting levels, so the writer refuses what they would refuse.
+  static void CheckNesting(int level) {
     if (level > PLVPlist::kMaxNesting) {
       Refuse(PlistErrorKind::Limit,
              "containers nested deeper than " + std::to_string(PLVPlist::kMaxNesting) + " levels");
     }
+  }
+
+  void OpenContainer(std::string_view name, int level) {
     Indent(level);
     out_ += '<';
     out_.append(name);
@@ -147,6 +152,7 @@ class Writer {
           } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
             PlainElement("integer", level, [&](std::string& out) { plist_text::AppendInteger(out, v); });
           } else if constexpr (std::is_same_v<T, PlistDictionary>) {
+            CheckNesting(level);
             if (v.empty()) return EmptyElement("dict", level);
             OpenContainer("dict", level);
             for (const auto& entry : v) {
@@ -155,6 +161,7 @@ class Writer {
             }
             CloseContainer("dict", level);
           } else if constexpr (std::is_same_v<T, PlistArray>) {
+            CheckNesting(level);
             if (v.empty()) return EmptyElement("array", level);
             OpenContainer("array", level);
             for (const PlistValue& item : v) Compose(item, level + 1);

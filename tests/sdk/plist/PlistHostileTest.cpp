@@ -87,6 +87,12 @@ TEST(PlistHostile, NestingLimitIsFiveHundredTwelveEverywhere) {
             PlistErrorKind::Limit);
   EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeXml(ValueChain(limit + 1)); }).kind(),
             PlistErrorKind::Limit);
+  // An empty container one level too deep counts as a level too.
+  PlistValue emptyInnermost(PlistArray{});
+  for (std::size_t i = 0; i < limit; ++i) emptyInnermost = PlistValue(PlistArray{std::move(emptyInnermost)});
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeXml(emptyInnermost); }).kind(), PlistErrorKind::Limit);
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeBinary(emptyInnermost); }).kind(),
+            PlistErrorKind::Limit);
 }
 
 TEST(PlistHostile, SharedReferencesExpandOnlyWithinTheBudget) {
