@@ -9,26 +9,27 @@ using engine::Routine;
 namespace {
 
 struct Runner : engine::Behaviour {
-  std::vector<int> frames;  // frame count at each step of the routine
+  std::vector<int> own;
+  std::vector<int>* frames = &own;  // frame count at each step of the routine
   Routine Seconds(float s) {
-    frames.push_back(engine::Time::frameCount);
+    frames->push_back(engine::Time::frameCount);
     co_await engine::WaitForSeconds(s);
-    frames.push_back(engine::Time::frameCount);
+    frames->push_back(engine::Time::frameCount);
   }
   Routine EveryFrame(int n) {
     for (int i = 0; i < n; ++i) {
-      frames.push_back(engine::Time::frameCount);
+      frames->push_back(engine::Time::frameCount);
       co_await engine::NextFrame();
     }
   }
   Routine Child() {
-    frames.push_back(100 + engine::Time::frameCount);
+    frames->push_back(100 + engine::Time::frameCount);
     co_await engine::WaitForFrames(2);
-    frames.push_back(100 + engine::Time::frameCount);
+    frames->push_back(100 + engine::Time::frameCount);
   }
   Routine Parent() {
     co_await Child();
-    frames.push_back(200 + engine::Time::frameCount);
+    frames->push_back(200 + engine::Time::frameCount);
   }
 };
 
@@ -53,7 +54,7 @@ TEST_F(EngineTest, RoutinesResumeOnTheRightFrame) {
     auto* runner = GameObject::Create("R")->AddComponent<Runner>();
     runner->StartCoroutine(row.make(*runner));
     Frames(8, dt);
-    EXPECT_EQ(runner->frames, row.frames) << row.what;
+    EXPECT_EQ(*runner->frames, row.frames) << row.what;
   }
 }
 
@@ -80,20 +81,22 @@ TEST_F(EngineTest, RoutinesDropOnDestroyAndDeactivateButNotOnDisable) {
   auto count = [](Runner* r) { return engine::RoutineScheduler::RunningCount(r); };
   GameObject* go = GameObject::Create("R");
   auto* r = go->AddComponent<Runner>();
+  std::vector<int> frames;  // outlives the runner
+  r->frames = &frames;
   r->StartCoroutine(r->EveryFrame(100));
   r->SetEnabled(false);
   Frames(2);
   EXPECT_EQ(count(r), 1u);
-  EXPECT_EQ(r->frames.size(), 2u);  // disabling does not stop it (started between frames: one resume)
+  EXPECT_EQ(frames.size(), 2u);  // disabling does not stop it (started between frames: one resume)
   go->SetActive(false);
   EXPECT_EQ(count(r), 0u);
   go->SetActive(true);
   r->StartCoroutine(r->EveryFrame(100));
-  const auto before = r->frames.size();
+  const auto before = frames.size();
   engine::Destroy(go);
   Frames(1);
   EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
-  EXPECT_EQ(r->frames.size(), before + 1);  // ran this last frame, never after
+  EXPECT_EQ(frames.size(), before + 1);  // ran this last frame, never after
 }
 
 TEST_F(EngineTest, RoutineMayStopItself) {
