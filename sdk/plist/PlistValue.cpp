@@ -82,7 +82,7 @@ void PlistDictionary::IndexLast() {
 
 bool PlistDictionary::Add(std::string key, PlistValue value) {
   if (IndexOf(key) >= 0) return false;
-  entries_.emplace_back(std::move(key), std::move(value));
+  entries_.push_back(Entry{std::move(key), std::move(value)});
   IndexLast();
   return true;
 }
@@ -93,7 +93,7 @@ void PlistDictionary::Set(std::string key, PlistValue value) {
     entries_[static_cast<std::size_t>(at)].value = std::move(value);
     return;
   }
-  entries_.emplace_back(std::move(key), std::move(value));
+  entries_.push_back(Entry{std::move(key), std::move(value)});
   IndexLast();
 }
 
