@@ -1,6 +1,5 @@
 #include "sdk/proxy/PLVProxyDelivery.h"
 
-#include <exception>
 #include <string>
 
 #include "engine/core/MainThread.h"
@@ -10,14 +9,10 @@ namespace Palvo {
 
 void Queue(std::function<void()> action) { engine::MainThread::Post(std::move(action)); }
 
-void RunDirect(std::string_view what, const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    PLVDebugger::LogError("callback of " + std::string(what) + " threw: " + e.what());
-  } catch (...) {
-    PLVDebugger::LogError("callback of " + std::string(what) + " threw");
-  }
+void ReportCallbackFailure(std::string_view callback, const char* what) {
+  std::string line = "callback of " + std::string(callback) + " threw";
+  if (what != nullptr) line += std::string(": ") + what;
+  PLVDebugger::LogError(line);
 }
 
 }  // namespace Palvo

@@ -7,6 +7,7 @@
 // One-shot slots are emptied by an exchange *before* their callback runs: two answers racing
 // for the slot cannot both run it, and a callback that starts a new request of the same kind
 // keeps the callback it stored. Kept slots are read and stay filled.
+#include <exception>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -22,9 +23,21 @@ constexpr std::string_view BoolText(bool value) { return value ? "True" : "False
 /// later frame, in posting order.
 void Queue(std::function<void()> action);
 
+/// Writes the error line for a game callback that threw (`what` may be null).
+void ReportCallbackFailure(std::string_view callback, const char* what);
+
 /// Runs `action` at once on the calling (Java) thread. A C++ exception from the game's
 /// callback is written to the error log instead of travelling back to the Java caller.
-void RunDirect(std::string_view what, const std::function<void()>& action);
+template <typename Action>
+void RunDirect(std::string_view callback, Action&& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    ReportCallbackFailure(callback, e.what());
+  } catch (...) {
+    ReportCallbackFailure(callback, nullptr);
+  }
+}
 
 /// Empties the slot and calls what it held, if anything.
 template <typename Signature, typename... Args>

@@ -286,6 +286,8 @@ TEST_F(BridgeEndToEnd, JavaMethodNamesAndArguments) {
        },
        {"setGameSwitchListener(Function_IA,GameFunctionSwitchCallback)"}},
       {"toast", [](B& b) { b.toast("Saved!"); }, {"dialogTips(Saved!)"}},
+      {"text outside the BMP",
+       [](B& b) { b.toast("w\xC3\xB6rld \xF0\x9F\x98\x80"); }, {"dialogTips(w\xC3\xB6rld \xF0\x9F\x98\x80)"}},
       {"dialog tips", [](B& b) { b.dialogTips("Title", "Content"); }, {"dialogTips(Title)"}},
       {"version", [](B& b) { b.SetKinroSDKVersion("3.0.1"); }, {"setKinroSDKVersion(KinroSDK,3.0.1)"}},
       {"interstitial at a position",

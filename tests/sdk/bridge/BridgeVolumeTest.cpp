@@ -3,7 +3,9 @@
 // no local reference left behind.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "BridgeJvm.h"
 #include "engine/java/JObject.h"
+#include "engine/java/JavaProxy.h"
 #include "sdk/bridge/PLVNativeInterfaceAndroid.h"
 #include "sdk/proxy/AndroidPLVCommonCalllback.h"
 #include "sdk/util/StaticOtherConfig.h"
@@ -70,6 +73,22 @@ TEST_F(BridgeVolume, AMillionCallsOfEachKindLeaveNothingBehind) {
     for (int i = 100; i < kind.count; ++i) kind.call(*bridge);
     EXPECT_EQ(JavaCalls() - before, kind.count) << "every call reached Java";
   }
+}
+
+// Every registration hands Java a new proxy; once Java lets go of them, the native side must
+// let go too, or a game that re-registers per scene would grow without bound.
+TEST_F(BridgeVolume, ProxiesJavaDroppedAreReleased) {
+  const std::size_t baseline = engine::LiveJavaProxyCount();
+  for (int i = 0; i < 2000; ++i)
+    bridge->SetSDKCommonCallback(std::make_shared<AndroidPLVCommonCalllback>());
+  EXPECT_GE(engine::LiveJavaProxyCount(), baseline) << "held while Java may still hold them";
+  const engine::JClass system = engine::JClass::Find("java.lang.System");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (engine::LiveJavaProxyCount() > baseline + 50 && std::chrono::steady_clock::now() < deadline) {
+    system.CallStaticVoid("gc", "()V");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_LE(engine::LiveJavaProxyCount(), baseline + 50);
 }
 
 }  // namespace
