@@ -1,11 +1,14 @@
 #include "tests/engine/core/EngineFixture.h"
 
+#include "engine/anim/AnimComponents.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StringHash.h"
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 
 #include <string>
 
@@ -90,4 +93,22 @@ TEST_F(EngineTest, ControllersLoadAsResourcesAndBadFilesAreOneLogLine) {
   engine::LogCapture capture;
   EXPECT_FALSE(AnimatorController::Load("anim/does_not_exist"));
   EXPECT_EQ(capture.Entries().size(), 1u);
+}
+
+TEST_F(EngineTest, AnimatorAndAnimationFieldsComeFromData) {
+  engine::RegisterAnimComponents();
+  const engine::Template t(nlohmann::json::parse(R"({"name": "Actor", "components": [
+      {"type": "Animator", "controller": "anim/nav_walker", "applyRootMotion": true, "speed": 1.5},
+      {"type": "Animator", "controller": "anim/none"}]})"),
+                           "actor.json");
+  engine::LogCapture capture;
+  engine::GameObject* go = engine::Instantiate(t);
+  const auto animators = go->GetComponents<engine::Animator>();
+  ASSERT_EQ(animators.size(), 2u);
+  EXPECT_TRUE(animators[0]->controller());
+  EXPECT_TRUE(animators[0]->applyRootMotion);
+  EXPECT_FLOAT_EQ(animators[0]->speed, 1.5f);
+  EXPECT_TRUE(animators[0]->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+  EXPECT_FALSE(animators[1]->controller());  // a missing file: one line, an animator that stands still
+  EXPECT_EQ(capture.Count("Resources.Load: 'anim/none' not found"), 1u);
 }
