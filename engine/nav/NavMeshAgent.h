@@ -39,6 +39,9 @@ class NavMeshAgent : public Behaviour {
   float stoppingDistance = 0.0f;
   /// Slow down before the end of the path instead of stopping abruptly there.
   bool autoBraking = true;
+  /// The agent's size. The mesh itself is carved for the bake's agent; these set how far around
+  /// its object the agent looks for the mesh when it places itself (2 x radius across, height up
+  /// and down).
   float radius = 0.5f;
   float height = 2.0f;
   /// Height of the object's pivot above the agent's position on the mesh.
