@@ -339,6 +339,7 @@ void PhysicsWorld::SyncTransforms() {
     physics::BodyState& bs = *body->state_;
     btRigidBody& rb = *bs.body;
     bool rebuild = false;
+    bool childMoved = false;
     for (Collider* c : bs.colliders) {
       if (ScaleChanged(*c)) {
         retired.push_back(RebuildShape(*c));
@@ -349,13 +350,17 @@ void PhysicsWorld::SyncTransforms() {
       if (Near(child, c->state_->lastPose)) continue;
       c->state_->lastPose = child;
       bs.compound->updateChildTransform(c->state_->childIndex, ToBtTransform(child));
+      childMoved = true;
     }
     if (rebuild) {
       RebuildBody(*body);  // takes the pose from the Transform
       continue;
     }
     const Pose pose = TransformPose(body->transform());
-    if (pose == bs.writtenPose) continue;
+    if (pose == bs.writtenPose) {
+      if (childMoved) world_->updateSingleAabb(&rb);  // the compound's bounds changed
+      continue;
+    }
     // A kinematic body's motion state feeds the step, which derives its velocity from the move;
     // a dynamic body whose Transform was moved by hand is teleported, keeping its velocity.
     const btTransform t = ToBtTransform(pose);

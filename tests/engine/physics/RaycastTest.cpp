@@ -243,6 +243,18 @@ TEST_F(RaycastTest, ChildColliderOfARigidbodyReportsTheBodyAndItsOwnLayer) {
   EXPECT_EQ(hit.transform(), &root->transform());
   EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {0, 0, 1})) << "the right child is on Ignore Raycast";
   EXPECT_TRUE(Physics::Raycast({2, 0, 0}, {0, 0, 1}, Physics::Infinity, Physics::AllLayers));
+
+  // Children moved or scaled within the body follow at the next sync.
+  left->transform().SetLocalPosition({-5, 0, 0});
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast({-2, 0, 0}, {0, 0, 1}));
+  ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->name(), "left");
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  left->transform().SetLocalScale({1, 1, 4});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({-5, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 }  // namespace
