@@ -20,6 +20,7 @@ void AudioSource::SetMute(bool value) {
 }
 
 void AudioSource::ApplyVolume() {
+  if (!main_ && oneShots_.empty()) return;  // nothing to touch: do not open a device for it
   AudioBackend& backend = AudioSystem::Backend();
   if (main_) backend.SetVolume(main_, Effective(1.0f));
   for (const Layer& layer : oneShots_) backend.SetVolume(layer.voice, Effective(layer.scale));
@@ -41,6 +42,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  if (!main_ && oneShots_.empty()) return;
   AudioBackend& backend = AudioSystem::Backend();
   if (main_) backend.Stop(main_);
   main_ = 0;

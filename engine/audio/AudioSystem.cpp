@@ -57,6 +57,8 @@ bool AudioSystem::UseMixerBackend() {
 
 SilentAudioBackend* AudioSystem::Silent() { return dynamic_cast<SilentAudioBackend*>(Current().get()); }
 
+bool AudioSystem::IsOpen() { return Current() != nullptr; }
+
 void AudioSystem::Shutdown() { Current().reset(); }
 
 void AudioSystem::Tick(FramePhase phase, float dt) {

@@ -20,6 +20,8 @@ class AudioSystem final : public EngineSystem {
   static bool UseMixerBackend();
   /// The silent backend when it is the one in use, else nullptr.
   static SilentAudioBackend* Silent();
+  /// Whether a backend is open (Backend() opens one on first use).
+  static bool IsOpen();
   /// Closes the backend (and the audio device); the next Backend() call opens one again.
   static void Shutdown();
 

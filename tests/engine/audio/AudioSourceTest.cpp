@@ -154,3 +154,19 @@ TEST_F(AudioSourceTest, TemplatesConfigureSourcesWithClipResources) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioSourceDeviceTest, SourcesThatNeverPlayDoNotOpenTheAudioDevice) {
+  engine::Engine::Reset();
+  engine::AudioSystem::Shutdown();
+  auto* source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+  source->SetVolume(0.5f);
+  source->SetMute(true);
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+  engine::Engine::Reset();  // destroys the source
+  EXPECT_FALSE(engine::AudioSystem::IsOpen());
+}
+
+}  // namespace
