@@ -237,9 +237,12 @@ int main(int argc, char** argv) {
   const double stringRatio = reporter.Ns("BM_BridgeOneString") / reporter.Ns("BM_RawOneString");
   std::printf("\nJVM start-up                    %8.1f ms\n", vmMs);
   std::printf("bridge start-up, first (cold)   %8.2f ms   (target <= 5 ms)\n", bridgeMs);
-  std::printf("isRewardAdReady bridge / raw    %8.2f      (target <= 1.3)\n", readyRatio);
-  std::printf("one short string bridge / raw   %8.2f      (target <= 2; raw with NewStringUTF)\n",
-              stringRatio);
+  std::printf("isRewardAdReady bridge / raw    %8.2f      (target <= 1.3; %.0f / %.0f ns)\n",
+              readyRatio, reporter.Ns("BM_BridgeIsRewardAdReady"),
+              reporter.Ns("BM_RawIsRewardAdReady"));
+  std::printf("one short string bridge / raw   %8.2f      (target <= 2; %.0f / %.0f ns, raw with "
+              "NewStringUTF)\n",
+              stringRatio, reporter.Ns("BM_BridgeOneString"), reporter.Ns("BM_RawOneString"));
   std::printf("one short string bridge / raw16 %8.2f      (raw with NewString from UTF-16)\n",
               reporter.Ns("BM_BridgeOneString") / reporter.Ns("BM_RawOneStringUtf16"));
   std::printf("Java->native log-only callback  %8.0f ns   (target <= 1000 ns)\n",
