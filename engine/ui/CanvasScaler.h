@@ -1,0 +1,28 @@
+#pragma once
+// CanvasScaler: how a screen-space canvas maps its units to screen pixels. With
+// ScaleWithScreenSize the canvas behaves as if the screen had the reference resolution, blending
+// between matching its width (0) and its height (1) in logarithmic space, so a screen twice as
+// wide and half as high as the reference gives a scale of 1 at a match of 0.5.
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class CanvasScaler : public Behaviour {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  /// The portrait phone screen the layouts are authored for.
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  /// 0 matches the width, 1 the height.
+  float matchWidthOrHeight = 0.0f;
+  /// Canvas scale in ConstantPixelSize mode.
+  float scaleFactor = 1.0f;
+
+  /// Screen pixels per canvas unit for a screen of this size.
+  float ScaleFor(glm::vec2 screenSize) const;
+};
+
+}  // namespace engine

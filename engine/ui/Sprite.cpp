@@ -1,0 +1,61 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <stb_image.h>
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+
+std::uint64_t NextSpriteId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1);
+}
+
+// Throws DataError naming the file and stb_image's reason.
+std::shared_ptr<Sprite> ReadImageFile(const std::filesystem::path& path) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+  if (!data) {
+    const char* reason = stbi_failure_reason();
+    throw DataError(path.string(), "", std::string("cannot read image: ") + (reason ? reason : "unknown error"));
+  }
+  std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  stbi_image_free(data);
+  return Sprite::Create(path.stem().string(), width, height, std::move(pixels));
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return nullptr;
+  std::shared_ptr<Sprite> sprite(new Sprite());
+  sprite->name_ = std::move(name);
+  sprite->width_ = width;
+  sprite->height_ = height;
+  sprite->pixels_ = std::move(rgba);
+  sprite->id_ = NextSpriteId();
+  return sprite;
+}
+
+std::shared_ptr<Sprite> LoadSprite(const std::filesystem::path& path) {
+  try {
+    return ReadImageFile(path);
+  } catch (const DataError& e) {
+    Log::Error(std::string("LoadSprite: ") + e.what());
+    return nullptr;
+  }
+}
+
+void RegisterSpriteLoader() {
+  Resources::RegisterLoader<Sprite>({".png", ".jpg", ".tga", ".bmp"}, ReadImageFile);
+}
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include "UITestSupport.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+using engine::EventSystem;
+using engine::GameObject;
+using ::testing::ElementsAre;
+
+namespace {
+
+// A full-screen back panel and a 200 x 200 front panel in the middle, both with journals.
+class EventRoutingTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    canvas = MakeCanvas();
+    back = MakeImage("Back", canvas, {0, 0}, {1080, 1920});
+    back->AddComponent<PointerJournal>(&journal);
+    front = MakeImage("Front", canvas, {0, 0}, {200, 200});
+    front->AddComponent<PointerJournal>(&journal);
+  }
+
+  void Tap(glm::vec2 at, int id = 0) {
+    events.PointerDown(id, at);
+    events.PointerUp(id, at);
+  }
+
+  EventSystem& events = EventSystem::current();
+  std::vector<std::string> journal;
+  GameObject* canvas = nullptr;
+  GameObject* back = nullptr;
+  GameObject* front = nullptr;
+};
+
+TEST_F(EventRoutingTest, TheTopmostTargetGetsThePressAndTheClick) {
+  Tap(Screen({0, 0}));
+  EXPECT_THAT(journal, ElementsAre("Front.Enter", "Front.Down", "Front.Up", "Front.Click", "Front.Exit"));
+
+  journal.clear();
+  Tap(Screen({300, 0}));  // outside the front panel
+  EXPECT_THAT(journal, ElementsAre("Back.Enter", "Back.Down", "Back.Up", "Back.Click", "Back.Exit"));
+}
+
+TEST_F(EventRoutingTest, ALaterSiblingIsDrawnAndHitAboveAnEarlierOne) {
+  GameObject* cover = MakeImage("Cover", canvas, {50, 0}, {200, 200});  // overlaps the right half of Front
+  cover->AddComponent<PointerJournal>(&journal);
+  EXPECT_EQ(events.RaycastTopmost(Screen({80, 0})), cover);
+  EXPECT_EQ(events.RaycastTopmost(Screen({-80, 0})), front);
+  // Moving the cover first in its parent puts it below everything else.
+  cover->transform().SetAsFirstSibling();
+  EXPECT_EQ(events.RaycastTopmost(Screen({80, 0})), front);
+}
+
+struct SkipCase {
+  const char* name;
+  void (*hide)(GameObject& front);
+};
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+
+class SkippedTargets : public EventRoutingTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedTargets, ThePressFallsThroughToTheElementBelow) {
+  GetParam().hide(*front);
+  Tap(Screen({0, 0}));
+  EXPECT_THAT(journal, ElementsAre("Back.Enter", "Back.Down", "Back.Up", "Back.Click", "Back.Exit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routing, SkippedTargets,
+    ::testing::Values(
+        SkipCase{"NotARaycastTarget", [](GameObject& g) { g.GetComponent<engine::Image>()->raycastTarget = false; }},
+        SkipCase{"GraphicDisabled", [](GameObject& g) { g.GetComponent<engine::Image>()->SetEnabled(false); }},
+        SkipCase{"ObjectInactive", [](GameObject& g) { g.SetActive(false); }},
+        SkipCase{"GroupDoesNotBlock",
+                 [](GameObject& g) { g.AddComponent<engine::CanvasGroup>()->blocksRaycasts = false; }},
+        SkipCase{"ScaledToNothing", [](GameObject& g) { g.transform().SetLocalScale(glm::vec3(0.0f)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventRoutingTest, AGroupThatDoesNotBlockLetsThePointerThroughItsWholeSubtree) {
+  // The group sits on a parent; the image is a grandchild. A nested group that ignores its
+  // parents restores blocking below it.
+  GameObject* panel = MakeElement("Panel", canvas, {});
+  panel->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  GameObject* inner = MakeElement("Inner", panel, {});
+  GameObject* icon = MakeImage("Icon", inner, {0, 0}, {100, 100});
+  icon->AddComponent<PointerJournal>(&journal);
+  EXPECT_EQ(events.RaycastTopmost(Screen({0, 0})), front);
+
+  auto* reset = inner->AddComponent<engine::CanvasGroup>();
+  reset->ignoreParentGroups = true;
+  EXPECT_EQ(events.RaycastTopmost(Screen({0, 0})), icon);
+}
+
+TEST_F(EventRoutingTest, EventsBubbleToTheNearestHandlerUpTheTree) {
+  // Label (no handler) inside Row (click only) inside Card (every handler).
+  GameObject* card = MakeImage("Card", canvas, {0, 500}, {400, 200});
+  card->AddComponent<PointerJournal>(&journal);
+  GameObject* row = MakeElement("Row", card, {});
+  row->AddComponent<ClickOnly>(&journal);
+  MakeImage("Label", row, {0, 0}, {100, 50});
+
+  Tap(Screen({0, 500}));
+  // Down and up go to the card (the nearest down handler took the press); the click goes to
+  // the row, the nearest click handler, only if the press was the row's: it was not.
+  EXPECT_THAT(journal, ElementsAre("Card.Enter", "Card.Down", "Card.Up", "Card.Exit"));
+
+  journal.clear();
+  card->GetComponent<PointerJournal>()->SetEnabled(false);  // disabled handlers receive nothing
+  Tap(Screen({0, 500}));
+  EXPECT_THAT(journal, ElementsAre("Row.Click"));
+}
+
+TEST_F(EventRoutingTest, AClickNeedsThePressAndTheReleaseOnTheSameElement) {
+  GameObject* other = MakeImage("Other", canvas, {0, 400}, {200, 200});
+  other->AddComponent<PointerJournal>(&journal);
+  events.pixelDragThreshold = 10000;  // no drag: only the press and the release matter
+  events.PointerDown(0, Screen({0, 0}));
+  events.PointerUp(0, Screen({0, 400}));
+  EXPECT_THAT(journal, ElementsAre("Front.Enter", "Front.Down", "Front.Exit", "Other.Enter", "Front.Up", "Other.Exit"));
+
+  journal.clear();
+  events.PointerDown(0, Screen({0, 400}));
+  events.PointerMove(0, Screen({0, 405}));  // still on it
+  events.PointerUp(0, Screen({0, 405}));
+  EXPECT_THAT(journal, ElementsAre("Other.Enter", "Other.Down", "Other.Up", "Other.Click", "Other.Exit"));
+}
+
+TEST_F(EventRoutingTest, ADragBeginsOnlyPastTheThresholdAndEndsAfterItBegan) {
+  events.pixelDragThreshold = 10;
+  const glm::vec2 start = Screen({0, 0});
+  events.PointerDown(0, start);
+  events.PointerMove(0, start + glm::vec2(6, 0));  // 6 px: no drag yet
+  EXPECT_THAT(journal, ElementsAre("Front.Enter", "Front.Down"));
+  events.PointerMove(0, start + glm::vec2(6, 8));  // exactly 10 px from the press
+  events.PointerMove(0, start + glm::vec2(20, 8));
+  events.PointerUp(0, start + glm::vec2(20, 8));
+  EXPECT_THAT(journal, ElementsAre("Front.Enter", "Front.Down", "Front.BeginDrag", "Front.Drag", "Front.Drag",
+                                   "Front.Up", "Front.Click", "Front.EndDrag", "Front.Exit"));
+
+  // Each drag event carries the pointer's own movement since its previous event.
+  auto* handler = front->GetComponent<PointerJournal>();
+  EXPECT_THAT(handler->dragDeltas, ElementsAre(Vec2Near(glm::vec2(0, 8), 1e-4f), Vec2Near(glm::vec2(14, 0), 1e-4f)));
+  EXPECT_FALSE(handler->last.dragging);
+
+  // A tap that stays inside the threshold is no drag at all.
+  journal.clear();
+  Tap(start);
+  EXPECT_THAT(journal, ::testing::Not(::testing::Contains(::testing::HasSubstr("Drag"))));
+}
+
+TEST_F(EventRoutingTest, ADragHandledAboveThePressedObjectTakesThePressAway) {
+  // The knob handles the press; the pad around it handles the drag.
+  class DragOnly : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+                   public engine::IEndDragHandler {
+   public:
+    explicit DragOnly(std::vector<std::string>* j) : j_(j) {}
+    void OnBeginDrag(engine::PointerEventData&) override { j_->push_back("Pad.BeginDrag"); }
+    void OnDrag(engine::PointerEventData&) override { j_->push_back("Pad.Drag"); }
+    void OnEndDrag(engine::PointerEventData&) override { j_->push_back("Pad.EndDrag"); }
+
+   private:
+    std::vector<std::string>* j_;
+  };
+  GameObject* pad = MakeImage("Pad", canvas, {0, -600}, {400, 400});
+  pad->AddComponent<DragOnly>(&journal);
+  GameObject* knob = MakeImage("Knob", pad, {0, 0}, {100, 100});
+  auto* knobHandler = knob->AddComponent<ClickOnly>(&journal);
+  (void)knobHandler;
+
+  events.PointerDown(0, Screen({0, -600}));
+  events.PointerMove(0, Screen({0, -560}));
+  events.PointerUp(0, Screen({0, -600}));  // back on the knob: still no click, the drag took the press
+  EXPECT_THAT(journal, ElementsAre("Pad.BeginDrag", "Pad.Drag", "Pad.Drag", "Pad.EndDrag"));
+}
+
+TEST_F(EventRoutingTest, EnterAndExitStopAtTheCommonAncestor) {
+  GameObject* bar = MakeImage("Bar", canvas, {0, -400}, {600, 100});
+  bar->AddComponent<PointerJournal>(&journal);
+  MakeImage("Left", bar, {-150, 0}, {100, 100})->AddComponent<PointerJournal>(&journal);
+  MakeImage("Right", bar, {150, 0}, {100, 100})->AddComponent<PointerJournal>(&journal);
+
+  const int mouse = -1;
+  events.PointerMove(mouse, Screen({-150, -400}));
+  events.PointerMove(mouse, Screen({150, -400}));
+  events.PointerMove(mouse, Screen({400, -400}));  // off the bar, onto the back panel
+  EXPECT_THAT(journal, ElementsAre("Left.Enter", "Bar.Enter",    // entering from nowhere: the whole chain
+                                   "Left.Exit", "Right.Enter",  // the bar stays hovered
+                                   "Right.Exit", "Bar.Exit", "Back.Enter"));
+  EXPECT_TRUE(events.IsPointerOverGameObject(mouse));
+}
+
+TEST_F(EventRoutingTest, TheEventCarriesPointerIdButtonAndPositions) {
+  auto* handler = front->GetComponent<PointerJournal>();
+  events.PointerDown(3, Screen({10, 20}), 1);
+  EXPECT_EQ(handler->last.pointerId, 3);
+  EXPECT_EQ(handler->last.button, engine::PointerEventData::InputButton::Right);
+  EXPECT_THAT(handler->last.pressPosition, Vec2Near(Screen({10, 20}), 1e-4f));
+  events.PointerUp(3, Screen({10, 20}));
+  EXPECT_EQ(handler->last.button, engine::PointerEventData::InputButton::Right);
+  EXPECT_THAT(journal, ElementsAre("Front.Enter", "Front.Down", "Front.Up", "Front.Click", "Front.Exit"));
+  EXPECT_EQ(events.GetPointer(3), nullptr);
+}
+
+TEST_F(EventRoutingTest, AHandlerThatDestroysItsObjectEndsTheGestureQuietly) {
+  class DestroyOnDown : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IDragHandler {
+   public:
+    void OnPointerDown(engine::PointerEventData&) override { engine::DestroyImmediate(&gameObject()); }
+    void OnDrag(engine::PointerEventData&) override { ADD_FAILURE() << "a freed object received a drag"; }
+  };
+  GameObject* bomb = MakeImage("Bomb", canvas, {0, 0}, {50, 50});
+  bomb->AddComponent<DestroyOnDown>();
+  events.PointerDown(0, Screen({0, 0}));
+  events.PointerMove(0, Screen({0, 100}));
+  events.PointerUp(0, Screen({0, 100}));
+  EXPECT_EQ(events.GetPointer(0), nullptr);  // the finger is gone once lifted
+}
+
+}  // namespace
