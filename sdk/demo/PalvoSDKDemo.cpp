@@ -216,7 +216,11 @@ void PalvoSDKDemo::OnButton_GetChannel() {
   Line("channel : " + ToString(Facade().GetChannel()));
 }
 
-void PalvoSDKDemo::OnShowNativeAd() { Facade().ShowNative(nullptr, nullptr, ""); }
+void PalvoSDKDemo::OnShowNativeAd() {
+  // A screen-space canvas: no camera. Without its image the SDK gets no rectangle.
+  engine::Image* image = nativeImage.get();
+  Facade().ShowNative(image ? &image->rectTransform() : nullptr, nullptr, "");
+}
 
 void PalvoSDKDemo::initCallback() { Line("[PalvoSDKDemo] init callback"); }
 

@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
 #include "sdk/enums/PLVEnums.h"
 
 namespace Palvo {
 
 class PalvoSDKDemo : public engine::Behaviour {
  public:
+  /// Where a native advertisement is placed: the screen rectangle of this image.
+  engine::Ref<engine::Image> nativeImage;
+
   using Handler = void (PalvoSDKDemo::*)();
   struct NamedHandler {
     std::string_view name;

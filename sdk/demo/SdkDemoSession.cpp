@@ -8,6 +8,9 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Scene.h"
 #include "engine/java/JObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/java/JavaVM.h"
 #include "sdk/bridge/PLVNativeInterface.h"
 #include "sdk/bridge/PLVNativeInterfaceDefault.h"
@@ -58,10 +61,22 @@ bool SdkDemoSession::Open() {
 }
 
 bool SdkDemoSession::Press(std::string_view handler) {
-  PalvoSDKDemo* demo = demo_.get();
-  if (!demo || !demo->Press(handler)) return false;
+  engine::Button* button = FindButton(handler);
+  if (!button) return false;
+  // A finger taps the middle of the button: down and up on the same spot is a click.
+  const auto corners = button->GetComponent<engine::RectTransform>()->GetWorldCorners();
+  const glm::vec2 middle = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+  engine::EventSystem& events = engine::EventSystem::current();
+  events.PointerDown(0, middle);
+  events.PointerUp(0, middle);
   Settle();
   return true;
+}
+
+engine::Button* SdkDemoSession::FindButton(std::string_view handler) const {
+  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+    if (button->gameObject().name == handler) return button;
+  return nullptr;
 }
 
 bool SdkDemoSession::JavaIdle(int timeoutMs) {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the SDK demo screen without a person in front of it: opens the demo scene, presses
+// Runs the SDK demo screen without a person in front of it: opens the demo scene, taps its
 // buttons by handler name and steps frames until the SDK's answers have arrived, so every
 // line the screen writes has been written when a call returns. Used by the sdk-demo
 // executable and by tests.
@@ -13,6 +13,10 @@
 
 #include "engine/core/Ref.h"
 #include "sdk/demo/PalvoSDKDemo.h"
+
+namespace engine {
+class Button;
+}
 
 namespace Palvo {
 
@@ -39,8 +43,11 @@ class SdkDemoSession {
   /// Loads the scene, runs its first frame (the screen's start-up sequence) and settles.
   /// False (after an error line) when the scene or its PalvoSDKDemo cannot be had.
   bool Open();
-  /// Presses the button bound to `handler` and settles; false for an unknown handler.
+  /// Taps the scene's button named after `handler` (a pointer down and up on its middle) and
+  /// settles; false when the scene has no such button.
   bool Press(std::string_view handler);
+  /// The scene's button named `handler`, or null.
+  engine::Button* FindButton(std::string_view handler) const;
   /// Steps frames until the Java side is idle and no posted answer is waiting.
   /// False when the Java side was still busy after the timeout.
   bool Settle();

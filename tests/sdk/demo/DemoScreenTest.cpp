@@ -157,7 +157,7 @@ TEST_F(DemoScreen, ButtonsWriteTheirLinesAndCallTheirOperation) {
        {"[PalvoSDKDemo] getChannel click", "android back getchannel : ZX011",
         "channel : ZX011"},
        {"GetChannel", "GetChannel"}},
-      {"OnShowNativeAd", {}, {"ShowNativeAd(nocam,)"}},
+      {"OnShowNativeAd", {}, {"ShowNativeAd(norect,nocam,)"}},
   };
   PalvoSDKDemo& demo = Open();
   bridge->rewardReady = true;

@@ -56,9 +56,10 @@ class RecordingBridge : public PLVNativeInterface {
     calls.push_back("IsReadyNativeAd");
     return nativeReady;
   }
-  void ShowNativeAd(const engine::RectTransform*, const engine::Camera* cam,
+  void ShowNativeAd(const engine::RectTransform* rect, const engine::Camera* cam,
                     const std::string& pos) override {
-    calls.push_back("ShowNativeAd(" + std::string(cam ? "cam" : "nocam") + "," + pos + ")");
+    calls.push_back("ShowNativeAd(" + std::string(rect ? "rect" : "norect") + "," +
+                    (cam ? "cam" : "nocam") + "," + pos + ")");
   }
   void showBannerAd(PLVBannerAlign a) override {
     calls.push_back("showBannerAd(" + ToString(a) + ")");
