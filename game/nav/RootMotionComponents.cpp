@@ -1,6 +1,7 @@
 #include "game/nav/RootMotionComponents.h"
 
 #include "engine/core/Template.h"
+#include "game/nav/RootMotionNav.h"
 #include "game/nav/RootMotionNavMeshAgent.h"
 
 namespace {
@@ -37,4 +38,5 @@ void ReadAgent(RootMotionNavMeshAgent& a, const engine::FieldReader& f) {
 
 void RegisterRootMotionComponents() {
   engine::ComponentRegistry::Register<RootMotionNavMeshAgent>("RootMotionNavMeshAgent", ReadAgent);
+  engine::ComponentRegistry::Register<RootMotionNav>("RootMotionNav");
 }

@@ -6,6 +6,7 @@
 //     "_animationStandingValue": 0, "_animationMovingValue": 1, "_animationMovingMinValue": 0.3,
 //     "_animationLocomotionValueDampTime": 0.1, "_maxNavMeshSampleDistance": 0.5,
 //     "_navMeshAreaMask": -1, "_approachDistance": 0.8, "isLife": true }
+//   { "type": "RootMotionNav" }
 //
-// The object also needs an Animator and a NavMeshAgent, listed before this component.
+// Both need an Animator and a NavMeshAgent on their object, listed before them.
 void RegisterRootMotionComponents();
