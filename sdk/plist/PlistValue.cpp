@@ -80,10 +80,17 @@ void PlistDictionary::IndexLast() {
   index_->slots[slot] = static_cast<std::uint32_t>(count);
 }
 
+// Constructs the entry in place: a value is moved once on its way in.
+void PlistDictionary::Append(std::string&& key, PlistValue&& value) {
+  Entry& entry = entries_.emplace_back();
+  entry.key = std::move(key);
+  entry.value = std::move(value);
+  IndexLast();
+}
+
 bool PlistDictionary::Add(std::string key, PlistValue value) {
   if (IndexOf(key) >= 0) return false;
-  entries_.push_back(Entry{std::move(key), std::move(value)});
-  IndexLast();
+  Append(std::move(key), std::move(value));
   return true;
 }
 
@@ -93,8 +100,7 @@ void PlistDictionary::Set(std::string key, PlistValue value) {
     entries_[static_cast<std::size_t>(at)].value = std::move(value);
     return;
   }
-  entries_.push_back(Entry{std::move(key), std::move(value)});
-  IndexLast();
+  Append(std::move(key), std::move(value));
 }
 
 const PlistValue* PlistDictionary::Find(std::string_view key) const {

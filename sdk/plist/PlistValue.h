@@ -71,6 +71,7 @@ class PlistDictionary {
   struct Index;  // hash slots for large dictionaries; small ones are searched in order
 
   std::ptrdiff_t IndexOf(std::string_view key) const;
+  void Append(std::string&& key, PlistValue&& value);
   void IndexLast();
 
   std::vector<Entry> entries_;

@@ -3,6 +3,11 @@
 // "true", "false", "null"; anything else, comments and stray text included, is an error. A
 // "dict" holds key/value pairs of nodes; a value that reads as null is left out of its
 // container.
+//
+// Documents are parsed with parse_embed_pcdata: the text that starts an element is kept in
+// the element itself instead of a child node, which halves the nodes of a property list.
+// The reader treats that text as the element's first child, so documents loaded without
+// the option (readXml of a caller's document) read the same.
 #include "sdk/plist/PlistXmlReader.h"
 
 #include <pugixml.hpp>
@@ -21,24 +26,42 @@ namespace {
 // Comments and processing instructions become nodes (so that they can be refused); white
 // space between elements does not, but an element whose only content is white space keeps
 // it ("<string> </string>" is a space).
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata;
 
-bool IsWhiteSpaceText(const pugi::xml_node& node) {
-  if (node.type() != pugi::node_pcdata) return false;
-  for (const char* c = node.value(); *c; ++c) {
+bool IsWhiteSpace(const char* text) {
+  for (const char* c = text; *c; ++c) {
     if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return false;
   }
   return true;
 }
 
-// The first child node that counts. With parse_ws_pcdata_single, white-space text survives
-// only as the single child of an element, where it is layout, not content (as in
-// "<dict>\n</dict>"); between siblings it never becomes a node.
-pugi::xml_node FirstContent(const pugi::xml_node& parent) {
-  const pugi::xml_node child = parent.first_child();
-  if (child && !child.next_sibling() && IsWhiteSpaceText(child)) return pugi::xml_node();
-  return child;
+bool IsText(const pugi::xml_node& node) {
+  const pugi::xml_node_type type = node.type();
+  return type == pugi::node_pcdata || type == pugi::node_cdata;
+}
+
+// The content of a container element. White-space text that is an element's only content
+// is layout, not content (as in "<dict>\n</dict>"); between siblings it never becomes a
+// node. Any other text in a container is a child of its own, "#text", which no reading
+// accepts: `leadingText` says that the first child is such text.
+struct Content {
+  bool leadingText = false;
+  pugi::xml_node first;
+};
+
+Content ContentOf(const pugi::xml_node& element) {
+  const char* embedded = element.value();
+  const pugi::xml_node first = element.first_child();
+  if (*embedded) {
+    if (!first && IsWhiteSpace(embedded)) return Content{};
+    return Content{true, first};
+  }
+  if (first && !first.next_sibling() && first.type() == pugi::node_pcdata &&
+      IsWhiteSpace(first.value())) {
+    return Content{};
+  }
+  return Content{false, first};
 }
 
 std::string NodeName(const pugi::xml_node& node) {
@@ -53,8 +76,8 @@ std::string NodeName(const pugi::xml_node& node) {
   }
 }
 
-bool IsText(const pugi::xml_node& node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+[[noreturn]] void Unsupported(const std::string& name) {
+  throw PlistError(PlistErrorKind::Unsupported, "Plist Node `" + name + "' is not supported");
 }
 
 void CheckUtf8(const std::string& text) {
@@ -66,28 +89,29 @@ void CheckUtf8(const std::string& text) {
   }
 }
 
-// All descendant text of `node`, in document order (comments and instructions excluded).
-// Walks without recursion: the nesting inside an element is not bounded.
-std::string TextContent(const pugi::xml_node& node) {
-  const pugi::xml_node first = node.first_child();
-  if (!first) return std::string();
-  if (IsText(first) && !first.next_sibling()) return std::string(first.value());
-  std::string text;
+// All descendant text of `element`, in document order (comments and instructions
+// excluded). Walks without recursion: the nesting inside an element is not bounded.
+std::string TextContent(const pugi::xml_node& element) {
+  const char* embedded = element.value();
+  const pugi::xml_node first = element.first_child();
+  if (!first) return std::string(embedded);
+  if (!*embedded && !first.next_sibling() && IsText(first)) return std::string(first.value());
+  std::string text = embedded;
   pugi::xml_node current = first;
-  while (current && current != node) {
-    if (IsText(current)) text += current.value();
+  while (current && current != element) {
+    if (IsText(current) || current.type() == pugi::node_element) text += current.value();
     if (current.first_child()) {
       current = current.first_child();
       continue;
     }
-    while (current != node && !current.next_sibling()) current = current.parent();
-    if (current != node) current = current.next_sibling();
+    while (current != element && !current.next_sibling()) current = current.parent();
+    if (current != element) current = current.next_sibling();
   }
   return text;
 }
 
-std::string StringContent(const pugi::xml_node& node) {
-  std::string text = TextContent(node);
+std::string StringContent(const pugi::xml_node& element) {
+  std::string text = TextContent(element);
   CheckUtf8(text);
   return text;
 }
@@ -106,7 +130,7 @@ class Reader {
   // Reads `node` into `out` (in place, so that containers are not moved on the way up).
   void ReadNode(const pugi::xml_node& node, PlistValue& out) {
     PlistValue::Storage& storage = out.storage();
-    if (node.type() != pugi::node_element) Unsupported(node);
+    if (node.type() != pugi::node_element) Unsupported(NodeName(node));
     const char* name = node.name();
     switch (name[0]) {
       case 'a':
@@ -161,15 +185,10 @@ class Reader {
         break;
       default: break;
     }
-    Unsupported(node);
+    Unsupported(name);
   }
 
  private:
-  [[noreturn]] static void Unsupported(const pugi::xml_node& node) {
-    throw PlistError(PlistErrorKind::Unsupported,
-                     "Plist Node `" + NodeName(node) + "' is not supported");
-  }
-
   // Counts one level of container nesting for the lifetime of a container's reading.
   class Nesting {
    public:
@@ -191,7 +210,9 @@ class Reader {
 
   void ReadArray(const pugi::xml_node& node, PlistArray& items) {
     Nesting nesting(depth_);
-    for (pugi::xml_node child = FirstContent(node); child; child = child.next_sibling()) {
+    const Content content = ContentOf(node);
+    if (content.leadingText) Unsupported("#text");
+    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) {
       items.emplace_back();
       ReadNode(child, items.back());
       if (items.back().IsNull()) items.pop_back();
@@ -201,15 +222,17 @@ class Reader {
   // Pairs of a "key" node and a value node; the even-count rule comes first.
   void ReadDictionary(const pugi::xml_node& node, PlistDictionary& dictionary) {
     Nesting nesting(depth_);
-    std::size_t children = 0;
-    for (pugi::xml_node child = FirstContent(node); child; child = child.next_sibling()) ++children;
+    const Content content = ContentOf(node);
+    std::size_t children = content.leadingText ? 1 : 0;
+    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
     if (children % 2 != 0) {
       throw PlistError(PlistErrorKind::Format,
                        "Dictionary elements must have an even number of child nodes");
     }
+    if (content.leadingText) throw PlistError(PlistErrorKind::Format, "expected a key node");
     dictionary.reserve(children / 2);
     PlistValue value;
-    for (pugi::xml_node key = FirstContent(node); key;) {
+    for (pugi::xml_node key = content.first; key;) {
       if (key.type() != pugi::node_element || !NameIs(key.name(), "key")) {
         throw PlistError(PlistErrorKind::Format, "expected a key node");
       }
@@ -233,14 +256,15 @@ PlistValue Read(const pugi::xml_document& document) {
   if (!root) {
     throw PlistError(PlistErrorKind::Format, "XML property list: the document has no element");
   }
-  const pugi::xml_node first = FirstContent(root);
-  if (!first) {
+  const Content content = ContentOf(root);
+  if (content.leadingText) Unsupported("#text");
+  if (!content.first) {
     throw PlistError(PlistErrorKind::Format,
                      "XML property list: the <" + std::string(root.name()) +
                          "> element holds no value");
   }
   PlistValue value;
-  Reader().ReadNode(first, value);
+  Reader().ReadNode(content.first, value);
   return value;
 }
 

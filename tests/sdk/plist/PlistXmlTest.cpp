@@ -231,6 +231,11 @@ TEST(PlistXml, NodesOutsideTheFormatAreErrors) {
       {"<foo/>", "Plist Node `foo' is not supported"},
       {"<array><!-- note --></array>", "Plist Node `#comment' is not supported"},
       {"<array>text</array>", "Plist Node `#text' is not supported"},
+      {"<array>text<true/></array>", "Plist Node `#text' is not supported"},
+      {"text", "Plist Node `#text' is not supported"},
+      {"<dict>text<key>a</key></dict>", "expected a key node"},
+      {"<dict>text<key>a</key><true/></dict>",
+       "Dictionary elements must have an even number of child nodes"},
       {"<array><![CDATA[x]]></array>", "Plist Node `#cdata-section' is not supported"},
       {"<array><?pi here?></array>", "Plist Node `pi' is not supported"},
       {"<Dict/>", "Plist Node `Dict' is not supported"},
@@ -339,6 +344,46 @@ TEST(PlistXml, DocumentElementNameIsNotExamined) {
   pugi::xml_document document;
   ASSERT_TRUE(document.load_string("<plist><array><true/></array></plist>"));
   EXPECT_EQ(PLVPlist::readXml(document), PlistValue(PlistArray{true}));
+}
+
+// The reader parses with text embedded in elements; a caller's document parsed without
+// that option must read the same, errors included.
+TEST(PlistXml, CallersDocumentsReadTheSame) {
+  const char* bodies[] = {
+      "<string>plain</string>",
+      "<string>a<b>c<i>d</i></b>e<!-- gone -->f</string>",
+      "<string><![CDATA[x]]>y</string>",
+      "<string>  </string>",
+      "<dict>\n  <key>k</key>\n  <array>\n  </array>\n  <key>e</key><dict> </dict></dict>",
+      "<array>text<true/></array>",
+      "<array><!-- c -->text</array>",
+      "<dict>text<key>a</key></dict>",
+      "<dict>text<key>a</key><true/></dict>",
+      "<dict><key>a</key>text</dict>",
+      "text",
+      " ",
+      "<data>YW<i>Jj</i></data>",
+      "<integer>4<b/>2</integer>",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    const std::string text = std::string("<plist>") + body + "</plist>";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(text.c_str(), pugi::parse_default | pugi::parse_comments |
+                                                       pugi::parse_pi | pugi::parse_ws_pcdata_single));
+    std::string ours, theirs;
+    try {
+      ours = PlistToCanonicalJson(PLVPlist::readPlistSource(text));
+    } catch (const PlistError& error) {
+      ours = std::string("error: ") + error.what();
+    }
+    try {
+      theirs = PlistToCanonicalJson(PLVPlist::readXml(document));
+    } catch (const PlistError& error) {
+      theirs = std::string("error: ") + error.what();
+    }
+    EXPECT_EQ(ours, theirs);
+  }
 }
 
 TEST(PlistXml, StreamsAndFiles) {
