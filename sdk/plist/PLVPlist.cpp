@@ -56,8 +56,11 @@ void WriteStream(std::ostream& stream, const void* bytes, std::size_t size) {
 }  // namespace
 
 PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
+  std::error_code error;
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
+  if (!file || std::filesystem::is_directory(path, error)) {
+    throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
+  }
   const std::vector<std::uint8_t> bytes = ReadRest(file);
   return ReadDetected(bytes);
 }

@@ -418,6 +418,7 @@ TEST(PlistXml, StreamsAndFiles) {
   EXPECT_EQ(PLVPlist::readPlist(dir / "b.plist"), value);
   EXPECT_EQ(CatchPlistError([&] { PLVPlist::readPlist(dir / "missing.plist"); }).kind(),
             PlistErrorKind::Io);
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readPlist(dir); }).kind(), PlistErrorKind::Io);
   EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeXml(value, dir / "no" / "such" / "dir.plist"); }).kind(),
             PlistErrorKind::Io);
   std::filesystem::remove_all(dir);
