@@ -14,6 +14,7 @@
 #include "sdk/util/StaticOtherConfig.h"
 #include "sdk/utils/PLVAndroidCNHide.h"
 #include "tests/sdk/facade/MockSDK.h"
+#include "tests/sdk/facade/RecordingBridge.h"
 #include "tests/sdk/facade/TempPrefs.h"
 
 namespace Palvo {
@@ -382,12 +383,14 @@ TEST_F(Facade, AnActiveManagerInTheSceneIsFoundAndNotMadePersistent) {
 // A manager placed in a scene that is still being built has not woken yet.
 TEST_F(Facade, AManagerUsedBeforeItWokeStillWorks) {
   PLVSDKManager::ResetInstance();
+  testing::BridgeGuard bridge;
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
   scene.BeginBatch();
   auto* early = engine::GameObject::Create("Early")->AddComponent<PLVSDKManager>();
   EXPECT_EQ(&PLVSDKManager::Instance(), early);
   facade().IsRemoveAds(true);  // reaches the SDK instead of a missing implementation
-  scene.EndBatch();            // waking keeps what is there
+  EXPECT_EQ(bridge->calls, (std::vector<std::string>{"PurchasedRemoveAds", "hideBannerAd"}));
+  scene.EndBatch();  // waking keeps what is there
   auto kept = early->ReplaceSDKInterface(std::make_unique<NiceMock<MockSDK>>());
   EXPECT_NE(kept, nullptr);
 }
