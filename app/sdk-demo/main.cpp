@@ -21,7 +21,14 @@ int main(int argc, char** argv) {
   bool listHandlers = false;
   int timeoutMs = 5000;
   app.add_option("--press", presses, "Press the button of this handler (repeatable, in order)");
-  app.add_option("--java", javaSettings, "KEY=VALUE setting for the reference SDK (repeatable)");
+  app.add_option("--java", javaSettings, "KEY=VALUE setting for the reference SDK (repeatable)")
+      ->check(CLI::Validator(
+          [](const std::string& setting) {
+            const auto equals = setting.find('=');
+            return equals == std::string::npos || equals == 0 ? "expected KEY=VALUE"
+                                                              : std::string();
+          },
+          "KEY=VALUE"));
   app.add_option("--data-dir", dataDir, "Where preferences live");
   app.add_option("--timeout-ms", timeoutMs, "Longest wait for the SDK's answers per step")
       ->check(CLI::Range(0, 600000));
