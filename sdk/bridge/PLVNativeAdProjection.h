@@ -1,7 +1,9 @@
 #pragma once
-// Where the native advertisement goes on screen: the rectangle's top-left and bottom-right
-// corners projected through the camera, in the Java side's terms (Native rectangle rule of
-// PLVJavaArguments.h).
+// Where the native advertisement goes on screen: the canvas rectangle's top-left and
+// bottom-right world corners projected through the camera, in the Java side's terms
+// (NativeAdRectFromScreenCorners).
+#include <optional>
+
 #include "sdk/bridge/PLVJavaArguments.h"
 
 namespace engine {
@@ -11,8 +13,9 @@ class Camera;
 
 namespace Palvo {
 
-/// `camera` may be null (an overlay canvas: world space is screen space). A null rectangle
-/// gives an empty rectangle at the origin.
-NativeAdRect ProjectNativeAdRect(const engine::RectTransform* rect, const engine::Camera* camera);
+/// `camera` may be null: an overlay canvas, whose world space is already screen pixels. The
+/// screen height is the device's. Nothing for a null rectangle.
+std::optional<NativeAdRect> ProjectNativeAdRect(const engine::RectTransform* rect,
+                                                const engine::Camera* camera);
 
 }  // namespace Palvo

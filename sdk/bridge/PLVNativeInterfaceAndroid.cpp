@@ -131,8 +131,12 @@ bool PLVNativeInterfaceAndroid::IsReadyNativeAd() { return SDKCall<bool>(M::isNa
 void PLVNativeInterfaceAndroid::ShowNativeAd(const engine::RectTransform* pRect,
                                              const engine::Camera* pCam,
                                              const std::string& pAdPos) {
-  const NativeAdRect rect = ProjectNativeAdRect(pRect, pCam);
-  SDKCall(M::showNative, pAdPos, rect.left, rect.top, rect.width, rect.height);
+  const std::optional<NativeAdRect> rect = ProjectNativeAdRect(pRect, pCam);
+  if (!rect) {
+    ReportFailure(M::showNative, "no rectangle to place the advertisement in");
+    return;
+  }
+  SDKCall(M::showNative, pAdPos, rect->left, rect->top, rect->width, rect->height);
 }
 
 void PLVNativeInterfaceAndroid::showBannerAd(PLVBannerAlign _pos) {

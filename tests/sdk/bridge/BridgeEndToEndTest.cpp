@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "BridgeJvm.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/ui/RectTransform.h"
 #include "sdk/bridge/PLVNativeInterfaceAndroid.h"
 #include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/enums/PLVEnums.h"
@@ -358,6 +362,27 @@ TEST_F(BridgeEndToEnd, JavaMethodNamesAndArguments) {
     row.call(*bridge);
     EXPECT_EQ(RecordedCalls(), row.expected);
   }
+}
+
+TEST_F(BridgeEndToEnd, NativeAdvertisementIsPlacedByItsScreenRectangle) {
+  engine::Engine::Reset();
+  engine::Device::SetScreenSize(1000, 1000);
+  // An overlay rectangle whose top-left corner is at (100, 900) and bottom-right at (500, 700).
+  engine::GameObject* slot = engine::GameObject::Create("NativeAdSlot");
+  engine::RectTransform& rect = engine::RequireRectTransform(*slot);
+  rect.SetPivot({0, 0});
+  rect.SetSizeDelta({400, 200});
+  slot->transform().SetPosition({100, 700, 0});
+  bridge->ShowNativeAd(&rect, nullptr, "Native_Stage_Success");
+  EXPECT_EQ(RecordedCalls(),
+            std::vector<std::string>{"showNative(Native_Stage_Success,100.0,100.0,400.0,200.0)"});
+
+  engine::LogCapture log;
+  bridge->ShowNativeAd(nullptr, nullptr, "Native_Stage_Fail");
+  EXPECT_EQ(RecordedCalls().size(), 1u) << "nothing to place: no call";
+  EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), 1u);
+  engine::Engine::Reset();
+  engine::Device::ResetOverrides();
 }
 
 TEST_F(BridgeEndToEnd, GettersReturnJavasAnswersAndLogTheirDefaults) {
