@@ -66,7 +66,9 @@ class Reader {
     objectCount_ = (trailer - tableStart_) / offsetWidth_;
     budget_ = std::max<std::uint64_t>(kMinValueBudget, 2 * std::uint64_t{data_.size()});
     reading_.assign(objectCount_, false);
-    return ReadObject(top);
+    PlistValue root;
+    ReadObject(top, root);
+    return root;
   }
 
  private:
@@ -134,31 +136,38 @@ class Reader {
     return Number(pos + static_cast<std::size_t>(index) * refWidth_, refWidth_);
   }
 
-  PlistValue ReadObject(std::uint64_t ref) {
+  // Reads object `ref` into `out` (in place, so that containers are not moved on the way up).
+  void ReadObject(std::uint64_t ref, PlistValue& out) {
     const std::size_t offset = OffsetOf(ref);
     CountValue();
+    PlistValue::Storage& storage = out.storage();
     const std::uint8_t marker = data_[offset];
     switch (marker >> 4) {
       case 0x0:
-        if (marker == 0x00) return PlistValue(nullptr);
-        return PlistValue(marker == 0x09);
-      case 0x1: return PlistValue(ReadInteger(offset));
-      case 0x2: return PlistValue(ReadReal(offset));
-      case 0x3: {
+        if (marker == 0x00) {
+          storage = nullptr;
+        } else {
+          storage = marker == 0x09;
+        }
+        return;
+      case 0x1: storage = ReadInteger(offset); return;
+      case 0x2: storage = ReadReal(offset); return;
+      case 0x3:
         Need(offset + 1, 8, 1, "date");
-        return PlistValue(PlistDateConverter::ConvertFromAppleTimeStamp(
-            std::bit_cast<double>(Number(offset + 1, 8))));
-      }
+        storage = PlistDateConverter::ConvertFromAppleTimeStamp(
+            std::bit_cast<double>(Number(offset + 1, 8)));
+        return;
       case 0x4: {
         std::size_t pos;
         const std::uint64_t count = Count(offset, pos);
         Need(pos, count, 1, "data");
-        return PlistValue(PlistData(data_.begin() + pos, data_.begin() + pos + count));
+        storage = PlistData(data_.begin() + pos, data_.begin() + pos + count);
+        return;
       }
       case 0x5:
-      case 0x6: return PlistValue(ReadText(offset));
-      case 0xA: return ReadArray(ref, offset);
-      case 0xD: return ReadDictionary(ref, offset);
+      case 0x6: ReadText(offset, storage.emplace<std::string>()); return;
+      case 0xA: return ReadArray(ref, offset, storage.emplace<PlistArray>());
+      case 0xD: return ReadDictionary(ref, offset, storage.emplace<PlistDictionary>());
       default:
         throw PlistError(PlistErrorKind::Unsupported, "This type is not supported");
     }
@@ -203,10 +212,9 @@ class Reader {
     Fail(PlistErrorKind::Unsupported, "real of 2^" + std::to_string(exponent) + " bytes");
   }
 
-  std::string ReadText(std::size_t offset) const {
+  void ReadText(std::size_t offset, std::string& text) const {
     std::size_t pos;
     const std::uint64_t count = Count(offset, pos);
-    std::string text;
     if ((data_[offset] >> 4) == 0x5) {
       Need(pos, count, 1, "string");
       text.assign(reinterpret_cast<const char*>(data_.data() + pos), count);
@@ -220,7 +228,6 @@ class Reader {
       Need(pos, count, 2, "string");
       plist_unicode::AppendUtf16BigEndianAsUtf8(text, data_.data() + pos, count);
     }
-    return text;
   }
 
   // Marks `ref` as being read for the duration of a container, so that a container that
@@ -250,44 +257,44 @@ class Reader {
     std::uint64_t ref_;
   };
 
-  PlistValue ReadArray(std::uint64_t ref, std::size_t offset) {
+  void ReadArray(std::uint64_t ref, std::size_t offset, PlistArray& items) {
     std::size_t pos;
     const std::uint64_t count = Count(offset, pos);
     Need(pos, count, refWidth_, "array");
     Visit visit(*this, ref);
-    PlistArray items;
-    items.reserve(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i) items.push_back(ReadObject(RefAt(pos, i)));
-    return PlistValue(std::move(items));
+    items.resize(static_cast<std::size_t>(count));
+    for (std::uint64_t i = 0; i < count; ++i) ReadObject(RefAt(pos, i), items[i]);
   }
 
-  PlistValue ReadDictionary(std::uint64_t ref, std::size_t offset) {
+  void ReadDictionary(std::uint64_t ref, std::size_t offset, PlistDictionary& dictionary) {
     std::size_t pos;
     const std::uint64_t count = Count(offset, pos);
     if (count > std::numeric_limits<std::uint64_t>::max() / 2) Need(pos, count, 1, "dictionary");
     Need(pos, 2 * count, refWidth_, "dictionary");
     Visit visit(*this, ref);
-    PlistDictionary dictionary;
     dictionary.reserve(static_cast<std::size_t>(count));
+    std::string key;
     for (std::uint64_t i = 0; i < count; ++i) {
-      std::string key = ReadKey(RefAt(pos, i));
-      PlistValue value = ReadObject(RefAt(pos, count + i));
-      if (!dictionary.Add(key, std::move(value))) {
+      ReadKey(RefAt(pos, i), key);
+      PlistValue* value = dictionary.TryAdd(std::move(key));
+      if (!value) {
+        ReadKey(RefAt(pos, i), key);
         throw PlistError(PlistErrorKind::DuplicateKey,
                          "binary property list: duplicate dictionary key '" + key + "'");
       }
+      ReadObject(RefAt(pos, count + i), *value);
     }
-    return PlistValue(std::move(dictionary));
   }
 
-  std::string ReadKey(std::uint64_t ref) {
+  void ReadKey(std::uint64_t ref, std::string& key) {
     const std::size_t offset = OffsetOf(ref);
     CountValue();
     const unsigned kind = data_[offset] >> 4;
     if (kind != 0x5 && kind != 0x6) {
       Fail(PlistErrorKind::Type, "dictionary key " + std::to_string(ref) + " is not a string");
     }
-    return ReadText(offset);
+    key.clear();
+    ReadText(offset, key);
   }
 
   unsigned MarkerLow(std::size_t offset) const { return data_[offset] & 0x0F; }

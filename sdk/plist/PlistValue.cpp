@@ -94,6 +94,14 @@ bool PlistDictionary::Add(std::string key, PlistValue value) {
   return true;
 }
 
+PlistValue* PlistDictionary::TryAdd(std::string key) {
+  if (IndexOf(key) >= 0) return nullptr;
+  Entry& entry = entries_.emplace_back();
+  entry.key = std::move(key);
+  IndexLast();
+  return &entry.value;
+}
+
 void PlistDictionary::Set(std::string key, PlistValue value) {
   const std::ptrdiff_t at = IndexOf(key);
   if (at >= 0) {

@@ -50,6 +50,9 @@ class PlistDictionary {
 
   /// Appends an entry; returns false and changes nothing when the key is already present.
   bool Add(std::string key, PlistValue value);
+  /// Appends `key` with a null value and returns that value for the caller to fill in;
+  /// nullptr (and no change) when the key is already present.
+  PlistValue* TryAdd(std::string key);
   /// Replaces the value of `key`, or appends the entry when the key is new.
   void Set(std::string key, PlistValue value);
 

@@ -34,14 +34,21 @@ TEST(PlistDictionary, KeepsInsertionOrderAndRefusesDuplicates) {
       EXPECT_EQ(*dictionary.Find(key), PlistValue(i));
     }
     EXPECT_EQ(dictionary.Find("absent"), nullptr);
-    EXPECT_EQ(*dictionary.Find("key0"), PlistValue(0));  // the refused Add changed nothing
+    EXPECT_EQ(dictionary.TryAdd("key0"), nullptr);
+    EXPECT_EQ(*dictionary.Find("key0"), PlistValue(0));  // the refused adds changed nothing
+    PlistValue* slot = dictionary.TryAdd("slot");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->IsNull());
+    *slot = PlistValue(2.5);
+    EXPECT_EQ(*dictionary.Find("slot"), PlistValue(2.5));
+    ASSERT_EQ(dictionary.size(), static_cast<std::size_t>(count) + 1);
 
     PlistDictionary copy = dictionary;
     dictionary.Set("key1", "changed");
     dictionary.Set("new", true);
     EXPECT_EQ(*dictionary.Find("key1"), PlistValue("changed"));
     EXPECT_EQ(dictionary.EntryAt(dictionary.size() - 1).key, "new");
-    EXPECT_EQ(copy.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(copy.size(), static_cast<std::size_t>(count) + 1);
     EXPECT_NE(*copy.Find("key1"), PlistValue("changed"));
     EXPECT_EQ(copy.Find("new"), nullptr);
   }
