@@ -7,6 +7,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RunLoop.h"
+#include "engine/ui/UIComponents.h"
 
 #include <cstdio>
 #include <string>
@@ -27,6 +30,8 @@ int main(int argc, char** argv) {
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::Random::InitState(options.seed);
 
+  engine::RegisterUIComponents();
+  engine::RegisterRenderComponents();
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
   int objects = 0;
@@ -34,12 +39,20 @@ int main(int argc, char** argv) {
   std::printf("Loaded scene '%s': %d objects, %zu components\n", options.scene.c_str(), objects,
               scene.components().size());
 
-  const int frames = options.frames > 0 ? options.frames : 300;
-  const float dt = 1.0f / 60.0f;
-  for (int i = 0; i < frames; ++i) engine::Engine::Step(dt);
-  std::printf("Stepped %d frames headless: %.2f s of game time, %d fixed steps of %.3f s\n", frames,
-              engine::Time::time, static_cast<int>(engine::Time::fixedTime / engine::Time::fixedDeltaTime + 0.5f),
-              engine::Time::fixedDeltaTime);
+  // A window when a display is there, else off screen; frames are drawn when OpenGL exists.
+  engine::RunOptions run;
+  run.headless = options.headless;
+  run.frames = options.frames;
+  run.screenshotPath = options.screenshot.value_or("");
+  engine::RunReport report;
+  const int exitCode = engine::RunLoop(run, {}, &report);
+  if (report.headless) {
+    std::printf("Stepped %d frames headless: %.2f s of game time, %d fixed steps of %.3f s\n", report.framesRun,
+                engine::Time::time, static_cast<int>(engine::Time::fixedTime / engine::Time::fixedDeltaTime + 0.5f),
+                engine::Time::fixedDeltaTime);
+  } else {
+    std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
+  }
   engine::Engine::Reset();
-  return 0;
+  return exitCode;
 }

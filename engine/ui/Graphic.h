@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -44,7 +45,7 @@ class Graphic : public Behaviour {
   /// Appends triangles (three vertices each) in local space.
   virtual void PopulateMesh(std::vector<UIVertex>& out) const;
   /// The sprite the triangles sample, or nullptr for plain colour.
-  virtual const Sprite* mainTexture() const { return nullptr; }
+  virtual std::shared_ptr<Sprite> mainTexture() const { return nullptr; }
 
   void Awake() override;
 

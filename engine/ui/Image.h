@@ -31,7 +31,7 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void PopulateMesh(std::vector<UIVertex>& out) const override;
-  const Sprite* mainTexture() const override { return sprite.get(); }
+  std::shared_ptr<Sprite> mainTexture() const override { return sprite; }
 };
 
 /// The fill geometry on the unit square, mapped onto `area`: triangles for the part that a

@@ -1,0 +1,187 @@
+#include "engine/render/CanvasRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUV) * vColor; }
+)";
+
+constexpr int kFloatsPerVertex = 8;
+
+GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+struct Batch {
+  GLuint texture;
+  GLint first;
+  GLsizei count;
+};
+
+}  // namespace
+
+bool CanvasRenderer::Init(std::string& error) {
+  program_ = gl::BuildProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  uScreen_ = glGetUniformLocation(program_, "uScreen");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  white_ = MakeTexture(1, 1, white);
+  return true;
+}
+
+void CanvasRenderer::Shutdown() {
+  for (auto& [id, texture] : sprites_) glDeleteTextures(1, &texture.id);
+  sprites_.clear();
+  if (white_) glDeleteTextures(1, &white_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+  white_ = vbo_ = vao_ = program_ = 0;
+}
+
+GLuint CanvasRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
+  if (!sprite) return white_;
+  auto it = sprites_.find(sprite->id());
+  if (it == sprites_.end())
+    it = sprites_.emplace(sprite->id(), SpriteTexture{sprite, MakeTexture(sprite->width(), sprite->height(), sprite->pixels().data())})
+             .first;
+  return it->second.id;
+}
+
+void CanvasRenderer::DropUnusedTextures() {
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (it->second.sprite.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, TextRasterizer& text) {
+  Counts counts;
+  vertices_.clear();
+  std::vector<Batch> batches;
+  std::vector<Canvas::Element> elements;
+  std::vector<UIVertex> local;
+
+  auto emit = [&](GLuint texture, const glm::mat4& toScreen, float alpha) {
+    if (local.empty()) return;
+    const GLint first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
+    for (const UIVertex& v : local) {
+      const glm::vec4 p = toScreen * glm::vec4(v.position, 0.0f, 1.0f);
+      vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a * alpha});
+    }
+    const auto count = static_cast<GLsizei>(local.size());
+    if (!batches.empty() && batches.back().texture == texture) {
+      batches.back().count += count;
+    } else {
+      batches.push_back({texture, first, count});
+    }
+  };
+
+  for (Canvas* canvas : Canvas::ScreenCanvases()) {
+    elements.clear();
+    canvas->CollectElements(elements);
+    for (const Canvas::Element& e : elements) {
+      if (e.groupAlpha <= 0.0f) continue;
+      local.clear();
+      ++counts.elements;
+      if (const auto* label = dynamic_cast<const Text*>(e.graphic)) {
+        // Rasterise at the size the text has on screen, then map the pixels back into the
+        // element's local space.
+        const float scale = glm::length(glm::vec2(e.localToScreen[0]));
+        if (scale <= 1e-6f) continue;
+        const Rect area = label->rectTransform().rect();
+        const int pixelSize = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * scale));
+        const int wrap = label->wrap ? static_cast<int>(std::floor(area.width * scale)) : 0;
+        const TextRasterizer::Texture* texture = text.Get(label->font, label->text, pixelSize, wrap > 0 ? wrap : 0);
+        if (!texture) continue;
+        const glm::vec2 size = glm::vec2(static_cast<float>(texture->width), static_cast<float>(texture->height)) / scale;
+        AppendQuad(local, AlignInRect(area, size, label->alignment), Rect{0, 0, 1, 1}, label->drawColor());
+        emit(texture->id, e.localToScreen, e.groupAlpha);
+        continue;
+      }
+      e.graphic->PopulateMesh(local);
+      emit(TextureFor(e.graphic->mainTexture()), e.localToScreen, e.groupAlpha);
+    }
+  }
+  if (++framesSinceSweep_ >= 60) {
+    framesSinceSweep_ = 0;
+    DropUnusedTextures();
+  }
+  if (batches.empty()) return counts;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform2f(uScreen_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+               GL_STREAM_DRAW);
+  for (const Batch& b : batches) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    glDrawArrays(GL_TRIANGLES, b.first, b.count);
+  }
+  glBindVertexArray(0);
+  counts.batches = static_cast<int>(batches.size());
+  return counts;
+}
+
+}  // namespace engine

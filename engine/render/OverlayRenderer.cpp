@@ -1,0 +1,101 @@
+#include "engine/render/OverlayRenderer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr float kFontPixels = 32.0f;
+
+ImU32 ToColor(glm::vec4 c) {
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+}  // namespace
+
+bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::filesystem::path& fontFile,
+                           std::string& error) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini next to the game
+  io.LogFilename = nullptr;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(fontFile, ec))
+    font_ = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels);
+  if (font_) {
+    fontBaseSize_ = kFontPixels;
+  } else {
+    font_ = io.Fonts->AddFontDefault();
+    fontBaseSize_ = 13.0f;
+  }
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+    error = "the overlay's SDL backend did not start";
+    ImGui::DestroyContext(context_);
+    context_ = nullptr;
+    return false;
+  }
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    error = "the overlay's OpenGL backend did not start";
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(context_);
+    context_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void OverlayRenderer::Shutdown() {
+  if (!context_) return;
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context_);
+  context_ = nullptr;
+  font_ = nullptr;
+}
+
+void OverlayRenderer::Present(const Overlay::Frame& frame, int screenWidth, int screenHeight) {
+  if (!context_ || frame.empty()) return;
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // The drawable may differ from the window (and off screen there is no real window): draw in
+  // the renderer's pixels.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  ImGui::NewFrame();
+
+  ImDrawList* draw = ImGui::GetForegroundDrawList();
+  for (const Overlay::LabelCommand& label : frame.labels) {
+    const ImVec4 clip(label.rect.x, label.rect.y, label.rect.x + label.rect.width, label.rect.y + label.rect.height);
+    const float size = label.fontSize > 0 ? static_cast<float>(label.fontSize) : fontBaseSize_;
+    draw->AddText(font_, size, ImVec2(label.rect.x, label.rect.y), ToColor(label.color), label.text.c_str(), nullptr,
+                  label.rect.width, &clip);
+  }
+  if (!frame.lines.empty()) {
+    ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
+    ImGui::SetNextWindowBgAlpha(0.55f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                   ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
+    ImGui::Begin("Debug", nullptr, flags);
+    ImGui::SetWindowFontScale(16.0f / fontBaseSize_);
+    for (const std::string& line : frame.lines) ImGui::TextUnformatted(line.c_str());
+    ImGui::End();
+  }
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// Draws every enabled MeshRenderer of the loaded scenes through a camera, lit by one
+// directional light plus ambient light. Internal to engine/render; needs a current GL context.
+#include "engine/render/GL.h"
+#include "engine/render/PrimitiveMesh.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+class Object;
+
+struct Lighting {
+  /// Direction the light shines along (world space).
+  glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));
+  float intensity = 0.75f;
+  float ambient = 0.35f;
+};
+
+class SceneRenderer {
+ public:
+  bool Init(std::string& error);
+  void Shutdown();
+  /// Returns the number of shapes drawn.
+  int Draw(const Camera& camera, const Lighting& light);
+  void Forget(const Object& object);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  struct CustomMesh {
+    GpuMesh mesh;
+    std::uint32_t version = 0;
+  };
+  static GpuMesh Upload(const MeshData& data);
+  static void Release(GpuMesh& mesh);
+  const GpuMesh& MeshFor(const MeshRenderer& renderer);
+
+  GLuint program_ = 0;
+  GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uEye_ = -1, uAmbient_ = -1,
+        uIntensity_ = -1;
+  GpuMesh cube_, sphere_, cylinder_, plane_;
+  std::map<int, GpuMesh> capsules_;  // by proportion in hundredths
+  std::unordered_map<const MeshRenderer*, CustomMesh> custom_;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Device.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+bool IsOffscreenDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+int ButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool Window::Open(const WindowOptions& options) {
+  Close();
+  error_.clear();
+  quit_ = false;
+  // Headless runs, and runs without a display, draw off screen unless the environment picked a
+  // video driver itself.
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  if ((options.headless || noDisplay) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // No display: fall back to drawing off screen.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error_ = std::string("no video: ") + SDL_GetError();
+      return false;
+    }
+  }
+  videoStarted_ = true;
+  offscreen_ = options.headless || IsOffscreenDriver(SDL_GetCurrentVideoDriver());
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  flags |= offscreen_ ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  if (!offscreen_) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  const glm::ivec2 size = drawableSize();
+  Device::SetScreenSize(size.x, size.y);
+  return true;
+}
+
+void Window::Close() {
+  // The renderer's GL objects go while their context still exists.
+  if (Renderer::Instance().attachedTo(this)) Renderer::Instance().Detach();
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+  fingers_.clear();
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::vec2 Window::ToScreen(float windowX, float windowY) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const glm::ivec2 d = drawableSize();
+  const float sx = ww > 0 ? static_cast<float>(d.x) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(d.y) / static_cast<float>(wh) : 1.0f;
+  return {windowX * sx, static_cast<float>(d.y) - windowY * sy};
+}
+
+int Window::FingerPointer(long long fingerId, bool pressing) {
+  if (auto it = fingers_.find(fingerId); it != fingers_.end()) return it->second;
+  if (!pressing) return -100;  // a finger we never saw go down
+  // The lowest pointer id no finger holds.
+  auto taken = [&](int candidate) {
+    for (const auto& [sdl, pointer] : fingers_)
+      if (pointer == candidate) return true;
+    return false;
+  };
+  int id = 0;
+  while (taken(id)) ++id;
+  fingers_[fingerId] = id;
+  return id;
+}
+
+void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        const glm::ivec2 size = drawableSize();
+        Device::SetScreenSize(size.x, size.y);
+      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        quit_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+      const int index = ButtonIndex(e.button.button);
+      if (index < 0) break;
+      const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        events.PointerDown(-1 - index, p, index);
+      } else {
+        events.PointerUp(-1 - index, p);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      const glm::vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      events.PointerMove(-1, p);
+      if (e.motion.state & SDL_BUTTON_RMASK) events.PointerMove(-2, p);
+      if (e.motion.state & SDL_BUTTON_MMASK) events.PointerMove(-3, p);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const glm::ivec2 d = drawableSize();
+      const glm::vec2 p{e.tfinger.x * static_cast<float>(d.x), (1.0f - e.tfinger.y) * static_cast<float>(d.y)};
+      const int id = FingerPointer(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN) {
+        events.PointerDown(id, p, 0);
+      } else if (e.type == SDL_FINGERMOTION) {
+        events.PointerMove(id, p);
+      } else {
+        events.PointerUp(id, p);
+        fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+bool Window::PumpEvents(EventSystem& events) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e, events);
+  return !quit_;
+}
+
+void Window::Swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The desktop window with its OpenGL 3.3 core context, or an off-screen surface when running
+// headless (SDL's offscreen video driver). Input arriving at the window goes to the event
+// system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
+// as pointers 0 and up; positions in drawable pixels from the bottom-left corner.
+#include <glm/glm.hpp>
+
+#include <map>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class EventSystem;
+
+struct WindowOptions {
+  /// Off screen: no window is shown (also chosen when there is no display).
+  bool headless = false;
+  int width = 540;
+  int height = 960;
+  std::string title = "Capture Arena";
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window() { Close(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Returns false, with the reason in error(), when no GL context could be made. Sets the
+  /// device's screen size to the drawable size.
+  bool Open(const WindowOptions& options);
+  void Close();
+
+  bool isOpen() const { return context_ != nullptr; }
+  /// True when drawing goes to an invisible surface.
+  bool offscreen() const { return offscreen_; }
+  const std::string& error() const { return error_; }
+  glm::ivec2 drawableSize() const;
+
+  /// Handles the pending window events and feeds pointer input to `events`. Returns false
+  /// once the window was asked to close.
+  bool PumpEvents(EventSystem& events);
+  /// One event (exposed so input conversion can be tested with synthetic events).
+  void HandleEvent(const SDL_Event& event, EventSystem& events);
+  void Swap();
+
+  SDL_Window* sdlWindow() const { return window_; }
+  void* glContext() const { return context_; }
+
+ private:
+  glm::vec2 ToScreen(float windowX, float windowY) const;
+  int FingerPointer(long long fingerId, bool pressing);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool offscreen_ = false;
+  bool quit_ = false;
+  bool videoStarted_ = false;
+  std::string error_;
+  std::map<long long, int> fingers_;  // SDL finger id -> pointer id
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// One frame of the desktop renderer, off screen: 200 lit primitives and a canvas of 300
+// elements (images, fills and labels), against the same frame with no renderer attached.
+#include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/GL.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using engine::GameObject;
+
+// What the frame holds: both parts, or one of them alone to see where the time goes.
+enum Contents { kBoth = 0, kShapesOnly = 1, kCanvasOnly = 2 };
+
+void BuildScene(int contents) {
+  engine::Engine::Reset();
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform().SetPosition({0, 12, -18});
+  cam->transform().SetEulerAngles({30, 0, 0});
+  cam->AddComponent<engine::Camera>();
+
+  const engine::PrimitiveType shapes[] = {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere,
+                                          engine::PrimitiveType::Capsule, engine::PrimitiveType::Cylinder};
+  for (int i = 0; i < 200 && contents != kCanvasOnly; ++i) {
+    GameObject* go = GameObject::Create("Shape" + std::to_string(i));
+    go->transform().SetPosition({static_cast<float>(i % 20) - 10.0f, 0.5f, static_cast<float>(i / 20) * 1.5f});
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->shape = shapes[i % 4];
+    r->size = {0.8f, 1.2f, 0.8f};
+    r->color = {0.2f + 0.003f * static_cast<float>(i), 0.5f, 0.8f, 1.0f};
+  }
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::Canvas>();
+  std::vector<std::uint8_t> pixels(32 * 32 * 4, 255);
+  auto sprite = engine::Sprite::Create("white", 32, 32, pixels);
+  for (int i = 0; i < 300 && contents != kShapesOnly; ++i) {
+    GameObject* go = GameObject::Create("E" + std::to_string(i), &canvas->transform());
+    auto& rt = engine::RequireRectTransform(*go);
+    rt.SetSizeDelta({90, 60});
+    rt.SetAnchoredPosition({static_cast<float>(i % 10) * 100.0f - 450.0f, static_cast<float>(i / 10) * 60.0f - 900.0f});
+    if (i % 6 == 0) {
+      auto* text = go->AddComponent<engine::Text>();
+      text->text = "Slot " + std::to_string(i);
+      text->fontSize = 28;
+    } else {
+      auto* image = go->AddComponent<engine::Image>();
+      image->sprite = i % 2 ? sprite : nullptr;
+      if (i % 3 == 0) {
+        image->type = engine::Image::Type::Filled;
+        image->fillMethod = i % 9 == 0 ? engine::Image::FillMethod::Radial360 : engine::Image::FillMethod::Horizontal;
+        image->fillAmount = 0.6f;
+      }
+      image->color = {0.9f, 0.6f, 0.2f, 0.9f};
+    }
+  }
+}
+
+class Offscreen {
+ public:
+  Offscreen() {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ok = window.Open({.headless = true, .width = 540, .height = 960});
+    if (ok) ok = engine::Renderer::Instance().Attach(window, error);
+    if (!ok && error.empty()) error = window.error();
+  }
+  engine::Window window;
+  bool ok = false;
+  std::string error;
+};
+
+Offscreen& Context() {
+  static Offscreen* context = new Offscreen();
+  return *context;
+}
+
+void BM_FrameRendered(benchmark::State& state) {
+  Offscreen& ctx = Context();
+  if (!ctx.ok) {
+    state.SkipWithError(("no off-screen GL context: " + ctx.error).c_str());
+    return;
+  }
+  BuildScene(static_cast<int>(state.range(0)));
+  engine::Engine::Step(1.0f / 60.0f);  // uploads, text rasterisation
+  glFinish();
+  for (auto _ : state) {
+    engine::Engine::Step(1.0f / 60.0f);
+    glFinish();  // count the drawing, not only its submission
+  }
+  const auto stats = engine::Renderer::Instance().lastFrame();
+  state.counters["shapes"] = stats.shapes;
+  state.counters["ui_elements"] = stats.uiElements;
+  state.counters["ui_batches"] = stats.uiBatches;
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_FrameRendered)
+    ->ArgName("contents")  // 0: 200 shapes + 300 canvas elements, 1: shapes only, 2: canvas only
+    ->Arg(kBoth)
+    ->Arg(kShapesOnly)
+    ->Arg(kCanvasOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_FrameWithoutRenderer(benchmark::State& state) {
+  Offscreen& ctx = Context();
+  if (ctx.ok) engine::Renderer::Instance().Detach();
+  BuildScene(kBoth);
+  for (auto _ : state) engine::Engine::Step(1.0f / 60.0f);
+  engine::Engine::Reset();
+  if (ctx.ok) ctx.ok = engine::Renderer::Instance().Attach(ctx.window, ctx.error);
+}
+BENCHMARK(BM_FrameWithoutRenderer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
