@@ -6,6 +6,7 @@
 #include "sdk/config/Utf8Text.h"
 #include "sdk/util/PLVDebugger.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -51,15 +52,31 @@ const std::array<KnownKey, 23>& KnownKeys() {
   return rows;
 }
 
-// The key texts are ASCII, so ASCII case folding decides every possible match.
+// The key texts are ASCII letters, digits and "_". Lower-casing a file key per Unicode turns
+// only A-Z, U+0130 (capital I with dot, to "i") and U+212A (Kelvin sign, to "k") into ASCII,
+// so those are the only characters that can fold onto a key text.
 bool EqualsIgnoringCase(std::string_view fileKey, std::string_view lowerKey) {
-  if (fileKey.size() != lowerKey.size()) return false;
-  for (std::size_t i = 0; i < fileKey.size(); ++i) {
-    char c = fileKey[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerKey[i]) return false;
+  static constexpr std::string_view kCapitalIWithDot = "\xC4\xB0";
+  static constexpr std::string_view kKelvinSign = "\xE2\x84\xAA";
+  std::size_t at = 0;
+  for (const char expected : lowerKey) {
+    if (at >= fileKey.size()) return false;
+    const std::string_view rest = fileKey.substr(at);
+    char c = rest[0];
+    std::size_t length = 1;
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    } else if (rest.starts_with(kCapitalIWithDot)) {
+      c = 'i';
+      length = kCapitalIWithDot.size();
+    } else if (rest.starts_with(kKelvinSign)) {
+      c = 'k';
+      length = kKelvinSign.size();
+    }
+    if (c != expected) return false;
+    at += length;
   }
-  return true;
+  return at == fileKey.size();
 }
 
 const KnownKey* FindKnownKey(std::string_view fileKey) {
@@ -68,13 +85,13 @@ const KnownKey* FindKnownKey(std::string_view fileKey) {
   return nullptr;
 }
 
-// Debug logs end up in shared device logs, so secrets show only their first four
-// characters; a secret that short shows nothing of itself.
+// Debug logs end up in shared device logs, so a secret shows at most a quarter of its
+// characters, and never more than four: a short secret shows nothing of itself.
 std::string MaskedSecret(std::string_view value) {
   if (value.empty()) return {};
-  constexpr std::size_t kShown = 4;
-  if (Utf8Text::CodePointCount(value) <= kShown) return "…";
-  return std::string(Utf8Text::FirstCodePoints(value, kShown)) + "…";
+  constexpr std::size_t kMostShown = 4;
+  const std::size_t shown = std::min(kMostShown, Utf8Text::CodePointCount(value) / 4);
+  return std::string(Utf8Text::FirstCodePoints(value, shown)) + "…";
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #pragma once
 // The properties-file source of the SDK configuration: Configs/<region>/plv_config.properties
-// below the application's data path.
+// below the application's data path. A component type so that it can sit on a scene object;
+// all of its work is done through its static members.
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "sdk/config/PlayerPrefPair.h"
 #include "sdk/enums/PLVEnums.h"
 
 namespace Palvo {
 
-class PLVLoadPropertiesConfig {
+class PLVLoadPropertiesConfig : public engine::Behaviour {
  public:
   static inline std::string palvoconfigConfigPath = "Configs/";
   static inline std::string palvoconfigPathCN = "CN/";

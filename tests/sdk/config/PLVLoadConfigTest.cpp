@@ -7,6 +7,8 @@
 #include <map>
 
 #include "ConfigTestFiles.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "sdk/config/PLVLoadPropertiesConfig.h"
 #include "sdk/config/StaticStringsKey.h"
@@ -93,6 +95,26 @@ TEST_F(LoadConfigTest, KeyMatchIgnoresCaseButGetConfigByKeyIsExact) {
   EXPECT_EQ(PLVLoadConfig::GetConfigByKey("AD_APPID", AppChannel::GW002), "x7");
 }
 
+TEST_F(LoadConfigTest, KeyMatchLowerCasesTheFileKey) {
+  // file key -> the field it fills, or nothing when its lower-case form is no key text.
+  const std::pair<const char*, const char*> rows[] = {
+      {"Ga_Key", "GA_gameKey"},
+      {"GA_\u212AEY", "GA_gameKey"},          // Kelvin sign, lower-cased "k"
+      {"ADMOB_\u0130D", "Admob_AppID"},       // capital I with dot, lower-cased "i"
+      {"admob_\u0131d", nullptr},             // dotless small i stays what it is
+      {"ga_key ", nullptr},                   // only trimmed by the reader, not here
+      {"ga_ke", nullptr},
+      {"ga_keyy", nullptr},
+      {"GA_KEY\u212A", nullptr},
+  };
+  for (const auto& [key, field] : rows) {
+    config_test::SdkStateGuard::ClearStaticStrings();
+    PLVLoadConfig::ParseConfigsInner({PlayerPrefPair::Text(key, "v")});
+    for (const auto& each : StaticStringsKey::Fields())
+      EXPECT_EQ(*each.value, field && each.name == field ? "v" : "") << key << " / " << each.name;
+  }
+}
+
 TEST_F(LoadConfigTest, ChannelChoosesRegionFolder) {
   dir_.Write(kCnFile, "app_name=cn\nonly_cn=1\n");
   dir_.Write(kGbFile, "app_name=gb\n");
@@ -127,27 +149,32 @@ TEST_F(LoadConfigTest, LoadWritesPathAndValueLinesInOrder) {
 }
 
 TEST_F(LoadConfigTest, SecretsAreMaskedInDebugLinesButStoredWhole) {
+  // A secret shows a quarter of its characters at most, never more than four.
   dir_.Write(kCnFile,
-             "ga_secretkey = 0123456789abcdef\n"
+             "ga_secretkey = 0123456789abcdefXYZ\n"
              "Tenjin_Api_Key = TJKEY-98765\n"
-             "ad_appkey = abcd\n"
-             "um_app_key = ключ-секрет\n"
+             "ad_appkey = abcdefg\n"
+             "AD_AppKey = abc\n"
+             "um_app_key = ключ-секрет-длинный\n"
              "ga_key = visible-game-key\n");
   engine::LogCapture log;
   PLVLoadConfig::ParseAndroidConfig();
 
   EXPECT_TRUE(log.Contains("ga_secretkey   -   0123…"));
-  EXPECT_TRUE(log.Contains("Tenjin_Api_Key   -   TJKE…"));
-  EXPECT_TRUE(log.Contains("ad_appkey   -   …")) << "a secret of four characters shows none of them";
+  EXPECT_TRUE(log.Contains("Tenjin_Api_Key   -   TJ…"));
+  EXPECT_TRUE(log.Contains("ad_appkey   -   a…")) << "a secret of seven characters shows one of them";
+  EXPECT_TRUE(log.Contains("AD_AppKey   -   …")) << "a secret of three characters shows none of them";
   EXPECT_TRUE(log.Contains("um_app_key   -   ключ…")) << "masking counts characters, not bytes";
   EXPECT_TRUE(log.Contains("ga_key   -   visible-game-key"));
-  for (const char* secret : {"0123456789abcdef", "TJKEY-98765", "abcd", "ключ-секрет"})
-    EXPECT_EQ(log.CountContaining(secret), 0u) << secret;
+  for (const std::string& line : log.Messages(engine::LogLevel::Info)) {
+    if (line.find("   -   ") == std::string::npos) continue;  // path lines hold a random folder name
+    for (const char* part : {"01234", "TJK", "ab", "ключ-"}) EXPECT_EQ(line.find(part), std::string::npos) << line;
+  }
 
-  EXPECT_EQ(StaticStringsKey::GA_secretKey, "0123456789abcdef");
+  EXPECT_EQ(StaticStringsKey::GA_secretKey, "0123456789abcdefXYZ");
   EXPECT_EQ(StaticStringsKey::TENJIN_KEY, "TJKEY-98765");
-  EXPECT_EQ(StaticStringsKey::PALVO_SDK_APPKEY, "abcd");
-  EXPECT_EQ(StaticStringsKey::UMENG_APPKEY, "ключ-секрет");
+  EXPECT_EQ(StaticStringsKey::PALVO_SDK_APPKEY, "abc") << "the later of the two spellings";
+  EXPECT_EQ(StaticStringsKey::UMENG_APPKEY, "ключ-секрет-длинный");
 }
 
 TEST_F(LoadConfigTest, MissingOrUselessFileKeepsPreviousValues) {
@@ -209,6 +236,17 @@ TEST_F(LoadConfigTest, IosConfigReadsNothing) {
   EXPECT_FALSE(PLVLoadConfig::ParseiOSConfigInner().has_value());
   EXPECT_EQ(StaticStringsKey::AppName, "");
   EXPECT_THAT(log.Entries(), IsEmpty());
+}
+
+TEST_F(LoadConfigTest, PropertiesLoaderSitsOnASceneObjectWithoutChangingTheLoad) {
+  engine::Engine::Reset();
+  dir_.Write(kCnFile, "app_name=placed\n");
+  engine::GameObject* holder = engine::GameObject::Create("ConfigHolder");
+  ASSERT_NE(holder->AddComponent<PLVLoadPropertiesConfig>(), nullptr);
+  EXPECT_EQ(holder->GetComponent<PLVLoadPropertiesConfig>()->gameObject().name, "ConfigHolder");
+  PLVLoadConfig::LoadSDKConfig();
+  EXPECT_EQ(StaticStringsKey::AppName, "placed");
+  engine::Engine::Reset();
 }
 
 TEST_F(LoadConfigTest, ResourcePathFollowsTheDataPath) {

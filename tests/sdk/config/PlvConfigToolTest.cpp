@@ -85,7 +85,7 @@ TEST_F(PlvConfigToolTest, DebugLinesGoToStandardErrorWithSecretsMasked) {
   const ToolRun run = Tool("--debug properties --data-dir " + Data());
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.err.find("----------- config content begin-----------"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("ga_secretkey   -   s3cr…"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("ga_secretkey   -   s3c…"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("s3cr3t-value"), std::string::npos);
   EXPECT_TRUE(run.out.starts_with("ga_secretkey\ts3cr3t-value\n--\n")) << "the dump itself shows values whole";
 }
