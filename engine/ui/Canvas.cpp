@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void Collect(const GameObject& object, const glm::mat4& parentToScreen, GroupSta
     if (!graphic || !graphic->enabled() || graphic->IsDestroyPending()) continue;
     out.push_back({graphic, toScreen, state.alpha, state.blocksRaycasts, state.interactable});
   }
+  if (const LayoutGroup* layout = object.GetComponent<LayoutGroup>(); layout && layout->enabled()) layout->ApplyLayout();
   const Transform& t = object.transform();
   for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), toScreen, state, out);
 }

@@ -98,16 +98,19 @@ void Relayout(RectTransform& self, Change change) {
 }  // namespace
 
 void RectTransform::SetAnchorMin(glm::vec2 value) {
+  if (value == anchorMin_) return;
   Relayout(*this, [&] { anchorMin_ = value; });
   SyncDescendants();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 value) {
+  if (value == anchorMax_) return;
   Relayout(*this, [&] { anchorMax_ = value; });
   SyncDescendants();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  if (min == anchorMin_ && max == anchorMax_) return;
   Relayout(*this, [&] {
     anchorMin_ = min;
     anchorMax_ = max;
@@ -116,6 +119,7 @@ void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
 }
 
 void RectTransform::SetPivot(glm::vec2 value) {
+  if (value == pivot_) return;
   Relayout(*this, [&] { pivot_ = value; });
   SyncDescendants();
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +37,14 @@ void GetEnum(const FieldReader& f, const std::string& field, const std::array<st
   for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + std::string(name);
   f.Fail(field, "unknown value '" + text + "' (one of " + known + ")");
 }
+
+constexpr std::array<std::pair<std::string_view, TextAnchor>, 9> kAnchors{{
+    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight},
+}};
 
 void ReadRectTransform(RectTransform& rt, const FieldReader& f) {
   glm::vec2 v{0.0f};
@@ -86,17 +96,18 @@ void ReadText(Text& text, const FieldReader& f) {
   f.Get("fontSize", text.fontSize);
   f.Get("wrap", text.wrap);
   f.Get("font", text.font);
-  GetEnum(f, "alignment",
-          std::array{std::pair{std::string_view("UpperLeft"), TextAnchor::UpperLeft},
-                     std::pair{std::string_view("UpperCenter"), TextAnchor::UpperCenter},
-                     std::pair{std::string_view("UpperRight"), TextAnchor::UpperRight},
-                     std::pair{std::string_view("MiddleLeft"), TextAnchor::MiddleLeft},
-                     std::pair{std::string_view("MiddleCenter"), TextAnchor::MiddleCenter},
-                     std::pair{std::string_view("MiddleRight"), TextAnchor::MiddleRight},
-                     std::pair{std::string_view("LowerLeft"), TextAnchor::LowerLeft},
-                     std::pair{std::string_view("LowerCenter"), TextAnchor::LowerCenter},
-                     std::pair{std::string_view("LowerRight"), TextAnchor::LowerRight}},
-          text.alignment);
+  GetEnum(f, "alignment", kAnchors, text.alignment);
+}
+
+void ReadLayoutGroup(LayoutGroup& g, const FieldReader& f) {
+  f.Get("spacing", g.spacing);
+  if (f.Has("padding")) {
+    std::vector<float> p;
+    f.Get("padding", p);
+    if (p.size() != 4) f.Fail("padding", "expected four numbers: left, right, top, bottom");
+    g.padding = {p[0], p[1], p[2], p[3]};
+  }
+  GetEnum(f, "childAlignment", kAnchors, g.childAlignment);
 }
 
 void ReadButton(Button& button, const FieldReader& f) {
@@ -171,6 +182,10 @@ void RegisterUIComponents() {
   ComponentRegistry::Register("Image", UIFactory<Image>(), Reader<Image>(ReadImage));
   ComponentRegistry::Register("Text", UIFactory<Text>(), Reader<Text>(ReadText));
   ComponentRegistry::Register("Button", UIFactory<Button>(), Reader<Button>(ReadButton));
+  ComponentRegistry::Register("HorizontalLayoutGroup", UIFactory<HorizontalLayoutGroup>(),
+                              [](Component& c, const FieldReader& f) { ReadLayoutGroup(static_cast<LayoutGroup&>(c), f); });
+  ComponentRegistry::Register("VerticalLayoutGroup", UIFactory<VerticalLayoutGroup>(),
+                              [](Component& c, const FieldReader& f) { ReadLayoutGroup(static_cast<LayoutGroup&>(c), f); });
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@
 //     "targetGraphic": {"ref": "Panel/Start"}, "normalColor": [..], "highlightedColor": [..],
 //     "pressedColor": [..], "disabledColor": [..],
 //     "onClick": {"ref": "Canvas/MainPage", "method": "MainPageUI.StartGameClick"} }
+//   { "type": "HorizontalLayoutGroup" | "VerticalLayoutGroup", "spacing": 0,
+//     "padding": [left, right, top, bottom], "childAlignment": "UpperLeft" }
 namespace engine {
 
 void RegisterUIComponents();

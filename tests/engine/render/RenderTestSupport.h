@@ -15,6 +15,9 @@
 
 #include <string>
 
+/// Keeps the GL driver loaded for the rest of the process (see SanitizerDefaults.cpp).
+void PinGraphicsLibraries();
+
 class OffscreenTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 540;
@@ -26,6 +29,7 @@ class OffscreenTest : public ::testing::Test {
     engine::RegisterUIComponents();
     engine::RegisterRenderComponents();
     ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight})) << window.error();
+    PinGraphicsLibraries();
     std::string error;
     ASSERT_TRUE(engine::Renderer::Instance().Attach(window, error)) << error;
   }

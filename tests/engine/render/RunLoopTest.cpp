@@ -6,6 +6,8 @@
 #include "engine/render/RunLoop.h"
 #include "engine/ui/EventSystem.h"
 
+#include "RenderTestSupport.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -41,7 +43,14 @@ TEST_F(RunLoopTest, HeadlessRunsTheFramesAtAFixedStepAndWritesTheLastOne) {
   options.height = 96;
   options.screenshotPath = (dir_ / "shot.png").string();
   engine::RunReport report;
-  EXPECT_EQ(engine::RunLoop(options, [&] { ++perFrame; }, &report), 0);
+  EXPECT_EQ(engine::RunLoop(
+                options,
+                [&] {
+                  PinGraphicsLibraries();
+                  ++perFrame;
+                },
+                &report),
+            0);
   EXPECT_EQ(report.framesRun, 6);
   EXPECT_EQ(perFrame, 6);
   EXPECT_TRUE(report.headless);
@@ -66,7 +75,7 @@ TEST_F(RunLoopTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   options.screenshotPath = (dir_ / "no-such-dir" / "shot.png").string();
   engine::LogCapture log;
   engine::RunReport report;
-  EXPECT_EQ(engine::RunLoop(options, {}, &report), 1);
+  EXPECT_EQ(engine::RunLoop(options, PinGraphicsLibraries, &report), 1);
   EXPECT_FALSE(report.screenshotWritten);
   EXPECT_EQ(log.CountContaining("could not write"), 1u);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Sprite.h"
 
 using engine::GameObject;
@@ -217,5 +218,52 @@ TEST_F(UITest, CanvasScalerBlendsWidthAndHeightMatching) {
   scaler.scaleFactor = 3.0f;
   EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 3.0f);
 }
+
+}  // namespace
+
+namespace {
+
+// A 600-unit-wide panel in the middle of the canvas; its children are 100 x 50 and 50 x 80,
+// with an inactive child and one being destroyed between them, which take no place. Corners
+// below are screen pixels of each child's top-left corner, worked out by hand.
+struct GroupCase {
+  const char* name;
+  bool horizontal;
+  float panelHeight;
+  engine::TextAnchor alignment;
+  glm::vec2 firstTopLeft, secondTopLeft;
+};
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutGroups : public UITest, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(LayoutGroups, PlaceTheChildrenInOrderWithPaddingAndSpacing) {
+  const GroupCase& c = GetParam();
+  GameObject* canvasGo = MakeCanvas();
+  GameObject* panel = MakeElement("Panel", canvasGo, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, c.panelHeight}});
+  engine::LayoutGroup* group = c.horizontal ? static_cast<engine::LayoutGroup*>(panel->AddComponent<engine::HorizontalLayoutGroup>())
+                                            : panel->AddComponent<engine::VerticalLayoutGroup>();
+  group->padding = {10, 0, 5, 0};
+  group->spacing = 20;
+  group->childAlignment = c.alignment;
+  GameObject* first = MakeImage("First", panel, {0, 0}, {100, 50});
+  MakeImage("Hidden", panel, {0, 0}, {300, 300})->SetActive(false);
+  engine::Destroy(MakeImage("Leaving", panel, {0, 0}, {300, 300}));
+  // A stretched child keeps the size it had when the group takes it over.
+  GameObject* second = MakeElement("Second", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {50 - 600, 80 - c.panelHeight}});
+
+  std::vector<engine::Canvas::Element> drawn;
+  canvasGo->GetComponent<engine::Canvas>()->CollectElements(drawn);  // the canvas lays out as it collects
+  EXPECT_THAT(glm::vec2(first->GetComponent<RectTransform>()->GetWorldCorners()[1]), Vec2Near(c.firstTopLeft, 1e-3f));
+  EXPECT_THAT(glm::vec2(second->GetComponent<RectTransform>()->GetWorldCorners()[1]), Vec2Near(c.secondTopLeft, 1e-3f));
+  EXPECT_EQ(second->GetComponent<RectTransform>()->rect().size(), glm::vec2(50, 80));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, LayoutGroups,
+    ::testing::Values(GroupCase{"RowUpperLeft", true, 100, engine::TextAnchor::UpperLeft, {125, 502.5f}, {185, 502.5f}},
+                      GroupCase{"RowMiddleCenter", true, 100, engine::TextAnchor::MiddleCenter, {230, 491.25f}, {290, 498.75f}},
+                      GroupCase{"ColumnLowerRight", false, 400, engine::TextAnchor::LowerRight, {370, 455}, {395, 420}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
