@@ -76,7 +76,7 @@ def shape_png(name, width, height, inside, rgb=(255, 255, 255)):
 
 
 def main():
-    shape_png("panel.png", 64, 64, rounded_rect(64, 64, 14))
+    shape_png("panel.png", 96, 96, rounded_rect(96, 96, 32))
     shape_png("button.png", 128, 48, rounded_rect(128, 48, 20))
     shape_png("circle.png", 64, 64, lambda px, py: (px - 32) ** 2 + (py - 32) ** 2 <= 31 ** 2)
     shape_png("star.png", 64, 64, star(64), rgb=(255, 214, 64))

@@ -86,6 +86,7 @@ void Window::Close() {
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the next Open chooses afresh
   fingers_.clear();
 }
 

@@ -98,11 +98,34 @@ void AppendFilled(std::vector<UIVertex>& out, const Rect& area, Image::FillMetho
   out.insert(out.end(), {bl, tl, tr, bl, tr, br});
 }
 
+void AppendSliced(std::vector<UIVertex>& out, const Rect& area, glm::vec2 spriteSize, glm::vec4 border,
+                  glm::vec4 color) {
+  if (spriteSize.x <= 0.0f || spriteSize.y <= 0.0f) return;
+  border = glm::max(border, glm::vec4(0.0f));
+  // Borders that do not fit shrink together, keeping their proportions.
+  const float fitX = border.x + border.z > area.width ? area.width / (border.x + border.z) : 1.0f;
+  const float fitY = border.y + border.w > area.height ? area.height / (border.y + border.w) : 1.0f;
+  const float xs[4] = {area.xMin(), area.xMin() + border.x * fitX, area.xMax() - border.z * fitX, area.xMax()};
+  const float ys[4] = {area.yMin(), area.yMin() + border.y * fitY, area.yMax() - border.w * fitY, area.yMax()};
+  const float us[4] = {0.0f, border.x / spriteSize.x, 1.0f - border.z / spriteSize.x, 1.0f};
+  const float vs[4] = {1.0f, 1.0f - border.y / spriteSize.y, border.w / spriteSize.y, 0.0f};  // v = 0 at the top
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+      AppendQuad(out, Rect::MinMax({xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}),
+                 Rect::MinMax({us[col], vs[row + 1]}, {us[col + 1], vs[row]}), color);
+    }
+}
+
 void Image::PopulateMesh(std::vector<UIVertex>& out) const {
   const RectTransform& rt = rectTransform();
   Rect area = rt.rect();
   if (type == Type::Filled) {
     AppendFilled(out, area, fillMethod, fillAmount, fillOrigin, fillClockwise, drawColor());
+    return;
+  }
+  if (type == Type::Sliced && sprite) {
+    AppendSliced(out, area, sprite->size(), sliceBorder, drawColor());
     return;
   }
   if (preserveAspect && sprite) area = AspectFitted(area, sprite->size(), rt.pivot());

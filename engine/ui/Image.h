@@ -1,7 +1,9 @@
 #pragma once
-// Image: a sprite (or a plain colour when it has none) stretched over its rectangle. A filled
-// image shows only part of itself: fillAmount (0 to 1) of it from one edge (horizontal,
-// vertical) or as a sector swept around the centre (radial).
+// Image: a sprite (or a plain colour when it has none) stretched over its rectangle. A sliced
+// image keeps its sprite's borders (sliceBorder, in sprite pixels, one canvas unit each) at
+// their size and stretches only the middle, so rounded panels keep round corners at any size.
+// A filled image shows only part of itself: fillAmount (0 to 1) of it from one edge
+// (horizontal, vertical) or as a sector swept around the centre (radial).
 #include "engine/ui/Graphic.h"
 
 #include <memory>
@@ -10,7 +12,7 @@ namespace engine {
 
 class Image : public Graphic {
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Sliced, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   /// fillOrigin values per method.
   enum OriginHorizontal { Left = 0, Right = 1 };
@@ -26,6 +28,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   /// Simple images: keep the sprite's proportions inside the rectangle.
   bool preserveAspect = false;
+  /// Sliced images: the sprite's borders in pixels (left, bottom, right, top).
+  glm::vec4 sliceBorder{0.0f};
 
   /// Sizes the rectangle to the sprite's pixel size (the anchors close to one point).
   void SetNativeSize();
@@ -38,5 +42,10 @@ class Image : public Graphic {
 /// fill of `amount` shows. Exposed for tests and for other graphics.
 void AppendFilled(std::vector<UIVertex>& out, const Rect& area, Image::FillMethod method, float amount, int origin,
                   bool clockwise, glm::vec4 color);
+
+/// Nine patches: corners at the border size (shrunk evenly when the area is too small for
+/// them), edges stretched along one axis, the middle along both. `spriteSize` in pixels.
+void AppendSliced(std::vector<UIVertex>& out, const Rect& area, glm::vec2 spriteSize, glm::vec4 border,
+                  glm::vec4 color);
 
 }  // namespace engine

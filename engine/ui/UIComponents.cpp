@@ -73,9 +73,17 @@ void ReadGraphic(Graphic& g, const FieldReader& f) {
 void ReadImage(Image& image, const FieldReader& f) {
   ReadGraphic(image, f);
   if (const std::string path = f.ResourcePath("sprite"); !path.empty()) image.sprite = Resources::Load<Sprite>(path);
-  GetEnum(f, "imageType", std::array{std::pair{std::string_view("Simple"), Image::Type::Simple},
-                                     std::pair{std::string_view("Filled"), Image::Type::Filled}},
+  GetEnum(f, "imageType",
+          std::array{std::pair{std::string_view("Simple"), Image::Type::Simple},
+                     std::pair{std::string_view("Sliced"), Image::Type::Sliced},
+                     std::pair{std::string_view("Filled"), Image::Type::Filled}},
           image.type);
+  if (f.Has("sliceBorder")) {
+    std::vector<float> b;
+    f.Get("sliceBorder", b);
+    if (b.size() != 4) f.Fail("sliceBorder", "expected four numbers: left, bottom, right, top");
+    image.sliceBorder = {b[0], b[1], b[2], b[3]};
+  }
   GetEnum(f, "fillMethod",
           std::array{std::pair{std::string_view("Horizontal"), Image::FillMethod::Horizontal},
                      std::pair{std::string_view("Vertical"), Image::FillMethod::Vertical},

@@ -11,7 +11,8 @@
 //   { "type": "CanvasGroup", "alpha": 1, "interactable": true, "blocksRaycasts": true,
 //     "ignoreParentGroups": false }
 //   { "type": "Image", "sprite": {"resource": "sprites/icon"}, "color": [r,g,b,a],
-//     "raycastTarget": true, "imageType": "Simple" | "Filled",
+//     "raycastTarget": true, "imageType": "Simple" | "Sliced" | "Filled",
+//     "sliceBorder": [left, bottom, right, top],
 //     "fillMethod": "Horizontal" | "Vertical" | "Radial360", "fillAmount": 1, "fillOrigin": 0,
 //     "fillClockwise": true, "preserveAspect": false, "nativeSize": false }
 //   { "type": "Text", "text": "Level 1", "fontSize": 48, "color": [r,g,b,a],

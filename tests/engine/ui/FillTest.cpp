@@ -84,3 +84,37 @@ TEST(FillGeometry, TextureCoordinatesFollowThePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SlicedGeometry, CornersKeepTheirSizeAndTheMiddleStretches) {
+  std::vector<UIVertex> tris;
+  engine::AppendSliced(tris, kArea, {64, 64}, {14, 10, 14, 20}, glm::vec4(1));
+  ASSERT_EQ(tris.size(), 9u * 6u);
+  EXPECT_NEAR(Area(tris), 20000.0f, 0.5f);
+  // The first patch is the bottom-left corner: its border size on screen, its corner of the sprite.
+  glm::vec2 lo(1e9f), hi(-1e9f), uvLo(1e9f), uvHi(-1e9f);
+  for (int i = 0; i < 6; ++i) {
+    lo = glm::min(lo, tris[static_cast<std::size_t>(i)].position);
+    hi = glm::max(hi, tris[static_cast<std::size_t>(i)].position);
+    uvLo = glm::min(uvLo, tris[static_cast<std::size_t>(i)].uv);
+    uvHi = glm::max(uvHi, tris[static_cast<std::size_t>(i)].uv);
+  }
+  EXPECT_EQ(lo, glm::vec2(0, 0));
+  EXPECT_EQ(hi, glm::vec2(14, 10));
+  EXPECT_FLOAT_EQ(uvLo.x, 0.0f);
+  EXPECT_FLOAT_EQ(uvHi.x, 14.0f / 64.0f);
+  EXPECT_FLOAT_EQ(uvLo.y, 1.0f - 10.0f / 64.0f);  // the bottom rows of the image
+  EXPECT_FLOAT_EQ(uvHi.y, 1.0f);
+}
+
+TEST(SlicedGeometry, BordersTooWideForTheAreaShrinkTogether) {
+  std::vector<UIVertex> tris;
+  engine::AppendSliced(tris, {0, 0, 20, 10}, {64, 64}, {14, 14, 14, 14}, glm::vec4(1));
+  EXPECT_EQ(tris.size(), 4u * 6u);  // only the corners are left
+  EXPECT_NEAR(Area(tris), 200.0f, 1e-3f);
+  EXPECT_TRUE(Covers(tris, {9.9f, 4.9f}));
+  EXPECT_TRUE(Covers(tris, {10.1f, 5.1f}));
+}
+
+}  // namespace
