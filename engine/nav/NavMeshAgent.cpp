@@ -195,7 +195,14 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
   return true;
 }
 
-bool NavMeshAgent::hasPath() const { return state_->placed && state_->hasPath; }
+// A path lives in the polygons of the mesh it was planned on: once that mesh is cleared or baked
+// again the path is gone, even before the agent's next step notices.
+bool NavMeshAgent::hasPath() const { return state_->hasPath && OnCurrentMesh(); }
+
+bool NavMeshAgent::OnCurrentMesh() const {
+  const nav::NavMeshData* data = nav::ActiveMesh();
+  return data && state_->placed && state_->generation == data->generation();
+}
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
   return hasPath() ? state_->status : NavMeshPathStatus::PathInvalid;
@@ -234,10 +241,7 @@ void NavMeshAgent::SetNextPosition(const glm::vec3& position) {
   if (updatePosition_) WriteTransform();
 }
 
-bool NavMeshAgent::isOnNavMesh() const {
-  const nav::NavMeshData* data = nav::ActiveMesh();
-  return isActiveAndEnabled() && data && state_->placed && state_->generation == data->generation();
-}
+bool NavMeshAgent::isOnNavMesh() const { return isActiveAndEnabled() && OnCurrentMesh(); }
 
 void NavMeshAgent::SetUpdatePosition(bool value) {
   const bool switchedOn = value && !updatePosition_;

@@ -101,6 +101,8 @@ class NavMeshAgent : public Behaviour {
 
   void Step(float dt);
   bool EnsurePlaced();
+  /// Placed on the mesh that is active now (not on one cleared or replaced since).
+  bool OnCurrentMesh() const;
   bool FollowTransform();
   void RefreshCorners();
   void WalkAlongPath(float distance);

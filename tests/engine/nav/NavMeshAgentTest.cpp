@@ -299,3 +299,33 @@ TEST_F(EngineTest, AgentAwayFromAnyMeshWarnsOnceAndStays) {
   EXPECT_EQ(capture.Count("NavMeshAgent on 'Lost' is not close enough to the NavMesh"), 1u);
   EXPECT_EQ(PositionOf(agent), glm::vec3(40, 0, 40));
 }
+
+// Game code may read an agent's path in the same frame the map's mesh goes away or is baked
+// again, before the agent has stepped: the old polygons are gone, so the path is too.
+TEST_F(NavTest, AClearedOrRebakedMeshDropsThePathAtOnce) {
+  struct Case {
+    const char* name;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"cleared", [] { NavMesh::Clear(); }},
+      {"baked again", [] { ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad({0, 0, 0}, 20, 20)})); }},
+      {"a failed bake", [] { EXPECT_FALSE(NavMesh::Bake(std::vector<NavMeshBuildSource>{})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kStart);
+    ASSERT_TRUE(agent->SetDestination(kGoal));
+    engine::Engine::Step(kDt);
+    const glm::vec3 at = agent->nextPosition();
+    c.change();
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(agent->path().corners.empty());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+    EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathInvalid);
+    EXPECT_LT(glm::distance(agent->steeringTarget(), at), 1e-4f);  // it stands where it was
+    engine::Destroy(&agent->gameObject());
+    engine::Engine::Step(kDt);
+  }
+}
