@@ -50,39 +50,46 @@ TEST_F(FacadeForwarding, EveryOperationReachesItsBridgeOperation) {
       {"purchased", [](F& f) { f.PurchasedRemoveAds(); }, {"PurchasedRemoveAds"}},
       {"interstitial",
        [](F& f) {
-         f.ShowInterstitialAd(PLVIVAdPositionName::IV_NextLevel, [] {}, IVADType::iv8);
+         f.ShowInterstitialAd(
+             PLVIVAdPositionName::IV_NextLevel, [] {}, IVADType::iv8);
        },
        {"showInterstitialAd(IV_NextLevel,7)"}},
       {"reward",
        [](F& f) {
-         f.ShowRewardAd(PLVRVPositionName::RV_RelifeMonster, [](bool) {}, [] {}, false);
+         f.ShowRewardAd(
+             PLVRVPositionName::RV_RelifeMonster, [](bool) {}, [] {}, false);
        },
        {"SetShowSDKToast(false)", "showRewardAd(RV_RelifeMonster,-1)"}},
-      {"native", [](F& f) { f.ShowNative(nullptr, nullptr, "Native_Stage_Fail"); },
+      {"native",
+       [](F& f) { f.ShowNative(nullptr, nullptr, "Native_Stage_Fail"); },
        {"ShowNativeAd(norect,nocam,Native_Stage_Fail)"}},
       {"removeNative", [](F& f) { f.RemoveNative(); }, {"RemoveNativeAd"}},
       {"readyNative", [](F& f) { EXPECT_TRUE(f.IsReadyNativeAd()); }, {"IsReadyNativeAd"}},
-      {"readyInter", [](F& f) { EXPECT_FALSE(f.IsReadyInterstitialAd()); },
-       {"isInterstitialAdReady"}},
+      {"readyInter", [](F& f) { EXPECT_FALSE(f.IsReadyInterstitialAd()); }, {"isInterstitialAdReady"}},
       {"readyReward", [](F& f) { EXPECT_TRUE(f.IsReadyRewardAd()); }, {"isRewardAdReady"}},
-      {"bannerTop", [](F& f) { f.ShowBanner(PLVBannerAlign::BannerCenterTopAlign); },
+      {"bannerTop",
+       [](F& f) { f.ShowBanner(PLVBannerAlign::BannerCenterTopAlign); },
        {"showBannerAd(BannerCenterTopAlign)"}},
       {"hideBanner", [](F& f) { f.HideBanner(); }, {"hideBannerAd"}},
       {"event1", [](F& f) { f.LogEvent("a"); }, {"onEvent(a)"}},
       {"event3", [](F& f) { f.LogEvent("a", "k", "v"); }, {"onEvent(a,k,v)"}},
-      {"event5", [](F& f) { f.LogEvent("a", "k1", "v1", "k2", "v2"); },
-       {"onEvent(a,k1,v1,k2,v2)"}},
-      {"eventMap", [](F& f) { f.LogEvent("a", F::StringMap{{"x", "1"}}); }, {"onEvent(a,x=1)"}},
+      {"event5", [](F& f) { f.LogEvent("a", "k1", "v1", "k2", "v2"); }, {"onEvent(a,k1,v1,k2,v2)"}},
+      {"eventMap",
+       [](F& f) {
+         f.LogEvent("a", F::StringMap{{"x", "1"}});
+       },
+       {"onEvent(a,x=1)"}},
       {"levelStart", [](F& f) { f.LevelStart(9); }, {"LevelStart(9)"}},
-      {"levelEnd", [](F& f) { EXPECT_TRUE(f.LevelEnd(2, StageResult::StageBack)); },
+      {"levelEnd",
+       [](F& f) { EXPECT_TRUE(f.LevelEnd(2, StageResult::StageBack)); },
        {"LevelEnd(2,StageBack)"}},
-      {"rewardButton", [](F& f) { f.LogRewardAdBtnShow("RV_GetBox"); },
+      {"rewardButton",
+       [](F& f) { f.LogRewardAdBtnShow("RV_GetBox"); },
        {"onEvent(ad_button_show,ad_position,RV_GetBox)"}},
-      {"configStr", [](F& f) { f.GetConfigStr(PLVParamKey::UserGroup); },
-       {"GetConfigString(UserGroup,)"}},
-      {"configInt", [](F& f) { f.GetConfigInt(PLVParamKey::UserGroup); },
-       {"GetConfigInt(UserGroup,0)"}},
-      {"configBool", [](F& f) { f.GetConfigBool(PLVParamKey::UserGroup); },
+      {"configStr", [](F& f) { f.GetConfigStr(PLVParamKey::UserGroup); }, {"GetConfigString(UserGroup,)"}},
+      {"configInt", [](F& f) { f.GetConfigInt(PLVParamKey::UserGroup); }, {"GetConfigInt(UserGroup,0)"}},
+      {"configBool",
+       [](F& f) { f.GetConfigBool(PLVParamKey::UserGroup); },
        {"GetConfigBool(UserGroup,false)"}},
       {"review", [](F& f) { f.Review(); }, {"Review"}},
       {"moreGame", [](F& f) { f.OpenMoreGame(); }, {"OpenMoreGame"}},
@@ -95,21 +102,23 @@ TEST_F(FacadeForwarding, EveryOperationReachesItsBridgeOperation) {
       {"debugMode", [](F& f) { EXPECT_TRUE(f.IsDebugMode()); }, {"IsDebugMode"}},
       {"segment", [](F& f) { f.SetSegment(SegmentType::Other7); }, {"SetSegment(Other7)"}},
       {"products",
-       [](F& f) { EXPECT_EQ(f.GetIAPProductList(), (F::StringMap{{"vip", "4.99"}})); },
+       [](F& f) {
+         EXPECT_EQ(f.GetIAPProductList(), (F::StringMap{{"vip", "4.99"}}));
+       },
        {"GetIAPProductList"}},
       {"share", [](F& f) { f.Share("come play"); }, {"ShareTxt(come play)"}},
       {"apns", [](F& f) { f.RegistAPNS(); }, {"RegistAPNS"}},
-      {"notify", [](F& f) { f.RegistNotification("n7", "b", "2024-03-05 08:00:00", 2, "t", "s"); },
+      {"notify",
+       [](F& f) { f.RegistNotification("n7", "b", "2024-03-05 08:00:00", 2, "t", "s"); },
        {"RegistNotification(n7,b,2024-03-05 08:00:00,2,t,s)"}},
       {"removeAllNotes", [](F& f) { f.RemoveAllNotifications(); }, {"RemoveAllNotifications"}},
       {"removeNote", [](F& f) { f.RemoveNotification("n7"); }, {"RemoveNotification(n7)"}},
       {"toast", [](F& f) { f.Toast("saved"); }, {"toast(saved)"}},
-      {"userSource", [](F& f) { f.SetUserSourceListener([](bool, const std::string&) {}); },
+      {"userSource",
+       [](F& f) { f.SetUserSourceListener([](bool, const std::string&) {}); },
        {"SetUserSourceCallback(plain)"}},
       {"userSourceCampaign",
-       [](F& f) {
-         f.SetUserSourceListener([](bool, const std::string&, const std::string&) {});
-       },
+       [](F& f) { f.SetUserSourceListener([](bool, const std::string&, const std::string&) {}); },
        {"SetUserSourceCallback(campaign)"}},
       {"common",
        [](F& f) { f.SetPLVCommonCallback([](CommonCallbackCode, const std::string&) {}); },
@@ -143,8 +152,7 @@ TEST_F(FacadeForwarding, InitialisationReachesTheBridgeOnce) {
   int answers = 0;
   facade.InitSDK([&] { ++answers; });
   facade.InitSDK([&] { answers += 100; });
-  EXPECT_EQ(bridge->calls,
-            (Strings{"Init", "SetKinroSDKVersion(3.0.1)", "GetChannel", "GetChannel"}));
+  EXPECT_EQ(bridge->calls, (Strings{"Init", "SetKinroSDKVersion(3.0.1)", "GetChannel", "GetChannel"}));
   auto waiting = PLVSDKCallback::mInitCallback.Take();
   ASSERT_TRUE(waiting);
   (*waiting)();

@@ -9,8 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "sdk/manager/PLVSDKManager.h"
+#include "sdk/manager/SdkComponents.h"
 #include "sdk/util/StaticOtherConfig.h"
 #include "sdk/utils/PLVAndroidCNHide.h"
 #include "tests/sdk/facade/MockSDK.h"
@@ -419,6 +421,39 @@ TEST_F(Facade, ChannelHideShowsItsObjectOnlyOnGooglePlay) {
     engine::GameObject* promo = engine::GameObject::Create("Promo");
     promo->AddComponent<PLVAndroidCNHide>();
     EXPECT_EQ(promo->activeSelf(), row.active);
+  }
+}
+
+// Both components can be authored in a scene: the channel-dependent object decides when the
+// scene wakes, asking the authored manager (found, not created) for the channel.
+TEST_F(Facade, AuthoredComponentsWakeFromTemplates) {
+  RegisterSdkComponents();
+  RegisterSdkComponents();  // a second registration is harmless
+  const engine::Template authored(nlohmann::json::parse(R"({
+    "name": "Screen",
+    "children": [
+      {"name": "Promo", "components": [{"type": "PLVAndroidCNHide"}]},
+      {"name": "SDK", "components": [{"type": "PLVSDKManager"}]}
+    ]})"),
+                                  "inline");
+  struct Row {
+    const char* channelText;
+    bool promoActive;
+  };
+  const Row rows[] = {{"GooglePlay", true}, {"DY012", false}, {"", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.channelText);
+    PLVSDKManager::ResetInstance();
+    testing::BridgeGuard bridge;
+    bridge->channelAnswers = {row.channelText};
+    engine::GameObject* screen = engine::Instantiate(authored);
+    engine::GameObject* promo = &screen->transform().Find("Promo")->gameObject();
+    EXPECT_EQ(promo->activeSelf(), row.promoActive);
+    PLVSDKManager* placed =
+        screen->transform().Find("SDK")->gameObject().GetComponent<PLVSDKManager>();
+    EXPECT_EQ(&PLVSDKManager::Instance(), placed);
+    EXPECT_EQ(bridge->calls, (std::vector<std::string>{"GetChannel", "GetChannel"}));
+    engine::DestroyImmediate(screen);
   }
 }
 
