@@ -28,6 +28,24 @@ TEST(PLVDebuggerSwitch, DebugAndWarningFollowTheSwitchErrorsNever) {
             std::vector<std::string>{"heard warning"});
 }
 
+// The SDK's logger switch is the engine's: it silences every line of the process, errors too.
+TEST(PLVDebuggerSwitch, KinroLoggerSwitchesTheWholeEngineLog) {
+  engine::LogCapture capture;
+  PLVDebugger::SetKinroLogger(false);
+  PLVDebugger::LogError("sdk error while off");
+  engine::Log::Info("game line while off");
+  const bool wasOff = !engine::Log::IsEnabled();
+  PLVDebugger::SetKinroLogger(true);
+  PLVDebugger::LogError("sdk error while on");
+  engine::Log::Info("game line while on");
+
+  EXPECT_TRUE(wasOff);
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Error),
+            std::vector<std::string>{"[Error] sdk error while on"});
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Info),
+            std::vector<std::string>{"game line while on"});
+}
+
 TEST(PLVParamsTable, ShipsWithUserGroupZero) {
   const auto& table = PLVParams::OnlineParamDic();
   ASSERT_EQ(table.size(), 1u);
