@@ -34,6 +34,50 @@ bool Near(const Pose& a, const Pose& b) {
 
 glm::vec3 AbsoluteScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+// Bullet's contact response is per object, and a body's colliders are the children of one
+// compound. A trigger child must push nothing, so the contacts it makes are dropped before the
+// solver sees them. Each child of a compound gets manifolds of its own, so one point tells.
+class TriggerFilteringSolver final : public btSequentialImpulseConstraintSolver {
+ protected:
+  void convertContacts(btPersistentManifold** manifolds, int count, const btContactSolverInfo& info) override {
+    kept_.clear();
+    for (int i = 0; i < count; ++i)
+      if (!OnTrigger(*manifolds[i])) kept_.push_back(manifolds[i]);
+    btSequentialImpulseConstraintSolver::convertContacts(kept_.data(), static_cast<int>(kept_.size()), info);
+  }
+
+ private:
+  static bool OnTrigger(const btPersistentManifold& m) {
+    if (m.getNumContacts() == 0) return false;
+    const btManifoldPoint& p = m.getContactPoint(0);
+    const Collider* c0 = PhysicsWorld::ColliderOf(m.getBody0(), p.m_index0);
+    const Collider* c1 = PhysicsWorld::ColliderOf(m.getBody1(), p.m_index1);
+    return (c0 && c0->isTrigger()) || (c1 && c1->isTrigger());
+  }
+
+  std::vector<btPersistentManifold*> kept_;
+};
+
+// The local bounds of a body's solid (non-trigger) colliders; false when it has none.
+bool SolidBounds(const physics::BodyState& bs, btVector3& lo, btVector3& hi) {
+  bool any = false;
+  for (std::size_t i = 0; i < bs.colliders.size(); ++i) {
+    if (bs.colliders[i]->isTrigger()) continue;
+    btVector3 childLo, childHi;
+    const int child = static_cast<int>(i);
+    bs.compound->getChildShape(child)->getAabb(bs.compound->getChildTransform(child), childLo, childHi);
+    if (!any) {
+      lo = childLo;
+      hi = childHi;
+      any = true;
+    } else {
+      lo.setMin(childLo);
+      hi.setMax(childHi);
+    }
+  }
+  return any;
+}
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Instance() {
@@ -49,7 +93,7 @@ PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<TriggerFilteringSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())) {
   world_->setGravity(btVector3(0, 0, 0));  // every body gets its own (useGravity)
@@ -105,7 +149,10 @@ void PhysicsWorld::AddRigidbody(Rigidbody& body) {
 void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
   physics::BodyState& bs = *body.state_;
   if (!bs.inWorld) return;
-  if (bs.body->getBroadphaseHandle()) world_->removeRigidBody(bs.body.get());
+  if (bs.body->getBroadphaseHandle()) {
+    WakeTouching(*bs.body);
+    world_->removeRigidBody(bs.body.get());
+  }
   bs.inWorld = false;
   Rigidbody* last = bodies_.back();
   bodies_[static_cast<std::size_t>(bs.listIndex)] = last;
@@ -131,6 +178,17 @@ Rigidbody* PhysicsWorld::NearestBody(Collider& collider) const {
   for (Transform* t = &collider.transform(); t; t = t->parent())
     if (Rigidbody* body = t->gameObject().GetComponent<Rigidbody>()) return body->state_->inWorld ? body : nullptr;
   return nullptr;
+}
+
+void PhysicsWorld::WakeTouching(const btCollisionObject& object) {
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == &object ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+  }
 }
 
 void PhysicsWorld::Place(Collider& collider) {
@@ -171,7 +229,10 @@ void PhysicsWorld::RefreshStatic(Collider& collider) {
   // Shape and flags of an object in the world only change while it is out of the world.
   physics::ColliderState& s = *collider.state_;
   btCollisionObject& object = *s.object;
-  if (object.getBroadphaseHandle()) world_->removeCollisionObject(&object);
+  if (object.getBroadphaseHandle()) {
+    WakeTouching(object);
+    world_->removeCollisionObject(&object);
+  }
   object.setCollisionShape(s.shape.get());
   s.lastPose = ColliderPose(collider);
   object.setWorldTransform(ToBtTransform(s.lastPose));
@@ -185,6 +246,7 @@ void PhysicsWorld::RefreshStatic(Collider& collider) {
 
 void PhysicsWorld::RemoveStatic(Collider& collider) {
   physics::ColliderState& s = *collider.state_;
+  WakeTouching(*s.object);
   world_->removeCollisionObject(s.object.get());
   s.object.reset();
   Collider* last = statics_.back();
@@ -211,7 +273,10 @@ bool PhysicsWorld::ScaleChanged(const Collider& collider) const {
 void PhysicsWorld::RebuildBody(Rigidbody& body) {
   physics::BodyState& bs = *body.state_;
   btRigidBody& rb = *bs.body;
-  if (rb.getBroadphaseHandle()) world_->removeRigidBody(&rb);
+  if (rb.getBroadphaseHandle()) {
+    WakeTouching(rb);  // its shape may be about to shrink or vanish
+    world_->removeRigidBody(&rb);
+  }
 
   auto compound = std::make_unique<btCompoundShape>();
   for (std::size_t i = 0; i < bs.colliders.size(); ++i) {
@@ -252,24 +317,23 @@ void PhysicsWorld::ApplyBodyType(Rigidbody& body) {
     bs.sweepRadius = 0.0f;
   } else {
     rb.setCollisionFlags(flags);
+    // Mass is spread over the box around the solid colliders (triggers weigh nothing); a body
+    // moving further than its own half thickness in one step is swept (ClampFastMotion).
     btVector3 inertia(0, 0, 0);
-    if (bs.colliders.empty()) {
+    bs.sweepRadius = 0.0f;
+    btVector3 lo(0, 0, 0), hi(0, 0, 0);
+    if (SolidBounds(bs, lo, hi)) {
+      const btVector3 size = hi - lo;
+      const btVector3 sq = size * size;
+      inertia = btVector3(sq.y() + sq.z(), sq.x() + sq.z(), sq.x() + sq.y()) * (body.mass_ / 12.0f);
+      bs.sweepRadius = 0.4f * std::min({size.x(), size.y(), size.z()});
+    } else {
       const float i = 0.4f * body.mass_ * 0.25f;  // a solid ball of radius 0.5
       inertia.setValue(i, i, i);
-    } else {
-      bs.compound->calculateLocalInertia(body.mass_, inertia);
     }
     rb.setMassProps(body.mass_, inertia);
     rb.forceActivationState(ACTIVE_TAG);
     rb.setDeactivationTime(0.0f);
-    // A body moving further than its own half thickness in one step is swept (ClampFastMotion).
-    bs.sweepRadius = 0.0f;
-    if (!bs.colliders.empty()) {
-      btVector3 lo, hi;
-      bs.compound->getAabb(btTransform::getIdentity(), lo, hi);
-      const btVector3 half = (hi - lo) * 0.5f;
-      bs.sweepRadius = 0.8f * std::min({half.x(), half.y(), half.z()});
-    }
   }
   rb.updateInertiaTensor();
   rb.setAngularFactor(body.freezeRotation_ ? 0.0f : 1.0f);

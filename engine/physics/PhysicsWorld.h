@@ -60,6 +60,9 @@ class PhysicsWorld final : public EngineSystem {
   void ApplyBodyType(Rigidbody& body);
   void RefreshStatic(Collider& collider);
   Rigidbody* NearestBody(Collider& collider) const;
+  /// Wakes the dynamic bodies that touch `object`, which is about to leave the world: a body
+  /// asleep on a floor that goes away must fall.
+  void WakeTouching(const btCollisionObject& object);
   static physics::Pose ColliderPose(const Collider& collider);
   static physics::Pose ChildPose(const Collider& collider, const Rigidbody& body);
   static glm::vec3 VelocityOf(const Collider& collider);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cmath>
 #include <functional>
 
 using engine::GameObject;
@@ -120,6 +121,83 @@ TEST_F(ContactTest, DisabledBehavioursHearContactsAndTriggersMakeNone) {
   EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f) << "fell through the trigger onto the ground";
   EXPECT_EQ(log->others, std::vector<std::string>{"Ground"});
   EXPECT_TRUE(triggerLog->enters.empty());
+}
+
+TEST_F(ContactTest, BodyAsleepOnASupportThatGoesAwayFalls) {
+  // A box sleeps on a floor (or on a slab that sleeps on a shelf); the support leaves the world
+  // and the box must wake and fall, although nothing else touches it.
+  struct Row {
+    const char* what;
+    bool slab;  // the support is a dynamic slab resting on a shelf at y = -2
+    std::function<void(GameObject& support)> remove;
+  };
+  const Row rows[] = {
+      {"floor collider disabled", false,
+       [](GameObject& g) { g.GetComponent<engine::MeshCollider>()->SetEnabled(false); }},
+      {"floor deactivated", false, [](GameObject& g) { g.SetActive(false); }},
+      {"floor turned into a trigger", false,
+       [](GameObject& g) { g.GetComponent<engine::MeshCollider>()->SetIsTrigger(true); }},
+      {"floor destroyed", false, [](GameObject& g) { engine::Destroy(&g); }},
+      {"slab deactivated", true, [](GameObject& g) { g.SetActive(false); }},
+      {"slab's rigidbody made kinematic and its collider disabled", true,
+       [](GameObject& g) {
+         g.GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+         g.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    Ground(-2.0f, "shelf");
+    GameObject* support = nullptr;
+    if (row.slab) {
+      support = Box("slab", {0, -1.5f, 0}, 1.0f, 5.0f);
+      support->transform().SetLocalScale({6, 1, 6});
+    } else {
+      support = Ground(-1.0f, "floor");
+    }
+    GameObject* box = Box("box", {0, -0.5f, 0}, 1.0f, 1.0f);
+    Steps(150);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    ASSERT_NEAR(box->transform().position().y, -0.5f, 0.02f);
+    row.remove(*support);
+    Steps(100);
+    EXPECT_NEAR(box->transform().position().y, -1.5f, 0.02f) << "it came to rest on the shelf";
+  }
+}
+
+TEST_F(ContactTest, TriggerChildOfABodyPushesNothingAndReportsNothing) {
+  // A crate with a wide trigger around it (a pick-up zone): the crate rests on its own box, and
+  // a neighbour inside the zone is neither pushed nor reported.
+  Ground();
+  GameObject* crate = Box("crate", {0, 0.5f, 0}, 1.0f, 1.0f);
+  auto* crateLog = crate->AddComponent<ContactLog>();
+  GameObject* zone = GameObject::Create("zone", &crate->transform());
+  auto* zoneCollider = zone->AddComponent<engine::BoxCollider>();
+  zoneCollider->SetSize({6, 6, 6});
+  zoneCollider->SetIsTrigger(true);
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  GameObject* neighbour = Box("neighbour", {2, 0.5f, 0}, 1.0f, 1.0f);
+  auto* neighbourLog = neighbour->AddComponent<ContactLog>();
+
+  Steps(100);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f) << "the trigger does not hold the crate up";
+  EXPECT_NEAR(neighbour->transform().position().x, 2.0f, 0.01f) << "nor push the neighbour";
+  EXPECT_EQ(crateLog->others, std::vector<std::string>{"Ground"});
+  EXPECT_TRUE(zoneLog->enters.empty());
+  EXPECT_EQ(neighbourLog->others, std::vector<std::string>{"Ground"});
+
+  // Rays still see the zone, as part of the crate's body.
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast({0, 2, -10}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider.get(), zoneCollider);
+  EXPECT_EQ(hit.rigidbody(), Body(crate));
+
+  // Made solid, the zone lifts the crate onto its own base and shoves the neighbour aside.
+  zoneCollider->SetIsTrigger(false);
+  Steps(100);
+  EXPECT_GT(crate->transform().position().y, 2.5f);
+  EXPECT_GT(std::abs(neighbour->transform().position().x - 2.0f), 0.5f);
 }
 
 TEST_F(ContactTest, DisabledColliderIsFallenThrough) {
