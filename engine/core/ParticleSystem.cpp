@@ -17,7 +17,9 @@ constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 void ParticleSystem::Play() {
-  if (playing_) return;
+  // A system whose emission has ended (a one-off effect whose last particles are still out)
+  // starts a new cycle: effects are replayed with Play.
+  if (emitting_) return;
   playing_ = true;
   emitting_ = true;
   time_ = 0.0f;

@@ -42,7 +42,8 @@ class ParticleSystem : public Component {
   float shapeAngle = 25.0f;
   ParticleSpace simulationSpace = ParticleSpace::Local;
 
-  /// Starts a new cycle from time 0 unless it is already playing.
+  /// Starts a new cycle from time 0 unless it is emitting already (a system that has stopped
+  /// emitting, by Stop or at the end of its duration, starts again).
   void Play();
   /// Stops emitting; the particles out already live out their lifetimes.
   void Stop();

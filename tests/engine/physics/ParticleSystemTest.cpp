@@ -62,6 +62,28 @@ TEST_F(ParticleSystemTest, LoopingSystemsBurstAtEveryCycle) {
   EXPECT_NEAR(ps->time(), 0.2f, 0.02f);
 }
 
+TEST_F(ParticleSystemTest, AOneOffEffectReplaysWhileItsLastParticlesAreOut) {
+  // A hit effect: a burst, no loop, particles outliving the duration; each hit calls Play.
+  ParticleSystem* ps = System();
+  ps->duration = 0.25f;
+  ps->loop = false;
+  ps->rateOverTime = 0.0f;
+  ps->burstCount = 4;
+  ps->startLifetime = 1.0f;
+  ps->Play();
+  Frames(32);  // 0.5 s: emission is over, the first burst still flies
+  ASSERT_FALSE(ps->isEmitting());
+  ASSERT_TRUE(ps->isPlaying());
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 8) << "the second hit bursts too";
+  EXPECT_TRUE(ps->isEmitting());
+  EXPECT_FLOAT_EQ(ps->time(), 0.0f);
+  ps->Play();
+  EXPECT_EQ(ps->particleCount(), 8) << "Play while emitting changes nothing";
+  Frames(32);
+  EXPECT_EQ(ps->particleCount(), 4) << "the first burst has died, the second lives on";
+}
+
 TEST_F(ParticleSystemTest, StopEndsEmissionAndClearRemovesParticles) {
   ParticleSystem* ps = System();
   ps->rateOverTime = 32.0f;
