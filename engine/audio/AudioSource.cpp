@@ -19,8 +19,17 @@ void AudioSource::SetMute(bool value) {
   ApplyVolume();
 }
 
+bool AudioSource::HasVoices() {
+  // Voices die with the backend that played them; a closed one is not reopened to touch them.
+  if (!AudioSystem::IsOpen()) {
+    main_ = 0;
+    oneShots_.clear();
+  }
+  return main_ || !oneShots_.empty();
+}
+
 void AudioSource::ApplyVolume() {
-  if (!main_ && oneShots_.empty()) return;  // nothing to touch: do not open a device for it
+  if (!HasVoices()) return;  // nothing to touch: do not open a device for it
   AudioBackend& backend = AudioSystem::Backend();
   if (main_) backend.SetVolume(main_, Effective(1.0f));
   for (const Layer& layer : oneShots_) backend.SetVolume(layer.voice, Effective(layer.scale));
@@ -42,7 +51,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (!main_ && oneShots_.empty()) return;
+  if (!HasVoices()) return;
   AudioBackend& backend = AudioSystem::Backend();
   if (main_) backend.Stop(main_);
   main_ = 0;
@@ -65,7 +74,9 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     oneShots_.push_back({voice, scale});
 }
 
-bool AudioSource::isPlaying() const { return main_ && AudioSystem::Backend().IsPlaying(main_); }
+bool AudioSource::isPlaying() const {
+  return main_ && AudioSystem::IsOpen() && AudioSystem::Backend().IsPlaying(main_);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();

@@ -41,6 +41,8 @@ class AudioSource : public Behaviour {
     float scale;
   };
   float Effective(float scale) const { return mute_ ? 0.0f : volume_ * scale; }
+  /// Whether this source has voices to touch; forgets them when the backend was closed.
+  bool HasVoices();
   void ApplyVolume();
   void DropFinishedOneShots();
 

@@ -169,4 +169,35 @@ TEST(AudioSourceDeviceTest, SourcesThatNeverPlayDoNotOpenTheAudioDevice) {
   EXPECT_FALSE(engine::AudioSystem::IsOpen());
 }
 
+TEST(AudioSourceDeviceTest, ClosingTheBackendEndsVoicesWithoutReopeningIt) {
+  // At shut-down the audio system closes before the scene goes; the sources must not open a
+  // fresh device just to stop sounds that died with the old one.
+  engine::Engine::Reset();
+  engine::AudioSystem::UseSilentBackend();
+  auto clip = engine::AudioClip::Create("music", std::vector<float>(8000, 0.0f), 1, 8000);
+  auto* source = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+  source->clip = clip;
+  source->loop = true;
+  source->Play();
+  source->PlayOneShot(clip);
+  ASSERT_TRUE(source->isPlaying());
+
+  engine::AudioSystem::Shutdown();
+  EXPECT_FALSE(source->isPlaying());
+  source->SetVolume(0.3f);
+  source->Stop();
+  engine::Engine::Reset();  // destroys the source
+  EXPECT_FALSE(engine::AudioSystem::IsOpen());
+
+  // A source that plays again opens a backend as usual.
+  auto* again = engine::GameObject::Create("speaker")->AddComponent<engine::AudioSource>();
+  again->clip = clip;
+  again->loop = true;
+  again->Play();
+  EXPECT_TRUE(engine::AudioSystem::IsOpen());
+  EXPECT_TRUE(again->isPlaying());
+  engine::Engine::Reset();
+  engine::AudioSystem::Shutdown();
+}
+
 }  // namespace
