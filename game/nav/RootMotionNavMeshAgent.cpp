@@ -286,7 +286,9 @@ float RootMotionNavMeshAgent::DampMovingSpeedByRemainingDistance() {
   const float s = GetRemainingLinearSqrDistance(RemainingDistanceType::WayPoint);
   if (s < stopping * stopping) return 0.0f;
   if (s > _approachDistance * _approachDistance) return _animationMovingValue;
-  const float t = std::sqrt(s) / _approachDistance;
+  // With no approach distance at all (SetStopDistance(0)) only s = 0 gets here: standing on the
+  // goal is the start of the curve, not 0 / 0.
+  const float t = _approachDistance > 0.0f ? std::sqrt(s) / _approachDistance : 0.0f;
   // Rises fast, dips through the middle and rises to 1 again: 0.5 at t = 0.5 from both sides.
   const float e = t < 0.5f ? 2.0f * t - 8.0f * std::pow(t, 4.0f)
                            : 2.0f * t - (1.0f - 0.5f * std::pow(2.0f - 2.0f * t, 4.0f));

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/nav/RootMotionNavMeshAgent.h"
+#include "game/nav/SteeringMath.h"
 
 #include <cmath>
 #include <optional>
@@ -107,13 +108,18 @@ TEST_F(RootMotionTest, RootMotionCarriesTheCharacterAroundTheBlockToItsDestinati
   bool enteredBlock = false;
   float fastest = 0.0f;
   float agentDrift = 0.0f;  // the agent's simulated position follows the character
+  float beforeLastFrame = 0.0f;
   for (int frame = 0; frame < 1500 && outcome.calls.empty(); ++frame) {
+    beforeLastFrame = c.animator->GetFloat("F_MoveSpeed");
     engine::Engine::Step(kDt);
     enteredBlock = enteredBlock || InsideBlock(c.position());
     fastest = std::max(fastest, c.animator->GetFloat("F_MoveSpeed"));
     agentDrift = std::max(agentDrift, FlatDistance(c.agent->nextPosition(), c.position()));
   }
   ASSERT_EQ(outcome.calls, std::vector<bool>{true});
+  // The frame that ends the movement leaves the locomotion value as it was.
+  EXPECT_GT(beforeLastFrame, 0.0f);
+  EXPECT_EQ(c.animator->GetFloat("F_MoveSpeed"), beforeLastFrame);
   EXPECT_FALSE(enteredBlock);
   EXPECT_GT(fastest, 0.9f);
   EXPECT_LT(agentDrift, 0.1f);
@@ -201,14 +207,35 @@ TEST_F(RootMotionTest, ARefusedDestinationReportsFailure) {
 }
 
 TEST_F(RootMotionTest, SetForwardRefusesZeroAndVerticalDirections) {
-  Character c = Spawn(kStart);
-  for (const glm::vec3& direction : {glm::vec3(0, 5, 0), glm::vec3(0, 0, 0)}) {
+  struct Case {
+    glm::vec3 direction;
+    bool moving;      // a movement is under way
+    bool stopMoving;  // ... and SetForward is told to stop it
+  };
+  const Case cases[] = {
+      {{0, 5, 0}, false, false},
+      {{0, 0, 0}, false, false},
+      {{0, 5, 0}, true, false},  // the direction is judged first: no navigation complaint
+      {{0, -2, 0}, true, true},  // nor is the movement stopped for a refused direction
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.direction.y << (k.moving ? " moving" : "") << (k.stopMoving ? " stop" : ""));
+    Character c = Spawn(kStart);
+    Outcome move;
+    if (k.moving) {
+      ASSERT_TRUE(c.mover->SetDestination(kGoal, move.Callback()));
+    }
     Outcome outcome;
     engine::LogCapture capture;
-    EXPECT_FALSE(c.mover->SetForward(direction, false, outcome.Callback()));
+    EXPECT_FALSE(c.mover->SetForward(k.direction, k.stopMoving, outcome.Callback()));
     EXPECT_EQ(capture.Count("ERROR: Can't set forward to zero."), 1u);
+    EXPECT_EQ(capture.Entries().size(), 1u);
     EXPECT_EQ(outcome.calls, std::vector<bool>{true});
     EXPECT_FALSE(c.mover->TargetForward());
+    EXPECT_EQ(c.mover->Destination().has_value(), k.moving);
+    EXPECT_TRUE(move.calls.empty());
+    engine::Destroy(c.go);
+    engine::Engine::Step(kDt);
   }
 }
 
@@ -300,6 +327,52 @@ TEST_F(RootMotionTest, StopMovingReportsSuccessOnlyWithinTheStoppingDistanceOfTh
   }
 }
 
+TEST_F(RootMotionTest, StoppingWithoutACallbackOrAfterCleanCallBackReportsNothing) {
+  for (const bool cleaned : {false, true}) {
+    SCOPED_TRACE(cleaned ? "callback dropped" : "no callback given");
+    Character c = Spawn({-6, 0, -6});
+    Outcome outcome;
+    c.mover->SetPath({{-6, 0, 6}, {6, 0, 6}}, cleaned ? outcome.Callback() : nullptr);
+    ASSERT_TRUE(c.mover->Destination());
+    if (cleaned) c.mover->CleanCallBack();
+    c.mover->StopMoving();
+    EXPECT_TRUE(outcome.calls.empty());
+    EXPECT_FALSE(c.mover->Destination());
+    EXPECT_TRUE(c.mover->MovingPath().empty());
+    EXPECT_FALSE(c.agent->hasPath());
+    engine::Destroy(c.go);
+    engine::Engine::Step(kDt);
+  }
+}
+
+// A callback is cleared before it runs, so it may start the next movement or turn itself.
+TEST_F(RootMotionTest, ACallbackMayStartTheNextMovementOrTurn) {
+  Character c = Spawn(kStart, 90.0f);
+  Outcome second;
+  std::vector<bool> first;
+  const glm::vec3 near{-4, 0, 0}, further{-4, 0, 3};
+  ASSERT_TRUE(c.mover->SetDestination(near, [&](bool reached) {
+    first.push_back(reached);
+    EXPECT_TRUE(c.mover->SetDestination(further, second.Callback()));
+  }));
+  ASSERT_GT(RunUntilReported(second), 0);
+  EXPECT_EQ(first, std::vector<bool>{true});
+  EXPECT_EQ(second.calls, std::vector<bool>{true});
+  EXPECT_LT(FlatDistance(c.position(), further), kStopping);
+
+  Outcome turnedBack;
+  std::vector<bool> turned;
+  ASSERT_TRUE(c.mover->SetForward({1, 0, 0}, false, [&](bool faced) {
+    turned.push_back(faced);
+    EXPECT_TRUE(c.mover->SetForward({0, 0, -1}, false, turnedBack.Callback()));
+  }));
+  ASSERT_GT(RunUntilReported(turnedBack), 0);
+  EXPECT_EQ(turned, std::vector<bool>{true});
+  EXPECT_EQ(turnedBack.calls, std::vector<bool>{true});
+  EXPECT_FALSE(c.mover->TargetForward());
+  EXPECT_LT(steering::Angle(c.go->transform().forward(), {0, 0, -1}), 1.0f);
+}
+
 TEST_F(RootMotionTest, LocomotionCurveNearTheGoal) {
   Character c = Spawn({-6, 0, -6});
   c.mover->SetStopDistance(0.2f);
@@ -330,6 +403,11 @@ TEST_F(RootMotionTest, LocomotionCurveNearTheGoal) {
   c.mover->SetAnimationMovingMinValue(0.3f);
   c.go->transform().SetPosition(goal + glm::vec3(0.8f, 0, 0));
   EXPECT_NEAR(c.mover->DampMovingSpeedByRemainingDistance(), 2.0f * 0.5952f, 1e-3f);
+
+  // No stopping and no approach distance: standing exactly on the goal gives the minimum.
+  c.mover->SetStopDistance(0.0f);
+  c.go->transform().SetPosition(goal);
+  EXPECT_EQ(c.mover->DampMovingSpeedByRemainingDistance(), 0.3f);
 }
 
 TEST_F(RootMotionTest, DeflectionScalesTheLocomotionValue) {
