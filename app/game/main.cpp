@@ -7,11 +7,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RunLoop.h"
-#include "engine/ui/UIComponents.h"
+#include "GameSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,11 +27,12 @@ int CountObjects(engine::Transform& t) {
 int main(int argc, char** argv) {
   GameOptions options;
   if (auto exitCode = ParseGameOptions(argc, argv, options)) return *exitCode;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // keep our lines in order with the log on stderr
   if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
   engine::Random::InitState(options.seed);
 
-  engine::RegisterUIComponents();
-  engine::RegisterRenderComponents();
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  SetUpEngineModules(options.headless || noDisplay);
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
   int objects = 0;
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
   } else {
     std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
   }
+  // What the scene's root objects did: where each one ended up.
+  for (engine::GameObject* root : scene.GetRootGameObjects()) {
+    const glm::vec3 p = root->transform().position();
+    std::printf("  %-12s at (%.2f, %.2f, %.2f)\n", root->name.c_str(), p.x, p.y, p.z);
+  }
+  std::fflush(stdout);
   engine::Engine::Reset();
   return exitCode;
 }

@@ -1,0 +1,24 @@
+#include "GameSetup.h"
+
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
+#include "game/nav/RootMotionComponents.h"
+
+void SetUpEngineModules(bool headless) {
+  engine::RegisterUIComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterParticleSystem();
+  engine::RegisterNavComponents();
+  engine::RegisterAnimComponents();
+  RegisterRootMotionComponents();
+  // A headless run has nobody to hear it; never open a sound device for it.
+  if (headless) engine::AudioSystem::UseSilentBackend();
+}
