@@ -62,6 +62,15 @@ TEST(SteeringMath, SmoothDampApproachesWithoutOvershootAndKeepsStillWithoutTime)
   for (int i = 0; i < 6; ++i) value = SmoothDamp(value, 1.0f, velocity, 0.1f, kInf, 1.0f / 64.0f);
   EXPECT_GT(value, 0.4f);
   EXPECT_LT(value, 0.8f);
+  // One step from rest with the familiar engine's coefficients (worked by hand: omega 20,
+  // x 0.3125, decay 0.7317716).
+  float v = 0.0f;
+  EXPECT_NEAR(SmoothDamp(0.0f, 1.0f, v, 0.1f, kInf, 1.0f / 64.0f), 0.0395498f, 1e-6f);
+  EXPECT_NEAR(v, 4.573572f, 1e-5f);
+  // A speed limit caps how far the target is taken to be: at most maxSpeed x smoothTime.
+  v = 0.0f;
+  const float limited = SmoothDamp(0.0f, 1.0f, v, 0.1f, 2.0f, 1.0f / 64.0f);
+  EXPECT_NEAR(limited, 0.2f * 0.0395498f, 1e-6f);
   const float held = SmoothDamp(value, 1.0f, velocity, 0.1f, kInf, 0.0f);
   EXPECT_EQ(held, value);
   EXPECT_FALSE(std::isnan(velocity));
