@@ -458,7 +458,8 @@ void PhysicsWorld::Step(float dt) {
 namespace {
 
 // Finds the first surface a body's swept sphere runs into, ignoring the body itself, objects
-// without contact response and surfaces the motion leaves.
+// without contact response, the trigger colliders of other bodies and surfaces the motion
+// leaves.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
   SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
       : ClosestConvexResultCallback(from, to), me(&self) {
@@ -471,6 +472,10 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
     return ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    // For a body's compound the part is the child index.
+    const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const Collider* c = PhysicsWorld::ColliderOf(result.m_hitCollisionObject, part);
+    if (c && c->isTrigger()) return 1.0f;
     const btVector3 normal = normalInWorldSpace
                                  ? result.m_hitNormalLocal
                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;

@@ -182,6 +182,23 @@ TEST_F(RigidbodyTest, FastSmallBodyDoesNotTunnelThroughThinGround) {
   EXPECT_NEAR(pellet->transform().position().y, 0.1f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, FastBodyFliesThroughATriggerOfAnotherBody) {
+  // A pick-up zone (a trigger child of a kinematic crate beside the path) hangs in the
+  // pellet's way.
+  Ground();
+  GameObject* crate = Box("crate", {4, 6, 0}, 0.5f);
+  crate->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  GameObject* zone = GameObject::Create("zone", &crate->transform());
+  zone->transform().SetLocalPosition({-4, 0, 0});
+  auto* zoneCollider = zone->AddComponent<engine::BoxCollider>();
+  zoneCollider->SetSize({4, 4, 4});
+  zoneCollider->SetIsTrigger(true);
+  GameObject* pellet = Box("pellet", {0, 12, 0}, 0.2f, 0.1f);
+  Body(pellet)->SetVelocity({0, -60, 0});
+  Steps(100);
+  EXPECT_NEAR(pellet->transform().position().y, 0.1f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformTeleportsADynamicBodyKeepingItsVelocity) {
   Physics::gravity = glm::vec3(0.0f);
   GameObject* box = Box("box", {0, 0, 0}, 1.0f, 1.0f);
