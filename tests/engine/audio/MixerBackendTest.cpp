@@ -105,8 +105,12 @@ TEST_F(MixerBackendTest, OneShotsOverlapOnTheirOwnChannelsAndEnd) {
 }
 
 TEST_F(MixerBackendTest, WithoutADeviceItFallsBackToSilenceWithOneLogLine) {
-  const std::string previous = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  // Restored however the test ends, so a failure here does not silence the tests after it.
+  struct DriverOverride {
+    std::string previous = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    DriverOverride() { setenv("SDL_AUDIODRIVER", "no-such-driver", 1); }
+    ~DriverOverride() { setenv("SDL_AUDIODRIVER", previous.c_str(), 1); }
+  } driver;
   AudioSystem::Shutdown();
   engine::LogCapture capture;
   // The first use opens the backend; later uses do not try again.
@@ -125,7 +129,6 @@ TEST_F(MixerBackendTest, WithoutADeviceItFallsBackToSilenceWithOneLogLine) {
 
   EXPECT_FALSE(AudioSystem::UseMixerBackend());
   EXPECT_EQ(capture.Entries().size(), 2u) << "each explicit attempt reports once";
-  setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
 }
 
 }  // namespace
