@@ -1,6 +1,7 @@
 #pragma once
 // Rigidbody: puts its object under the physics simulation. Its shape is every enabled collider
-// on its object and on children without a rigidbody of their own. A dynamic body is moved by
+// on its object and on children without a rigidbody of their own; its trigger colliders add
+// no mass and push nothing, but rays see them. A dynamic body is moved by
 // the simulation and writes its pose back to the Transform after each fixed step (moving the
 // Transform yourself teleports it). A kinematic body follows its Transform instead, also when
 // a parent moves it, and pushes the dynamic bodies in its way.
