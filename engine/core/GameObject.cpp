@@ -37,7 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   if (scene_) scene_->Register(c);
   if (!activeInHierarchy_) return;  // wakes when the object first becomes active
   if (scene_ && scene_->InBatch()) {
-    scene_->pendingWake_.push_back(c);
+    scene_->pendingWake_.emplace_back(c);
   } else {
     lifecycle::Wake(*c);
   }
@@ -63,20 +63,25 @@ void GameObject::RefreshActive(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Snapshot counts: hooks may add components or children while we walk.
+  // Snapshot counts: hooks may add components or children while we walk. A hook may also
+  // flip this object back (SetActive from OnEnable/OnDisable): that nested call has already
+  // brought the whole subtree to the new state, so this walk stops where it is.
   const std::size_t componentCount = components_.size();
   for (std::size_t i = 0; i < componentCount && i < components_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;
     Component& c = *components_[i];
     if (now) {
-      if (scene_ && scene_->InBatch()) scene_->pendingWake_.push_back(&c);
+      if (scene_ && scene_->InBatch()) scene_->pendingWake_.emplace_back(&c);
       else lifecycle::Wake(c);
     } else {
       lifecycle::Sleep(c, /*stopRoutines=*/true);
     }
   }
   const std::size_t childCount = transform_->children_.size();
-  for (std::size_t i = 0; i < childCount && i < transform_->children_.size(); ++i)
+  for (std::size_t i = 0; i < childCount && i < transform_->children_.size(); ++i) {
+    if (activeInHierarchy_ != now) return;
     transform_->children_[i]->RefreshActive(now);
+  }
 }
 
 void GameObject::MarkDestroyPending() {

@@ -20,13 +20,14 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void Scene::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  // Wake in creation order; a component may create more while waking.
-  for (std::size_t i = 0; i < pendingWake_.size(); ++i) {
-    Component* c = pendingWake_[i];
-    bool live = std::find(components_.begin(), components_.end(), c) != components_.end();
-    if (live && c->gameObject().activeInHierarchy()) lifecycle::Wake(*c);
-  }
+  // Wake in creation order. This batch's list is taken first: an Awake that builds objects
+  // in a batch of its own wakes those before it returns, and never the rest of this list.
+  const std::vector<Ref<Component>> batch = std::move(pendingWake_);
   pendingWake_.clear();
+  for (const Ref<Component>& pending : batch) {
+    Component* c = pending.get();
+    if (c && c->gameObject().activeInHierarchy()) lifecycle::Wake(*c);
+  }
 }
 
 void Scene::Clear() {
@@ -63,7 +64,6 @@ void Scene::Unregister(Component* component) {
       ++holes_;
       break;
     }
-  std::erase(pendingWake_, component);
 }
 
 void Scene::Compact() {

@@ -2,6 +2,7 @@
 // Scene: owns its root GameObjects and keeps the flat list of components the frame loop walks.
 // There is one active scene plus a persistent one that holds DontDestroyOnLoad objects.
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <memory>
@@ -54,7 +55,9 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
-  std::vector<Component*> pendingWake_;
+  // Components created or activated during the batch, in order. A Ref, because a hook may
+  // destroy one or move it to another scene before its turn comes.
+  std::vector<Ref<Component>> pendingWake_;
   std::size_t holes_ = 0;
   int batchDepth_ = 0;
 };

@@ -106,3 +106,116 @@ TEST_F(EngineTest, FindersSeeOnlyActiveObjectsByDefault) {
   EXPECT_EQ(a->GetComponentInChildren<Recorder>(), nullptr);
   EXPECT_NE(a->GetComponentInChildren<Recorder>(true), nullptr);
 }
+
+// A behaviour that flips its own object back once, from inside the hook that the flip caused.
+struct Flipper : Recorder {
+  using Recorder::Recorder;
+  bool armed = false;  // set once the test tree is built
+  void OnEnable() override {
+    Recorder::OnEnable();
+    Flip(false);
+  }
+  void OnDisable() override {
+    Recorder::OnDisable();
+    Flip(true);
+  }
+  void Flip(bool toActive) {
+    if (!armed || gameObject().activeSelf() == toActive) return;
+    armed = false;
+    gameObject().SetActive(toActive);
+  }
+};
+
+TEST_F(EngineTest, SetActiveFromInsideItsOwnHookLeavesAConsistentTree) {
+  struct Row {
+    const char* what;
+    bool startActive;
+    std::vector<std::string> hooks;  // after the flip, with the Awake/OnEnable of set-up cleared
+  };
+  const Row rows[] = {
+      // Deactivating; the first OnDisable turns the object back on. Nothing else is disabled.
+      {"re-activated in OnDisable", true, {"a.OnDisable", "a.OnEnable"}},
+      // Activating; the first OnEnable turns it off again. Nothing else wakes.
+      {"deactivated in OnEnable", false, {"a.Awake", "a.OnEnable", "a.OnDisable"}},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    log.clear();
+    GameObject* root = GameObject::Create("Root");
+    root->SetActive(row.startActive);
+    GameObject* child = GameObject::Create("Child", &root->transform());
+    root->AddComponent<Flipper>(&log, "a");
+    root->AddComponent<Recorder>(&log, "b");
+    child->AddComponent<Recorder>(&log, "c");
+    root->GetComponent<Flipper>()->armed = true;
+    log.clear();
+
+    root->SetActive(!row.startActive);
+    EXPECT_EQ(log, row.hooks) << row.what;
+    EXPECT_EQ(root->activeSelf(), row.startActive) << row.what;
+    EXPECT_EQ(root->activeInHierarchy(), row.startActive) << row.what;
+    EXPECT_EQ(child->activeInHierarchy(), row.startActive) << row.what;
+
+    // Whatever state it settled in, the tree behaves as that state: all update or none do.
+    log.clear();
+    Frames(1);
+    const auto updates = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.size() > 7 && l.compare(l.size() - 7, 7, ".Update") == 0;
+    });
+    EXPECT_EQ(updates, row.startActive ? 3 : 0) << row.what;
+  }
+}
+
+TEST_F(EngineTest, BatchWakesEveryComponentOnceEvenWhenAwakeMovesOrBuildsObjects) {
+  // Awake of the first component makes its object persistent (as an audio manager does)
+  // or builds another tree in a batch of its own (as a template instantiated in Awake).
+  struct Persist : Recorder {
+    using Recorder::Recorder;
+    void Awake() override {
+      Recorder::Awake();
+      engine::DontDestroyOnLoad(&gameObject());
+    }
+  };
+  struct Builder : Recorder {
+    using Recorder::Recorder;
+    std::vector<std::string>* journal = nullptr;
+    void Awake() override {
+      Recorder::Awake();
+      engine::Scene& scene = engine::SceneManager::GetActiveScene();
+      scene.BeginBatch();
+      GameObject::Create("Built")->AddComponent<Recorder>(journal, "built");
+      scene.EndBatch();
+    }
+  };
+  struct Row {
+    const char* what;
+    bool persist;
+    std::vector<std::string> hooks;
+  };
+  const Row rows[] = {
+      {"made persistent", true, {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}},
+      {"builds in Awake",
+       false,
+       {"a.Awake", "built.Awake", "built.OnEnable", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    log.clear();
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    scene.BeginBatch();
+    GameObject* first = GameObject::Create("First");
+    if (row.persist) {
+      first->AddComponent<Persist>(&log, "a");
+    } else {
+      first->AddComponent<Builder>(&log, "a")->journal = &log;
+    }
+    first->AddComponent<Recorder>(&log, "b");
+    GameObject::Create("Second")->AddComponent<Recorder>(&log, "c");
+    EXPECT_TRUE(log.empty()) << row.what;
+    scene.EndBatch();
+    EXPECT_EQ(log, row.hooks) << row.what;
+    if (row.persist) {
+      EXPECT_EQ(first->scene(), &engine::SceneManager::PersistentScene());
+    }
+  }
+}
