@@ -63,6 +63,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroying_ = false;      // its destruction has begun: it never wakes again
+  bool destroyHookRan_ = false;  // OnDestroy ran (it runs once, however the object goes)
 };
 
 class Behaviour : public Component {

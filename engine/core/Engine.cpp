@@ -59,6 +59,12 @@ void ForEachComponent(Fn&& fn) {
 
 bool Runnable(const Component& c) { return c.isActiveAndEnabled(); }
 
+// Routines report what they throw to the error log, like every other hook.
+const bool g_routineErrorsLogged = [] {
+  RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
+  return true;
+}();
+
 void TickSystems(FramePhase phase, float dt) {
   for (EngineSystem* s : Loop().systems) s->Tick(phase, dt);
 }
@@ -93,12 +99,14 @@ class EngineAccess {
   static bool& Awoken(Component& c) { return c.awoken_; }
   static bool& Started(Component& c) { return c.started_; }
   static bool& Notified(Component& c) { return c.enableNotified_; }
+  static bool& Destroying(Component& c) { return c.destroying_; }
+  static bool& DestroyHookRan(Component& c) { return c.destroyHookRan_; }
 };
 
 namespace lifecycle {
 
 void Wake(Component& c) {
-  if (!c.gameObject().activeInHierarchy()) return;
+  if (!c.gameObject().activeInHierarchy() || EngineAccess::Destroying(c)) return;
   if (!EngineAccess::Awoken(c)) {
     EngineAccess::Awoken(c) = true;
     Guarded(c, "Awake", [&] { c.Awake(); });
@@ -128,44 +136,79 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
   for (int i = 0; i < go.transform().childCount(); ++i) CollectSubtree(go.transform().GetChild(i)->gameObject(), out);
 }
 
-void DestroyComponent(Component& c) {
-  GameObject& owner = c.gameObject();
+// OnDisable (stopping routines), then OnDestroy, each at most once. Returns whether a hook ran.
+bool RunDestroyHooks(Component& c) {
+  EngineAccess::Destroying(c) = true;
+  const bool hadEnable = EngineAccess::Notified(c);
   Sleep(c, true);
-  if (EngineAccess::Awoken(c)) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (EngineAccess::DestroyHookRan(c) || !EngineAccess::Awoken(c)) return hadEnable;
+  EngineAccess::DestroyHookRan(c) = true;
+  Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  return true;
+}
+
+// The last step for a component whose hooks have run: nothing of it may outlive the free.
+void ForgetComponent(GameObject& owner, Component& c) {
+  RoutineScheduler::StopAll(&c);  // also the ones its own OnDisable/OnDestroy started
   Engine::NotifyDestroyed(c);
   if (owner.scene()) EngineAccess::Unregister(*owner.scene(), c);
+}
+
+void DestroyComponent(Component& c) {
+  GameObject& owner = c.gameObject();
+  RunDestroyHooks(c);
+  ForgetComponent(owner, c);
   EngineAccess::ReleaseComponent(owner, c);
 }
 
-void DestroyGameObject(GameObject& root) {
-  // Children added after the Destroy call are not pending: they move up and survive.
+// Children that are not marked (added after the Destroy call, or while the hooks below run)
+// move up to the root's parent, keeping their world pose, and survive.
+void MoveSurvivorsUp(GameObject& root) {
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* g : subtree) {
-    if (!g->IsDestroyPending()) continue;
     std::vector<Transform*> survivors;
     for (int i = 0; i < g->transform().childCount(); ++i)
       if (!g->transform().GetChild(i)->gameObject().IsDestroyPending()) survivors.push_back(g->transform().GetChild(i));
     for (Transform* t : survivors) t->SetParent(root.transform().parent(), true);
   }
-  subtree.clear();
-  CollectSubtree(root, subtree);
+}
 
-  for (GameObject* g : subtree)
-    for (auto& c : g->components()) Sleep(*c, true);
-  for (GameObject* g : subtree)
-    for (auto& c : g->components())
-      if (EngineAccess::Awoken(*c)) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-  for (GameObject* g : subtree) {
-    for (auto& c : g->components()) {
-      Engine::NotifyDestroyed(*c);
-      if (g->scene()) EngineAccess::Unregister(*g->scene(), *c);
-    }
-    Engine::NotifyDestroyed(*g);
+void DestroyGameObject(GameObject& root) {
+  // Hooks may add components or children, reparent, or destroy: walk by index and go round
+  // again until a whole pass over the tree runs no hook.
+  std::vector<Ref<GameObject>> seen;  // every marked object the hooks reached
+  std::vector<GameObject*> subtree;
+  for (bool ranHook = true; ranHook;) {
+    ranHook = false;
+    MoveSurvivorsUp(root);
+    subtree.clear();
+    CollectSubtree(root, subtree);
+    for (GameObject* g : subtree) seen.emplace_back(g);
+    for (GameObject* g : subtree)
+      for (std::size_t i = 0; i < g->components().size(); ++i) {
+        Component& c = *g->components()[i];
+        EngineAccess::Destroying(c) = true;
+        if (EngineAccess::Notified(c)) {
+          Sleep(c, true);
+          ranHook = true;
+        }
+      }
+    for (GameObject* g : subtree)
+      for (std::size_t i = 0; i < g->components().size(); ++i)
+        if (RunDestroyHooks(*g->components()[i])) ranHook = true;
   }
 
+  for (GameObject* g : subtree) {
+    for (std::size_t i = 0; i < g->components().size(); ++i) ForgetComponent(*g, *g->components()[i]);
+    Engine::NotifyDestroyed(*g);
+  }
   // Free: take the root out of its parent (or scene); unique_ptr frees the subtree.
   EngineAccess::ReleaseObject(root);
+
+  // A marked object that a hook moved out of the tree still goes (its hooks have run).
+  for (const Ref<GameObject>& moved : seen)
+    if (GameObject* g = moved.get()) DestroyGameObject(*g);
 }
 
 }  // namespace

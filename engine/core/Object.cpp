@@ -11,7 +11,12 @@ namespace engine {
 
 namespace {
 std::atomic<int> g_nextInstanceId{1};
+
+void QueueSubtree(GameObject& go) {
+  lifecycle::QueueDestroy(go, 0.0);
+  for (int i = 0; i < go.transform().childCount(); ++i) QueueSubtree(go.transform().GetChild(i)->gameObject());
 }
+}  // namespace
 
 Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<char>(0)) {}
 
@@ -29,10 +34,13 @@ void Destroy(Object* object, float delaySeconds) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     // Only the children present now go with it; ones added later in the frame survive.
     go->MarkDestroyPending();
+    // Every marked object is queued too, after `go`: one moved out from under it before the
+    // sweep still goes (the rest are freed with `go` and skipped).
+    QueueSubtree(*go);
   } else {
     object->destroyPending_ = true;
+    lifecycle::QueueDestroy(*object, 0.0);
   }
-  lifecycle::QueueDestroy(*object, 0.0);
 }
 
 void DestroyImmediate(Object* object) {

@@ -50,6 +50,7 @@ class Routine {
     std::function<bool()> predicate;
     Handle child;   // the routine this one awaits (owned by this frame's temporary)
     Handle parent;  // the routine that awaits this one
+    bool cancelled = false;  // stopped: a child that ends must not hand control back here
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -57,7 +58,7 @@ class Routine {
       bool await_ready() noexcept { return false; }
       std::coroutine_handle<> await_suspend(Handle h) noexcept {
         // Hand control back to the awaiting parent, which continues in this same frame.
-        if (Handle parent = h.promise().parent) {
+        if (Handle parent = h.promise().parent; parent && !parent.promise().cancelled) {
           parent.promise().child = {};
           parent.promise().wait = WaitKind::None;
           return parent;

@@ -24,11 +24,17 @@ struct SchedulerState {
   double now = 0.0;
   long long frame = 0;
   int running = 0;  // > 0 while a routine's code is on the stack
+  RoutineScheduler::ErrorReporter reportError = nullptr;
 };
 
 SchedulerState& State() {
   static SchedulerState* state = new SchedulerState();
   return *state;
+}
+
+// Ends `h` and every routine awaiting it: none of them is resumed again.
+void CancelChain(Routine::Handle h) {
+  for (; h; h = h.promise().parent) h.promise().cancelled = true;
 }
 
 Routine::Handle Leaf(Routine::Handle h) {
@@ -41,7 +47,17 @@ bool Ready(Routine::promise_type& p, const SchedulerState& s) {
     case Routine::WaitKind::None: return true;
     case Routine::WaitKind::Seconds: return s.now + kTimeEpsilon >= p.resumeAt;
     case Routine::WaitKind::Frames: return s.frame >= p.resumeFrame;
-    case Routine::WaitKind::Predicate: return !p.predicate || p.predicate();
+    case Routine::WaitKind::Predicate:
+      try {
+        return !p.predicate || p.predicate();
+      } catch (const std::exception& e) {
+        RoutineScheduler::ReportError(std::string("A routine's wait condition threw and the routine was stopped: ") +
+                                      e.what());
+      } catch (...) {
+        RoutineScheduler::ReportError("A routine's wait condition threw and the routine was stopped");
+      }
+      CancelChain(Routine::Handle::from_promise(p));
+      return false;
     case Routine::WaitKind::Child: return false;
   }
   return true;
@@ -55,11 +71,21 @@ void Resume(Routine::Handle leaf) {
   --s.running;
 }
 
+// A routine of the chain threw: the chain is cancelled from there up to the root.
+bool Failed(const Root& r) { return r.handle.promise().cancelled; }
+
+// Marks a root stopped, and every routine in its chain, so that none of them resumes
+// another: a stop from inside a nested routine ends the whole chain at its next suspension.
+void MarkStopped(Root& r) {
+  r.stopped = true;
+  for (Routine::Handle h = r.handle; h; h = h.promise().child) h.promise().cancelled = true;
+}
+
 void Sweep() {
   SchedulerState& s = State();
   if (s.running > 0) return;
   std::erase_if(s.roots, [](Root& r) {
-    if (r.stopped || r.handle.done()) {
+    if (r.stopped || r.handle.done() || Failed(r)) {
       r.handle.destroy();
       return true;
     }
@@ -70,11 +96,16 @@ void Sweep() {
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
-  // A routine that throws ends there; the error is not allowed to unwind into the frame loop.
+  // A routine that throws ends there, with the routines awaiting it (they must not go on as
+  // if it had finished); the error is reported, never unwound into the frame loop.
   try {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    RoutineScheduler::ReportError(std::string("A routine threw and was stopped: ") + e.what());
+  } catch (...) {
+    RoutineScheduler::ReportError("A routine threw and was stopped");
   }
+  CancelChain(Handle::from_promise(*this));
 }
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
@@ -109,13 +140,13 @@ RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
 
 void RoutineScheduler::StopAll(const void* owner) {
   for (Root& r : State().roots)
-    if (r.owner == owner) r.stopped = true;
+    if (r.owner == owner) MarkStopped(r);
   Sweep();
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
   for (Root& r : State().roots)
-    if (r.id.value == id.value) r.stopped = true;
+    if (r.id.value == id.value) MarkStopped(r);
   Sweep();
 }
 
@@ -130,35 +161,45 @@ long long RoutineScheduler::Frame() { return State().frame; }
 void RoutineScheduler::Tick() {
   SchedulerState& s = State();
   // Routines started during this tick wait for the next one: walk a snapshot count.
+  // A WaitUntil predicate is routine code too: while the walk runs nothing is freed, so a
+  // predicate may stop routines (or deactivate their object) safely.
+  ++s.running;
   const std::size_t count = s.roots.size();
   for (std::size_t i = 0; i < count && i < s.roots.size(); ++i) {
-    if (s.roots[i].stopped || s.roots[i].handle.done()) continue;
+    if (s.roots[i].stopped || s.roots[i].handle.done() || Failed(s.roots[i])) continue;
     Routine::Handle leaf = Leaf(s.roots[i].handle);
     Routine::promise_type& p = leaf.promise();
     if (p.wait == Routine::WaitKind::Predicate && s.frame < p.resumeFrame) continue;
-    if (!Ready(p, s)) continue;
+    if (!Ready(p, s) || s.roots[i].stopped) continue;
     Resume(leaf);
   }
+  --s.running;
   Sweep();
 }
 
 std::size_t RoutineScheduler::RunningCount() {
   std::size_t n = 0;
   for (const Root& r : State().roots)
-    if (!r.stopped && !r.handle.done()) ++n;
+    if (!r.stopped && !r.handle.done() && !Failed(r)) ++n;
   return n;
 }
 
 std::size_t RoutineScheduler::RunningCount(const void* owner) {
   std::size_t n = 0;
   for (const Root& r : State().roots)
-    if (r.owner == owner && !r.stopped && !r.handle.done()) ++n;
+    if (r.owner == owner && !r.stopped && !r.handle.done() && !Failed(r)) ++n;
   return n;
+}
+
+void RoutineScheduler::SetErrorReporter(ErrorReporter reporter) { State().reportError = reporter; }
+
+void RoutineScheduler::ReportError(const std::string& message) {
+  if (ErrorReporter report = State().reportError) report(message);
 }
 
 void RoutineScheduler::Reset() {
   SchedulerState& s = State();
-  for (Root& r : s.roots) r.stopped = true;
+  for (Root& r : s.roots) MarkStopped(r);
   Sweep();
   s.now = 0.0;
   s.frame = 0;

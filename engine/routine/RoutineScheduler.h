@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -33,6 +34,12 @@ class RoutineScheduler {
   static std::size_t RunningCount(const void* owner);
   /// Drops every routine (tests, scene teardown).
   static void Reset();
+
+  /// Where the message goes when a routine (or a WaitUntil predicate) throws: the routine
+  /// and the routines awaiting it end there. The engine points this at its error log.
+  using ErrorReporter = void (*)(const std::string& message);
+  static void SetErrorReporter(ErrorReporter reporter);
+  static void ReportError(const std::string& message);
 };
 
 }  // namespace engine

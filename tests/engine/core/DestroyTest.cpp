@@ -68,3 +68,107 @@ TEST_F(EngineTest, OnDestroyMayDestroyOthersInTheSameSweep) {
   Frames(1);
   EXPECT_FALSE(refB);
 }
+
+namespace {
+// Counts live components the frame loop would still walk.
+std::size_t LiveSceneComponents() {
+  std::size_t n = 0;
+  for (engine::Component* c : engine::SceneManager::GetActiveScene().components()) n += c != nullptr;
+  return n;
+}
+}  // namespace
+
+TEST_F(EngineTest, WhatDestroyHooksAddToADyingObjectIsSweptOrSurvivesCleanly) {
+  // OnDisable adds components to its own dying object: they go with it. OnDestroy creates a
+  // child under it: a child added after the Destroy call, so it survives, moved up.
+  struct Spawner : engine::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    Ref<GameObject>* spark = nullptr;
+    void OnDisable() override {
+      for (int i = 0; i < 8; ++i) gameObject().AddComponent<Recorder>(log, "added");
+    }
+    void OnDestroy() override {
+      GameObject* made = GameObject::Create("Spark", &transform());
+      made->AddComponent<Recorder>(log, "spark");
+      *spark = made;
+    }
+  };
+  Ref<GameObject> spark;
+  GameObject* go = GameObject::Create("Doomed");
+  go->transform().SetPosition({3, 0, 0});
+  auto* spawner = go->AddComponent<Spawner>();
+  spawner->log = &log;
+  spawner->spark = &spark;
+  Frames(1);
+  Ref<GameObject> ref(go);
+  engine::Destroy(go);
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "added.OnDestroy"), 8);
+  ASSERT_TRUE(spark);
+  EXPECT_EQ(spark->transform().parent(), nullptr);
+  EXPECT_EQ(spark->transform().position(), glm::vec3(3, 0, 0));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "spark.OnDestroy"), 0);
+  // The frame loop walks exactly the spark's two components: nothing freed is left behind.
+  EXPECT_EQ(LiveSceneComponents(), 2u);
+  log.clear();
+  Frames(1);
+  EXPECT_THAT(log, ::testing::IsSupersetOf({"spark.Start", "spark.Update"}));
+}
+
+TEST_F(EngineTest, ChildMovedOutAfterItsParentsDestroyStillGoes) {
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* child = GameObject::Create("Child", &parent->transform());
+  child->AddComponent<Recorder>(&log, "child");
+  Ref<GameObject> childRef(child);
+  engine::Destroy(parent);
+  child->transform().SetParent(nullptr);  // present at the call: it goes all the same
+  log.clear();
+  Frames(1);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "child.OnDestroy"), 1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+TEST_F(EngineTest, ParentAndChildDestroyedInTheSameFrameEndOnce) {
+  struct Row {
+    const char* what;
+    bool childFirst;
+  };
+  for (const Row row : {Row{"child first", true}, Row{"parent first", false}}) {
+    engine::Engine::Reset();
+    log.clear();
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    parent->AddComponent<Recorder>(&log, "p");
+    child->AddComponent<Recorder>(&log, "c");
+    Frames(1);
+    log.clear();
+    if (row.childFirst) engine::Destroy(child);
+    engine::Destroy(parent);
+    if (!row.childFirst) engine::Destroy(child);
+    Frames(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "p.OnDestroy"), 1) << row.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.OnDestroy"), 1) << row.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.OnDisable"), 1) << row.what;
+    EXPECT_EQ(LiveSceneComponents(), 0u) << row.what;
+  }
+}
+
+TEST_F(EngineTest, RoutineStartedInsideOnDestroyNeverRuns) {
+  struct Late : engine::Behaviour {
+    int* ran = nullptr;
+    engine::Routine After() {
+      co_await engine::NextFrame();
+      ++*ran;
+    }
+    void OnDestroy() override { StartCoroutine(After()); }
+  };
+  int ran = 0;
+  GameObject* go = GameObject::Create("Late");
+  go->AddComponent<Late>()->ran = &ran;
+  engine::Destroy(go);
+  Frames(3);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
+}

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 
@@ -113,4 +114,121 @@ TEST_F(EngineTest, RoutineMayStopItself) {
   s->StartCoroutine(s->Go());
   Frames(6);
   EXPECT_EQ(s->steps, 3);
+}
+
+TEST_F(EngineTest, WaitUntilPredicateMayStopRoutinesWithoutDisturbingOthers) {
+  // The predicate ends its own routine (by stopping all, or by deactivating the object);
+  // a routine of another object, started later, still runs every frame.
+  struct Row {
+    const char* what;
+    bool deactivate;
+  };
+  for (const Row row : {Row{"StopAllCoroutines", false}, Row{"SetActive(false)", true}}) {
+    engine::Engine::Reset();
+    struct Quitter : engine::Behaviour {
+      bool deactivate = false;
+      int checks = 0;
+      Routine Go() {
+        co_await engine::WaitUntil([this] {
+          ++checks;
+          if (deactivate) gameObject().SetActive(false);
+          else StopAllCoroutines();
+          return false;
+        });
+      }
+    };
+    auto* quitter = GameObject::Create("Q")->AddComponent<Quitter>();
+    quitter->deactivate = row.deactivate;
+    auto* other = GameObject::Create("O")->AddComponent<Runner>();
+    quitter->StartCoroutine(quitter->Go());
+    other->StartCoroutine(other->EveryFrame(5));
+    Frames(4);
+    EXPECT_EQ(quitter->checks, 1) << row.what;
+    EXPECT_EQ(*other->frames, (std::vector<int>{0, 1, 2, 3})) << row.what;
+  }
+}
+
+TEST_F(EngineTest, StopAllInsideANestedRoutineEndsTheParentToo) {
+  struct Nest : engine::Behaviour {
+    std::vector<std::string> steps;
+    Routine Child() {
+      steps.push_back("child");
+      StopAllCoroutines();
+      co_return;  // ends at once: the stopped parent must not carry on
+    }
+    Routine Parent() {
+      co_await Child();
+      steps.push_back("parent after child");
+      co_await engine::NextFrame();
+      steps.push_back("parent next frame");
+    }
+  };
+  auto* nest = GameObject::Create("N")->AddComponent<Nest>();
+  nest->StartCoroutine(nest->Parent());
+  Frames(2);
+  EXPECT_EQ(nest->steps, (std::vector<std::string>{"child"}));
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
+}
+
+TEST_F(EngineTest, OwnerDestroyedWhileANestedRoutineWaitsFreesTheWholeChain) {
+  struct Guard {
+    int* alive;
+    explicit Guard(int* a) : alive(a) { ++*alive; }
+    ~Guard() { --*alive; }
+  };
+  struct Chain : engine::Behaviour {
+    int alive = 0;
+    int* aliveOut = nullptr;
+    Routine Leaf() {
+      Guard g(aliveOut);
+      co_await engine::WaitForSeconds(10.0f);
+    }
+    Routine Middle() {
+      Guard g(aliveOut);
+      co_await Leaf();
+    }
+    Routine Top() {
+      Guard g(aliveOut);
+      co_await Middle();
+    }
+  };
+  int alive = 0;
+  GameObject* go = GameObject::Create("C");
+  auto* chain = go->AddComponent<Chain>();
+  chain->aliveOut = &alive;
+  chain->StartCoroutine(chain->Top());
+  EXPECT_EQ(alive, 3);
+  Frames(2);
+  engine::Destroy(go);
+  Frames(1);
+  EXPECT_EQ(alive, 0);  // every frame of the chain destroyed, once (ASan checks the once)
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
+}
+
+TEST_F(EngineTest, ThrowingRoutineEndsWithItsParentsAndIsLogged) {
+  struct Thrower : engine::Behaviour {
+    std::vector<std::string> steps;
+    Routine Child(bool inCondition) {
+      if (inCondition) {
+        co_await engine::WaitUntil([]() -> bool { throw std::runtime_error("bad condition"); });
+      } else {
+        co_await engine::NextFrame();
+        throw std::runtime_error("bad step");
+      }
+    }
+    Routine Parent(bool inCondition) {
+      co_await Child(inCondition);
+      steps.push_back("parent went on");
+    }
+  };
+  for (const bool inCondition : {false, true}) {
+    engine::Engine::Reset();
+    engine::LogCapture capture;
+    auto* t = GameObject::Create("T")->AddComponent<Thrower>();
+    t->StartCoroutine(t->Parent(inCondition));
+    Frames(4);
+    EXPECT_TRUE(t->steps.empty()) << inCondition;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << inCondition;
+    EXPECT_EQ(capture.CountContaining(inCondition ? "bad condition" : "bad step"), 1u) << inCondition;
+  }
 }
