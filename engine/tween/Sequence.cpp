@@ -27,7 +27,9 @@ bool Sequence::TargetGone() const {
 }
 
 bool Sequence::Startup() {
-  if (children_.empty()) return false;
+  // Without nested tweens a sequence is still a timer, as long as a callback listens to it.
+  const bool anyCallback = onStart || onUpdate || onStepComplete || onComplete || onKill;
+  if (children_.empty() && !anyCallback) return false;
   std::stable_sort(children_.begin(), children_.end(),
                    [](const Tween* a, const Tween* b) { return a->sequencedPosition < b->sequencedPosition; });
   return true;

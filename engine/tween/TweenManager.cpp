@@ -170,6 +170,7 @@ void TweenManager::Update(float dt) {
     }
     if (!t->isPlaying) continue;
     t->creationLocked = true;
+    if (dt <= 0.0f) continue;  // a frame without time neither starts nor moves a tween
 
     float step = dt;
     if (!t->delayComplete) {

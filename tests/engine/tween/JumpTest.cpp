@@ -122,6 +122,17 @@ TEST_F(JumpTest, SequencePlaysAppendedTweensInTurn) {
   EXPECT_FALSE(move.IsActive());  // nested tweens die with their sequence
 }
 
+TEST_F(JumpTest, EmptySequenceWithACallbackRunsAsATimer) {
+  std::vector<std::string> order;
+  TweenHandle timer = DOTween::Sequence().AppendInterval(0.25f).OnComplete([&] { order.push_back("done"); });
+  Frames(15);
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(timer.IsActive());
+  Frames(1);
+  EXPECT_THAT(order, ::testing::ElementsAre("done"));
+  EXPECT_FALSE(timer.IsActive());
+}
+
 TEST_F(JumpTest, NestingRulesAreEnforced) {
   float x = 0.0f;
   TweenHandle running = DOTween::To([&] { return x; }, [&](float v) { x = v; }, 1.0f, 1.0f);

@@ -33,6 +33,17 @@ TEST_F(ValueTweenTest, StartValueIsReadAtTheFirstUpdateAfterTheDelay) {
   EXPECT_EQ(value, 10.0f);
 }
 
+TEST_F(ValueTweenTest, FrameOfZeroTimeDoesNotStartATween) {
+  value = 0.0f;
+  Journaled(TweenValue(1.0f, 0.25f).SetEase(Ease::Linear));
+  Frames(2, 0.0f);
+  EXPECT_TRUE(calls.empty());  // no start, no update
+  value = 10.0f;               // so the start value is still to be read
+  Frames(8);
+  EXPECT_NEAR(value, 5.5f, 1e-5f);
+  EXPECT_EQ(calls.front(), "start");
+}
+
 TEST_F(ValueTweenTest, RelativeTweenAddsToTheStart) {
   value = 3.0f;
   TweenValue(2.0f, 0.25f).SetRelative().SetEase(Ease::Linear);
