@@ -19,6 +19,7 @@ struct LoopState {
   std::vector<EngineSystem*> systems;
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
+  double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
 };
 
 LoopState& Loop() {
@@ -287,13 +288,17 @@ void Engine::Step(float dt) {
   loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
   while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
     loop.fixedAccumulator -= fixedDt;
+    // Inside a fixed step the clock reads that step: deltaTime is the step, time its end.
+    loop.fixedTime += fixedDt;
     Time::inFixedTimeStep = true;
     Time::deltaTime = static_cast<float>(fixedDt);
-    Time::fixedTime += static_cast<float>(fixedDt);
+    Time::fixedTime = static_cast<float>(loop.fixedTime);
+    Time::time = Time::fixedTime;
     RunHook("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     TickSystems(FramePhase::Physics, static_cast<float>(fixedDt));
     Time::inFixedTimeStep = false;
     Time::deltaTime = dt;
+    Time::time = static_cast<float>(Time::timeAsDouble);
   }
 
   RunStarts();
@@ -330,12 +335,13 @@ void Engine::NotifyDestroyed(Object& object) {
 }
 
 void Engine::Reset() {
-  lifecycle::ClearDestroyQueue();
   SceneManager::PersistentScene().Clear();
   SceneManager::GetActiveScene().Clear();
+  lifecycle::ClearDestroyQueue();  // after the scenes: their OnDestroy hooks may queue more
   RoutineScheduler::Reset();
   for (EngineSystem* s : Loop().systems) s->Reset();
   Loop().fixedAccumulator = 0.0;
+  Loop().fixedTime = 0.0;
   Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
   Time::time = Time::fixedTime = 0.0f;
   Time::timeAsDouble = 0.0;

@@ -1,5 +1,7 @@
 #include "EngineFixture.h"
 
+#include "engine/core/Time.h"
+
 using engine::GameObject;
 using ::testing::ElementsAre;
 
@@ -26,6 +28,25 @@ TEST_F(EngineTest, FixedStepsAccumulateAcrossFrames) {
   EXPECT_EQ(fixedCount(), 1);
   Frames(1, 0.05f);  // 0.08 s in all: four
   EXPECT_EQ(fixedCount(), 4);
+}
+
+TEST_F(EngineTest, FixedUpdateSeesTheClockOfItsStep) {
+  struct Clock : engine::Behaviour {
+    std::vector<std::pair<float, float>> fixed, frame;  // (time, deltaTime)
+    void FixedUpdate() override { fixed.emplace_back(engine::Time::time, engine::Time::deltaTime); }
+    void Update() override { frame.emplace_back(engine::Time::time, engine::Time::deltaTime); }
+  };
+  auto* clock = GameObject::Create("Clock")->AddComponent<Clock>();
+  engine::Engine::Step(0.05f);  // two fixed steps, 0.01 s left over
+  engine::Engine::Step(0.05f);  // 0.06 s accumulated: three more
+  using P = std::pair<float, float>;
+  ASSERT_EQ(clock->fixed.size(), 5u);
+  const float ends[] = {0.02f, 0.04f, 0.06f, 0.08f, 0.10f};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(clock->fixed[i].first, ends[i], 1e-6f) << i;
+    EXPECT_FLOAT_EQ(clock->fixed[i].second, 0.02f) << i;
+  }
+  EXPECT_THAT(clock->frame, ElementsAre(P(0.05f, 0.05f), P(0.1f, 0.05f)));
 }
 
 TEST_F(EngineTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourSkipsStart) {
