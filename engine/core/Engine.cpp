@@ -20,6 +20,7 @@ struct LoopState {
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
   double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
+  bool stepping = false;
 };
 
 LoopState& Loop() {
@@ -274,6 +275,11 @@ void Engine::Step(float dt) {
   LoopState& loop = Loop();
   MainThread::BeginFrame();
   if (dt < 0.0f) dt = 0.0f;
+  loop.stepping = true;
+  struct SteppingScope {  // also when a hook's exception leaves the frame early
+    bool& stepping;
+    ~SteppingScope() { stepping = false; }
+  } steppingScope{loop.stepping};
 
   Time::unscaledDeltaTime = dt;
   Time::deltaTime = dt;
@@ -313,9 +319,13 @@ void Engine::Step(float dt) {
 
   lifecycle::ProcessDestroyQueue(Time::timeAsDouble);
   SceneManager::ForEachScene([](Scene& s) { s.Compact(); });
+  loop.stepping = false;
+  SceneManager::LoadPendingScene();  // a scene load asked for during the frame
   ++Time::frameCount;
   MainThread::RunPending();
 }
+
+bool Engine::IsStepping() { return Loop().stepping; }
 
 void Engine::SetFixedDeltaTime(float seconds) {
   if (seconds > 0.0f) Time::fixedDeltaTime = seconds;

@@ -20,6 +20,9 @@ class Engine {
   static void Reset();
   /// Tells the systems that an object is about to be freed (called by the destroy path).
   static void NotifyDestroyed(Object& object);
+  /// True from the start of Step until its end-of-frame destruction is done (the posted
+  /// main-thread actions then run outside it).
+  static bool IsStepping();
 };
 
 }  // namespace engine

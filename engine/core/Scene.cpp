@@ -1,11 +1,14 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -77,6 +80,8 @@ struct SceneState {
   std::unique_ptr<Scene> active = std::make_unique<Scene>("Main");
   std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
   SceneManager::SceneLoader loader;
+  bool loading = false;
+  std::optional<std::string> pendingLoad;
 };
 SceneState& States() {
   static SceneState* state = new SceneState();
@@ -87,17 +92,45 @@ SceneState& States() {
 Scene& SceneManager::GetActiveScene() { return *States().active; }
 Scene& SceneManager::PersistentScene() { return *States().persistent; }
 
-bool SceneManager::LoadScene(const std::string& name) {
-  SceneState& s = States();
+namespace {
+
+bool LoadNow(SceneState& s, const std::string& name) {
+  s.loading = true;
   s.active->Clear();
   s.active = std::make_unique<Scene>(name);
-  if (s.loader) return s.loader(*s.active, name);
-  try {
-    LoadSceneFile(*s.active, Application::dataPath() / "scenes" / (name + ".json"));
+  bool loaded = false;
+  if (s.loader) {
+    loaded = s.loader(*s.active, name);
+  } else {
+    try {
+      LoadSceneFile(*s.active, Application::dataPath() / "scenes" / (name + ".json"));
+      loaded = true;
+    } catch (const DataError& e) {
+      Log::Error(std::string("LoadScene: ") + e.what());
+    }
+  }
+  s.loading = false;
+  return loaded;
+}
+
+}  // namespace
+
+bool SceneManager::LoadScene(const std::string& name) {
+  SceneState& s = States();
+  if (s.loading || Engine::IsStepping()) {
+    s.pendingLoad = name;  // the latest request wins
     return true;
-  } catch (const DataError& e) {
-    Log::Error(std::string("LoadScene: ") + e.what());
-    return false;
+  }
+  const bool loaded = LoadNow(s, name);
+  LoadPendingScene();  // one that the unloaded or the new scene's hooks asked for
+  return loaded;
+}
+
+void SceneManager::LoadPendingScene() {
+  SceneState& s = States();
+  while (s.pendingLoad && !s.loading) {
+    const std::string name = *std::exchange(s.pendingLoad, std::nullopt);
+    LoadNow(s, name);
   }
 }
 

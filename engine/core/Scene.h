@@ -70,7 +70,14 @@ class SceneManager {
   /// Replaces the active scene with a new, empty one called `name`, then runs the scene
   /// loader (set by the template system) to fill it from assets/scenes/<name>.json. Returns
   /// false (and logs) when the loader fails.
+  ///
+  /// Called during a frame (from a hook, a routine, a tween callback) or while another load
+  /// runs, the load waits until that frame or load is over, since the objects of the
+  /// scene being replaced are still in use; the call then returns true and a failure is
+  /// logged when the load happens.
   static bool LoadScene(const std::string& name);
+  /// Runs a load that LoadScene deferred (the frame loop calls this at the end of a frame).
+  static void LoadPendingScene();
   using SceneLoader = std::function<bool(Scene& scene, const std::string& name)>;
   static void SetSceneLoader(SceneLoader loader);
   /// Calls fn for both scenes (active first).

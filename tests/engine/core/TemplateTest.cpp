@@ -10,6 +10,7 @@
 #include <fstream>
 
 using engine::GameObject;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -148,4 +149,29 @@ TEST_F(TemplateTest, SceneFileRefersAcrossRootsAndLoadSceneReplacesTheScene) {
   engine::LogCapture capture;
   EXPECT_FALSE(engine::SceneManager::LoadScene("missing"));
   EXPECT_EQ(capture.Messages(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(EngineTest, LoadSceneFromInsideAFrameWaitsForTheFrameToEnd) {
+  struct Loader : engine::Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+      log->push_back("update before");
+      EXPECT_TRUE(engine::SceneManager::LoadScene("next"));
+      log->push_back("update after");  // this object and its scene are still here
+    }
+    void LateUpdate() override { log->push_back("late update"); }
+    void OnDestroy() override { log->push_back("destroyed"); }
+  };
+  engine::SceneManager::SetSceneLoader([this](engine::Scene& scene, const std::string& name) {
+    log.push_back("load " + name + " into " + scene.name());
+    GameObject::Create("FromNext");
+    return true;
+  });
+  GameObject::Create("Old")->AddComponent<Loader>()->log = &log;
+  engine::Engine::Step(1.0f / 64.0f);
+  engine::SceneManager::SetSceneLoader({});
+  EXPECT_THAT(log, ElementsAre("update before", "update after", "late update", "destroyed", "load next into next"));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "next");
+  EXPECT_NE(GameObject::Find("FromNext"), nullptr);
+  EXPECT_EQ(GameObject::Find("Old"), nullptr);
 }
