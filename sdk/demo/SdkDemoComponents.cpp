@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Template.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UIActions.h"
 #include "engine/ui/UIComponents.h"
 #include "sdk/demo/PalvoSDKDemo.h"
@@ -11,6 +12,7 @@ namespace Palvo {
 
 void RegisterSdkDemoComponents() {
   engine::RegisterUIComponents();
+  engine::RegisterRenderComponents();  // the scene's camera gives the screen its background
   if (engine::ComponentRegistry::IsRegistered("PalvoSDKDemo")) return;
   engine::ComponentRegistry::Register<PalvoSDKDemo>(
       "PalvoSDKDemo", [](PalvoSDKDemo& demo, const engine::FieldReader& fields) {

@@ -96,9 +96,11 @@ bool SdkDemoSession::Settle() {
     // Answers posted by Java threads run in the frame after they were posted; what they
     // start may bring further answers.
     engine::Engine::Step(kFrame);
-    if (engine::MainThread::PendingCount() == 0 && JavaIdle(0)) return true;
+    if (Idle()) return true;
   }
   return false;
 }
+
+bool SdkDemoSession::Idle() { return engine::MainThread::PendingCount() == 0 && JavaIdle(0); }
 
 }  // namespace Palvo

@@ -51,6 +51,10 @@ class SdkDemoSession {
   /// Steps frames until the Java side is idle and no posted answer is waiting.
   /// False when the Java side was still busy after the timeout.
   bool Settle();
+  /// True when no answer is on its way: the Java side has nothing outstanding and nothing it
+  /// posted waits for a frame. Does not wait or step; a frame loop that is not the session's
+  /// own (the window) asks it before the next tap.
+  bool Idle();
 
   PalvoSDKDemo* demo() const { return demo_.get(); }
 
