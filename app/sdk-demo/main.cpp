@@ -1,25 +1,38 @@
-// The SDK demo screen, headless: presses the demo's buttons in the order given, waits for the
+// The SDK demo screen. Headless: presses the demo's buttons in the order given, waits for the
 // SDK's answers after each, and prints every line the engine logged, one per line.
 //
 //   sdk-demo --press OnButton_ShowRewardAd --press OnButton_GetChannel --java channel=XM006
+//
+// In a window (the default with a display and no presses, or --window): the screen runs until
+// the window closes, its buttons answer the mouse, and the log is printed as it arrives and its
+// latest lines shown on screen. Presses are then mouse clicks made in order. Without a display
+// the window is drawn off screen, which --frames and --screenshot make useful:
+//
+//   sdk-demo --window
+//   sdk-demo --frames 5 --screenshot demo.png
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "DemoWindow.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "sdk/demo/SdkDemoSession.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Runs the SDK demo screen headless and prints the engine log."};
+  CLI::App app{"Runs the SDK demo screen, in a window or headless, and prints the engine log."};
   std::vector<std::string> presses;
   std::vector<std::string> javaSettings;
   std::string dataDir;
   bool noJava = false;
   bool listHandlers = false;
   int timeoutMs = 5000;
+  bool window = false;
+  bool headless = false;
+  DemoWindowOptions windowOptions;
   app.add_option("--press", presses, "Press the button of this handler (repeatable, in order)");
   app.add_option("--java", javaSettings, "KEY=VALUE setting for the reference SDK (repeatable)")
       ->check(CLI::Validator(
@@ -34,6 +47,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 600000));
   app.add_flag("--no-java", noJava, "Run on the stand-alone bridge, without a Java VM");
   app.add_flag("--list", listHandlers, "List the handler names and exit");
+  auto* windowFlag = app.add_flag("--window", window, "Open the screen in a window (off screen without a display)");
+  auto* framesOption = app.add_option("--frames", windowOptions.frames, "Window: frames to run (0: until it closes)")
+                           ->check(CLI::NonNegativeNumber);
+  auto* screenshotOption =
+      app.add_option("--screenshot", windowOptions.screenshotPath, "Window: write the last frame to this PNG file");
+  app.add_flag("--headless", headless, "No window, even with a display")
+      ->excludes(windowFlag)
+      ->excludes(framesOption)
+      ->excludes(screenshotOption);
   CLI11_PARSE(app, argc, argv);
 
   if (listHandlers) {
@@ -42,6 +64,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+
+  // A window when asked for (its options ask for it too), or when there is a display and no
+  // script of presses; a script alone runs headless and prints the log at the end.
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  const bool windowed = window || framesOption->count() > 0 || screenshotOption->count() > 0 ||
+                        (!headless && presses.empty() && display);
 
   engine::LogCapture capture;
   Palvo::SdkDemoOptions options;
@@ -56,6 +84,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sdk-demo: --java settings need the Java side\n");
       return 2;
     }
+  }
+
+  if (windowed) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!session.Open()) {
+      for (const engine::LogEntry& entry : capture.Entries()) std::printf("%s\n", entry.message.c_str());
+      return 1;
+    }
+    for (const std::string& handler : presses) {
+      if (!session.FindButton(handler)) {
+        std::fprintf(stderr, "sdk-demo: no handler '%s' (see --list)\n", handler.c_str());
+        return 2;
+      }
+    }
+    windowOptions.presses = presses;
+    return RunDemoWindow(session, capture, windowOptions, stdout);
   }
 
   int exitCode = 0;
