@@ -172,3 +172,28 @@ TEST_F(EngineTest, RoutineStartedInsideOnDestroyNeverRuns) {
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
 }
+
+TEST_F(EngineTest, ObjectReparentedIntoThePersistentSceneSurvivesALoadAndUpdatesOnce) {
+  GameObject* keeper = GameObject::Create("Keeper");
+  engine::DontDestroyOnLoad(keeper);
+  GameObject* moved = GameObject::Create("Moved");
+  moved->AddComponent<Recorder>(&log, "moved");
+  GameObject* stays = GameObject::Create("Stays");
+  moved->transform().SetParent(&keeper->transform());
+  EXPECT_EQ(moved->scene(), &engine::SceneManager::PersistentScene());
+  Ref<GameObject> movedRef(moved), staysRef(stays);
+
+  engine::SceneManager::SetSceneLoader([](engine::Scene&, const std::string&) { return true; });
+  EXPECT_TRUE(engine::SceneManager::LoadScene("next"));
+  engine::SceneManager::SetSceneLoader({});
+  EXPECT_FALSE(staysRef);
+  ASSERT_TRUE(movedRef);
+  log.clear();
+  Frames(1, 0.01f);  // no fixed step
+  EXPECT_THAT(log, ::testing::ElementsAre("moved.Start", "moved.Update", "moved.LateUpdate"));
+
+  // Back out to a root: it stays in the persistent scene with its parent's.
+  moved->transform().SetParent(nullptr);
+  EXPECT_EQ(moved->scene(), &engine::SceneManager::PersistentScene());
+  EXPECT_EQ(LiveSceneComponents(), 0u);
+}
