@@ -54,6 +54,8 @@ class Object {
 
 /// Marks the object (a GameObject with the children it has now, or one component) for
 /// destruction at the end of the current frame, or after `delaySeconds` of game time.
+/// Children added later (also by its OnDisable/OnDestroy) survive, moved up to its parent
+/// with their world pose; a marked child moved elsewhere meanwhile still goes.
 void Destroy(Object* object, float delaySeconds = 0.0f);
 /// Frees the object now (editor and test use; game code uses Destroy).
 void DestroyImmediate(Object* object);
