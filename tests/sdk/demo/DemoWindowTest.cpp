@@ -171,12 +171,15 @@ class DemoWindow : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  /// Runs sdk-demo without a Java side, with preferences of its own.
+  /// Runs sdk-demo without a Java side, with preferences of its own. Under AddressSanitizer
+  /// the child checks no leaks: the GL driver keeps allocations for the life of the process
+  /// and is unloaded with the window, so its leaks cannot be told from others by name.
   Outcome Demo(const std::string& arguments) {
     const fs::path data = dir_ / ("data" + std::to_string(++runs_));
     fs::create_directories(data);
     const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    const std::string command = "'" + exe_ + "' --no-java --data-dir '" + data.string() + "' " + arguments + " >'" +
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" + exe_ +
+                                "' --no-java --data-dir '" + data.string() + "' " + arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
     Outcome run;
     const int status = std::system(command.c_str());
