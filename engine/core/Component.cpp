@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -26,7 +27,11 @@ void Behaviour::SetEnabled(bool value) {
 }
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};
+  if (!gameObject_ || !gameObject_->activeInHierarchy()) {
+    Log::Error("Coroutine couldn't be started because the game object '" +
+               (gameObject_ ? gameObject_->name : std::string("?")) + "' is inactive!");
+    return {};
+  }
   return RoutineScheduler::Start(std::move(routine), this);
 }
 

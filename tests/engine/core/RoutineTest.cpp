@@ -232,3 +232,14 @@ TEST_F(EngineTest, ThrowingRoutineEndsWithItsParentsAndIsLogged) {
     EXPECT_EQ(capture.CountContaining(inCondition ? "bad condition" : "bad step"), 1u) << inCondition;
   }
 }
+
+TEST_F(EngineTest, StartingARoutineOnAnInactiveObjectRefusesWithOneErrorLine) {
+  GameObject* go = GameObject::Create("Sleeper");
+  auto* r = go->AddComponent<Runner>();
+  go->SetActive(false);
+  engine::LogCapture capture;
+  EXPECT_FALSE(r->StartCoroutine(r->EveryFrame(3)));
+  EXPECT_TRUE(r->frames->empty());  // the routine's body never ran
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
+}
