@@ -97,7 +97,7 @@ TEST_F(BridgeFailures, TheSdkObjectIsResolvedOnce) {
 }
 
 TEST_F(BridgeFailures, AnEmptySdkObjectIsRefused) {
-  EXPECT_THROW(PLVNativeInterfaceAndroid(engine::JObject()), engine::JavaException);
+  EXPECT_THROW(PLVNativeInterfaceAndroid{engine::JObject{}}, engine::JavaException);
 }
 
 TEST_F(BridgeFailures, InstanceIsTheAndroidBridgeWhileAJvmRuns) {
