@@ -80,40 +80,13 @@ std::string NodeName(const pugi::xml_node& node) {
   throw PlistError(PlistErrorKind::Unsupported, "Plist Node `" + name + "' is not supported");
 }
 
-void CheckUtf8(const std::string& text) {
+void CheckUtf8(std::string_view text) {
   if (plist_unicode::IsAscii(text)) return;
   for (std::size_t pos = 0; pos < text.size();) {
     if (plist_unicode::DecodeUtf8(text, pos) == plist_unicode::kInvalid) {
       throw PlistError(PlistErrorKind::Format, "XML property list: text is not valid UTF-8");
     }
   }
-}
-
-// All descendant text of `element`, in document order (comments and instructions
-// excluded). Walks without recursion: the nesting inside an element is not bounded.
-std::string TextContent(const pugi::xml_node& element) {
-  const char* embedded = element.value();
-  const pugi::xml_node first = element.first_child();
-  if (!first) return std::string(embedded);
-  if (!*embedded && !first.next_sibling() && IsText(first)) return std::string(first.value());
-  std::string text = embedded;
-  pugi::xml_node current = first;
-  while (current && current != element) {
-    if (IsText(current) || current.type() == pugi::node_element) text += current.value();
-    if (current.first_child()) {
-      current = current.first_child();
-      continue;
-    }
-    while (current != element && !current.next_sibling()) current = current.parent();
-    if (current != element) current = current.next_sibling();
-  }
-  return text;
-}
-
-std::string StringContent(const pugi::xml_node& element) {
-  std::string text = TextContent(element);
-  CheckUtf8(text);
-  return text;
 }
 
 // Exact name comparison, inlined: names are short and compared for every node.
@@ -139,11 +112,11 @@ class Reader {
       case 'd':
         if (NameIs(name, "dict")) return ReadDictionary(node, storage.emplace<PlistDictionary>());
         if (NameIs(name, "data")) {
-          storage = plist_text::DecodeBase64(TextContent(node));
+          storage = plist_text::DecodeBase64(Text(node));
           return;
         }
         if (NameIs(name, "date")) {
-          storage = plist_text::ParseDate(TextContent(node));
+          storage = plist_text::ParseDate(Text(node));
           return;
         }
         break;
@@ -155,7 +128,7 @@ class Reader {
         break;
       case 'i':
         if (NameIs(name, "integer")) {
-          storage = plist_text::ParseInteger(TextContent(node));
+          storage = plist_text::ParseInteger(Text(node));
           return;
         }
         break;
@@ -167,13 +140,13 @@ class Reader {
         break;
       case 'r':
         if (NameIs(name, "real")) {
-          storage = plist_text::ParseReal(TextContent(node));
+          storage = plist_text::ParseReal(Text(node));
           return;
         }
         break;
       case 's':
         if (NameIs(name, "string")) {
-          storage = StringContent(node);
+          storage.emplace<std::string>(StringText(node));
           return;
         }
         break;
@@ -208,13 +181,46 @@ class Reader {
     int& depth_;
   };
 
+  // All descendant text of `element`, in document order (comments and instructions
+  // excluded). The usual element holds its text itself or in its one text child, which is
+  // returned where it stands; other text is gathered in `scratch_`, so that a view lasts
+  // until the next call. Walks without recursion: the nesting inside an element is not
+  // bounded.
+  std::string_view Text(const pugi::xml_node& element) {
+    const char* embedded = element.value();
+    const pugi::xml_node first = element.first_child();
+    if (!first) return embedded;
+    if (!*embedded && !first.next_sibling() && IsText(first)) return first.value();
+    scratch_.assign(embedded);
+    pugi::xml_node current = first;
+    while (current && current != element) {
+      if (IsText(current) || current.type() == pugi::node_element) scratch_ += current.value();
+      if (current.first_child()) {
+        current = current.first_child();
+        continue;
+      }
+      while (current != element && !current.next_sibling()) current = current.parent();
+      if (current != element) current = current.next_sibling();
+    }
+    return scratch_;
+  }
+
+  std::string_view StringText(const pugi::xml_node& element) {
+    const std::string_view text = Text(element);
+    CheckUtf8(text);
+    return text;
+  }
+
+  // The items are counted first, so that the array is allocated once.
   void ReadArray(const pugi::xml_node& node, PlistArray& items) {
     Nesting nesting(depth_);
     const Content content = ContentOf(node);
     if (content.leadingText) Unsupported("#text");
+    std::size_t children = 0;
+    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
+    items.reserve(children);
     for (pugi::xml_node child = content.first; child; child = child.next_sibling()) {
-      items.emplace_back();
-      ReadNode(child, items.back());
+      ReadNode(child, items.emplace_back());
       if (items.back().IsNull()) items.pop_back();
     }
   }
@@ -238,14 +244,21 @@ class Reader {
       }
       const pugi::xml_node valueNode = key.next_sibling();
       ReadNode(valueNode, value);
-      if (!value.IsNull() && !dictionary.Add(StringContent(key), std::move(value))) {
-        throw PlistError(PlistErrorKind::DuplicateKey, "XML property list: duplicate dictionary key '" +
-                                                           StringContent(key) + "'");
+      // The key's text is read (and checked) only for a value that is kept.
+      if (!value.IsNull()) {
+        PlistValue* slot = dictionary.TryAdd(std::string(StringText(key)));
+        if (!slot) {
+          throw PlistError(PlistErrorKind::DuplicateKey,
+                           "XML property list: duplicate dictionary key '" +
+                               std::string(StringText(key)) + "'");
+        }
+        *slot = std::move(value);
       }
       key = valueNode.next_sibling();
     }
   }
 
+  std::string scratch_;
   int depth_ = 0;
 };
 
