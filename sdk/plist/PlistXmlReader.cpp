@@ -18,7 +18,6 @@
 #include "sdk/plist/PlistError.h"
 #include "sdk/plist/PlistText.h"
 #include "sdk/plist/PlistUnicode.h"
-#include "sdk/plist/PlistXmlDirectReader.h"
 
 namespace Palvo::plist_xml {
 
@@ -283,10 +282,6 @@ PlistValue Read(const pugi::xml_document& document) {
 }
 
 PlistValue Read(std::span<const std::uint8_t> bytes) {
-  {
-    PlistValue value;
-    if (TryReadDirect(bytes, value)) return value;
-  }
   pugi::xml_document document;
   const pugi::xml_parse_result result =
       document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);

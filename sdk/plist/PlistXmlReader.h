@@ -14,8 +14,7 @@ class xml_document;
 namespace Palvo::plist_xml {
 
 /// Parses `bytes` as XML (encoding from the byte-order mark or declaration, UTF-8 by
-/// default) and reads the document. Plain documents are read directly from the bytes (see
-/// PlistXmlDirectReader.h), all others through a pugixml document, with the same result.
+/// default) and reads the document.
 PlistValue Read(std::span<const std::uint8_t> bytes);
 PlistValue Read(const pugi::xml_document& document);
 
