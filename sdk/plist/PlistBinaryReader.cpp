@@ -32,7 +32,7 @@ constexpr std::size_t kTrailerSize = 32;
 // reference takes at least one byte); shared references beyond it are an expansion attack.
 constexpr std::uint64_t kMinValueBudget = std::uint64_t{1} << 20;
 
-[[noreturn]] void Fail(PlistErrorKind kind, const std::string& message) {
+[[noreturn, gnu::cold]] void Fail(PlistErrorKind kind, const std::string& message) {
   throw PlistError(kind, "binary property list: " + message);
 }
 
@@ -73,30 +73,58 @@ class Reader {
 
  private:
   // Big-endian unsigned number of `width` (1 to 8) bytes at `pos`; the caller checked bounds.
+  // Offsets and references of files up to 16 MiB and 16 Mi objects take 1 to 3 bytes.
   std::uint64_t Number(std::size_t pos, unsigned width) const {
+    const std::uint8_t* bytes = data_.data() + pos;
+    switch (width) {
+      case 1: return bytes[0];
+      case 2: return Load<std::uint16_t>(bytes);
+      case 3: return (std::uint64_t{bytes[0]} << 16) | (std::uint64_t{bytes[1]} << 8) | bytes[2];
+      case 4: return Load<std::uint32_t>(bytes);
+      case 8: return Load<std::uint64_t>(bytes);
+      default: break;
+    }
     std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value = (value << 8) | data_[pos + i];
+    for (unsigned i = 0; i < width; ++i) value = (value << 8) | bytes[i];
     return value;
+  }
+
+  template <typename T>
+  static std::uint64_t Load(const std::uint8_t* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) value = ByteSwap(value);
+    return value;
+  }
+
+  template <typename T>
+  static T ByteSwap(T value) {
+    if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(value));
+    if constexpr (sizeof(T) == 4) return __builtin_bswap32(value);
+    if constexpr (sizeof(T) == 8) return __builtin_bswap64(value);
   }
 
   // Fails unless `count` units of `unitSize` bytes starting at `pos` lie in the object data.
   void Need(std::size_t pos, std::uint64_t count, std::uint64_t unitSize, const char* what) const {
     const std::uint64_t room = pos <= objectsEnd_ ? objectsEnd_ - pos : 0;
-    if (count > room / unitSize) {
-      Fail(PlistErrorKind::Range, std::string(what) + " of count " + std::to_string(count) +
-                                      " at " + std::to_string(pos) +
-                                      " does not fit in the object data");
-    }
+    if (count > room / unitSize) [[unlikely]] DoesNotFit(pos, count, what);
+  }
+
+  [[noreturn, gnu::noinline]] static void DoesNotFit(std::size_t pos, std::uint64_t count,
+                                                     const char* what) {
+    Fail(PlistErrorKind::Range, std::string(what) + " of count " + std::to_string(count) +
+                                    " at " + std::to_string(pos) +
+                                    " does not fit in the object data");
   }
 
   std::size_t OffsetOf(std::uint64_t ref) const {
-    if (ref >= objectCount_) {
+    if (ref >= objectCount_) [[unlikely]] {
       Fail(PlistErrorKind::Range, "reference " + std::to_string(ref) + " outside the " +
                                       std::to_string(objectCount_) + " objects");
     }
     const std::uint64_t offset =
         Number(tableStart_ + static_cast<std::size_t>(ref) * offsetWidth_, offsetWidth_);
-    if (offset >= objectsEnd_) {
+    if (offset >= objectsEnd_) [[unlikely]] {
       Fail(PlistErrorKind::Range, "object " + std::to_string(ref) + " at " +
                                       std::to_string(offset) + " lies outside the object data");
     }
@@ -104,7 +132,7 @@ class Reader {
   }
 
   void CountValue() {
-    if (++produced_ > budget_) {
+    if (++produced_ > budget_) [[unlikely]] {
       Fail(PlistErrorKind::Limit, "shared references expand to more than " +
                                       std::to_string(budget_) + " values");
     }
@@ -165,7 +193,7 @@ class Reader {
         return;
       }
       case 0x5:
-      case 0x6: ReadText(offset, storage.emplace<std::string>()); return;
+      case 0x6: storage.emplace<std::string>(ReadText(offset)); return;
       case 0xA: return ReadArray(ref, offset, storage.emplace<PlistArray>());
       case 0xD: return ReadDictionary(ref, offset, storage.emplace<PlistDictionary>());
       default:
@@ -212,22 +240,26 @@ class Reader {
     Fail(PlistErrorKind::Unsupported, "real of 2^" + std::to_string(exponent) + " bytes");
   }
 
-  void ReadText(std::size_t offset, std::string& text) const {
+  // The text of the string object at `offset`, made in one piece.
+  std::string ReadText(std::size_t offset) const {
     std::size_t pos;
     const std::uint64_t count = Count(offset, pos);
     if ((data_[offset] >> 4) == 0x5) {
       Need(pos, count, 1, "string");
-      text.assign(reinterpret_cast<const char*>(data_.data() + pos), count);
+      std::string text(reinterpret_cast<const char*>(data_.data() + pos),
+                       static_cast<std::size_t>(count));
       // One-byte text is ASCII; a byte from 0x80 on has no character and reads as "?".
       if (!plist_unicode::IsAscii(text)) {
         for (char& c : text) {
           if (static_cast<unsigned char>(c) >= 0x80) c = '?';
         }
       }
-    } else {
-      Need(pos, count, 2, "string");
-      plist_unicode::AppendUtf16BigEndianAsUtf8(text, data_.data() + pos, count);
+      return text;
     }
+    Need(pos, count, 2, "string");
+    std::string text;
+    plist_unicode::AppendUtf16BigEndianAsUtf8(text, data_.data() + pos, count);
+    return text;
   }
 
   // Marks `ref` as being read for the duration of a container, so that a container that
@@ -273,28 +305,24 @@ class Reader {
     Need(pos, 2 * count, refWidth_, "dictionary");
     Visit visit(*this, ref);
     dictionary.reserve(static_cast<std::size_t>(count));
-    std::string key;
     for (std::uint64_t i = 0; i < count; ++i) {
-      ReadKey(RefAt(pos, i), key);
-      PlistValue* value = dictionary.TryAdd(std::move(key));
+      PlistValue* value = dictionary.TryAdd(ReadKey(RefAt(pos, i)));
       if (!value) {
-        ReadKey(RefAt(pos, i), key);
-        throw PlistError(PlistErrorKind::DuplicateKey,
-                         "binary property list: duplicate dictionary key '" + key + "'");
+        throw PlistError(PlistErrorKind::DuplicateKey, "binary property list: duplicate dictionary key '" +
+                                                           ReadKey(RefAt(pos, i)) + "'");
       }
       ReadObject(RefAt(pos, count + i), *value);
     }
   }
 
-  void ReadKey(std::uint64_t ref, std::string& key) {
+  std::string ReadKey(std::uint64_t ref) {
     const std::size_t offset = OffsetOf(ref);
     CountValue();
     const unsigned kind = data_[offset] >> 4;
     if (kind != 0x5 && kind != 0x6) {
       Fail(PlistErrorKind::Type, "dictionary key " + std::to_string(ref) + " is not a string");
     }
-    key.clear();
-    ReadText(offset, key);
+    return ReadText(offset);
   }
 
   unsigned MarkerLow(std::size_t offset) const { return data_[offset] & 0x0F; }
