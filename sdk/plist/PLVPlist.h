@@ -39,8 +39,6 @@
 //           offset widths are the fewest bytes that hold every object number and position.
 //
 // Nothing keeps state between calls: reads and writes on different threads are independent.
-// (Each thread that reads XML keeps the buffer it parses in, up to 32 MiB, for its next
-// read; it holds nothing of one read that another could see.)
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>

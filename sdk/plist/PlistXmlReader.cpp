@@ -11,11 +11,6 @@
 #include "sdk/plist/PlistXmlReader.h"
 
 #include <pugixml.hpp>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -267,93 +262,6 @@ class Reader {
   int depth_ = 0;
 };
 
-// The copy of the input that pugixml parses in place (and changes). Each thread keeps its
-// copy between reads, for documents up to kLimit bytes, so that a read neither allocates a
-// buffer of the document's size nor has the system map fresh pages for it.
-//
-// The copy is what pugixml's own copy would be, the input and a NUL, so that pugixml parses
-// it the same way and reports errors at the same offsets. That holds for UTF-8 documents,
-// which pugixml parses where they stand; a document that pugixml might take for another
-// encoding (which it converts, and from the first four bytes it looks at), a larger one, a
-// read on a thread whose copy is in use, and a copy that cannot be allocated fall back to
-// pugixml's own copy (which then reports a lack of memory as before).
-class KeptCopy {
- public:
-  static constexpr std::size_t kLimit = std::size_t{32} << 20;
-
-  // The thread's copy holding `input` for the lifetime of the Use.
-  class Use {
-   public:
-    Use(KeptCopy& kept, std::span<const std::uint8_t> input) : kept_(kept) {
-      if (kept_.inUse_ || input.size() > kLimit || !SurelyUtf8(input) ||
-          !kept_.Reserve(input.size() + 1)) {
-        return;
-      }
-      std::memcpy(kept_.bytes_.get(), input.data(), input.size());
-      kept_.bytes_[input.size()] = '\0';
-      kept_.inUse_ = true;
-      bytes_ = kept_.bytes_.get();
-    }
-    ~Use() {
-      if (bytes_) kept_.inUse_ = false;
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-    // The copy (the input and a NUL), or null when the read is to fall back.
-    char* bytes() const { return bytes_; }
-
-   private:
-    KeptCopy& kept_;
-    char* bytes_ = nullptr;
-  };
-
- private:
-  // pugixml takes a document for UTF-8 unless its first bytes are a byte-order mark or the
-  // NUL of a UTF-16/32 "<" (0x00, 0xFE and 0xFF first, or 0x00 second), or a declaration at
-  // its start names an encoding (Latin-1): a declaration naming one other than UTF-8 is not
-  // taken here. Like pugixml, the encoding is the first "en" before the first "?".
-  static bool SurelyUtf8(std::span<const std::uint8_t> input) {
-    if (input.size() < 4) return false;
-    if (input[0] == 0x00 || input[0] == 0xFE || input[0] == 0xFF || input[1] == 0x00) return false;
-    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    if (!text.starts_with("<?xm")) return true;
-    for (std::size_t i = 6; i + 1 < text.size() && text[i] != '?'; ++i) {
-      if (text[i] != 'e' || text[i + 1] != 'n') continue;
-      const std::string_view rest = text.substr(i);
-      constexpr std::string_view kName = "encoding=";
-      if (rest.size() < kName.size() + 7 || !rest.starts_with(kName)) return false;
-      const char quote = rest[kName.size()];
-      const std::string_view value = rest.substr(kName.size() + 1, 5);
-      return (quote == '"' || quote == '\'') && rest[kName.size() + 6] == quote &&
-             (value == "UTF-8" || value == "utf-8");
-    }
-    return true;
-  }
-
-  // Room for `size` bytes; grows by doubling up to kLimit and a NUL.
-  bool Reserve(std::size_t size) {
-    if (bytes_ && capacity_ >= size) return true;
-    const std::size_t capacity =
-        std::min(kLimit + 1, std::max({size, 2 * capacity_, std::size_t{4096}}));
-    bytes_.reset();
-    capacity_ = 0;
-    try {
-      bytes_ = std::make_unique_for_overwrite<char[]>(capacity);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    capacity_ = capacity;
-    return true;
-  }
-
-  std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_ = 0;
-  bool inUse_ = false;
-};
-
-thread_local KeptCopy tKeptCopy;
-
 }  // namespace
 
 PlistValue Read(const pugi::xml_document& document) {
@@ -374,13 +282,9 @@ PlistValue Read(const pugi::xml_document& document) {
 }
 
 PlistValue Read(std::span<const std::uint8_t> bytes) {
-  const KeptCopy::Use use(tKeptCopy, bytes);  // outlives the document that parses in it
   pugi::xml_document document;
   const pugi::xml_parse_result result =
-      use.bytes() ? document.load_buffer_inplace(use.bytes(), bytes.size() + 1, kParseOptions,
-                                                 pugi::encoding_auto)
-                  : document.load_buffer(bytes.data(), bytes.size(), kParseOptions,
-                                         pugi::encoding_auto);
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
   if (!result) {
     throw PlistError(PlistErrorKind::Format, "XML property list: " +
                                                  std::string(result.description()) +

@@ -386,61 +386,6 @@ TEST(PlistXml, CallersDocumentsReadTheSame) {
   }
 }
 
-// Each thread parses from a copy of the input that it keeps between reads: whatever came
-// before (a larger document, a failed read, another encoding), each read sees its own
-// bytes only, and the caller's bytes are left as they were.
-TEST(PlistXml, SuccessiveReadsSeeTheirOwnBytes) {
-  const PlistValue large(PlistArray{std::string(100000, 'x'), PlistDictionary{}, 7});
-  const std::string largeXml = PLVPlist::writeXml(large);
-  const std::string copy = largeXml;
-  EXPECT_EQ(PLVPlist::readPlistSource(largeXml), large);
-  EXPECT_EQ(largeXml, copy);
-  EXPECT_EQ(PLVPlist::readPlistSource("<plist><string>ab</string></plist>"), PlistValue("ab"));
-  // Half of the large document ends inside the long string, which pugixml reports.
-  EXPECT_EQ(CatchPlistError([&] {
-              PLVPlist::readPlistSource(std::string_view(largeXml).substr(0, largeXml.size() / 2));
-            }).kind(),
-            PlistErrorKind::Format);
-  EXPECT_EQ(PLVPlist::readPlistSource("<plist><integer>5</integer></plist>"), PlistValue(5));
-  EXPECT_EQ(CatchPlistError([] { PLVPlist::readPlistSource("<plist><integer>x</integer></plist>"); })
-                .kind(),
-            PlistErrorKind::Format);
-  std::string utf16 = "\xFF\xFE";
-  for (char16_t unit : std::u16string(u"<plist><string>\u00E9</string></plist>")) {
-    utf16 += static_cast<char>(unit & 0xFF);
-    utf16 += static_cast<char>(unit >> 8);
-  }
-  EXPECT_EQ(PLVPlist::readPlistSource(utf16), PlistValue("\xC3\xA9"));
-  EXPECT_EQ(PLVPlist::readPlistSource(largeXml), large);
-}
-
-// Whichever buffer pugixml parses in, a document that it refuses is refused with its own
-// description and offset, ends and odd encodings included.
-TEST(PlistXml, ParseErrorsAreReportedWherePugixmlFindsThem) {
-  using namespace std::string_literals;
-  const std::string documents[] = {
-      ".", "<", "<p", "<pl>", "x y z", "<plist>", "<plist><true/>", "<plist><true/></plist",
-      "<plist><string>a</str></plist>", "<?xml version=\"1.0\"?><plist><true/></plist><",
-      "<plist><!-- unterminated </plist>", "\xEF\xBB\xBF<plist", "<\0p\0"s, "\xFF\xFE<\0p\0"s,
-      "<?xml version=\"1.0\" encoding=\"latin1\"?><plist><a></b></plist>",
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>caf\xE9",
-      "<?xml version=\"1.0\" encoding=\"latin1\"?><plist><string>caf\xE9</string>",
-  };
-  for (const std::string& document : documents) {
-    SCOPED_TRACE(document);
-    pugi::xml_document parsed;
-    const pugi::xml_parse_result result =
-        parsed.load_buffer(document.data(), document.size(),
-                           pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                               pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata);
-    ASSERT_FALSE(result);
-    const PlistError error = CatchPlistError([&] { PLVPlist::readPlistSource(document); });
-    EXPECT_EQ(error.kind(), PlistErrorKind::Format);
-    EXPECT_EQ(std::string(error.what()), "XML property list: " + std::string(result.description()) +
-                                             " at offset " + std::to_string(result.offset));
-  }
-}
-
 TEST(PlistXml, StreamsAndFiles) {
   PlistDictionary dictionary;
   dictionary.Add("k", PlistArray{1, "two"});
