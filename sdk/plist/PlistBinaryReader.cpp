@@ -118,30 +118,24 @@ class Reader {
   }
 
   std::size_t OffsetOf(std::uint64_t ref) const {
-    if (ref >= objectCount_) [[unlikely]] OutsideObjects(ref);
+    if (ref >= objectCount_) [[unlikely]] {
+      Fail(PlistErrorKind::Range, "reference " + std::to_string(ref) + " outside the " +
+                                      std::to_string(objectCount_) + " objects");
+    }
     const std::uint64_t offset =
         Number(tableStart_ + static_cast<std::size_t>(ref) * offsetWidth_, offsetWidth_);
-    if (offset >= objectsEnd_) [[unlikely]] OutsideData(ref, offset);
+    if (offset >= objectsEnd_) [[unlikely]] {
+      Fail(PlistErrorKind::Range, "object " + std::to_string(ref) + " at " +
+                                      std::to_string(offset) + " lies outside the object data");
+    }
     return static_cast<std::size_t>(offset);
   }
 
-  [[noreturn, gnu::noinline]] void OutsideObjects(std::uint64_t ref) const {
-    Fail(PlistErrorKind::Range, "reference " + std::to_string(ref) + " outside the " +
-                                    std::to_string(objectCount_) + " objects");
-  }
-
-  [[noreturn, gnu::noinline]] static void OutsideData(std::uint64_t ref, std::uint64_t offset) {
-    Fail(PlistErrorKind::Range, "object " + std::to_string(ref) + " at " + std::to_string(offset) +
-                                    " lies outside the object data");
-  }
-
   void CountValue() {
-    if (++produced_ > budget_) [[unlikely]] OverBudget();
-  }
-
-  [[noreturn, gnu::noinline]] void OverBudget() const {
-    Fail(PlistErrorKind::Limit,
-         "shared references expand to more than " + std::to_string(budget_) + " values");
+    if (++produced_ > budget_) [[unlikely]] {
+      Fail(PlistErrorKind::Limit, "shared references expand to more than " +
+                                      std::to_string(budget_) + " values");
+    }
   }
 
   // The count of the object at `offset`; `pos` is set to the first byte after it.
