@@ -1,12 +1,12 @@
 #include "engine/anim/AnimationClip.h"
 
 #include "engine/core/DataError.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonMath.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -103,15 +103,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& root, const s
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string(), "", "cannot open file");
-  json root;
-  try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
-  }
-  return FromJson(root, path.string());
+  return FromJson(ReadJsonFile(path), path.string());
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& resourcePath) {

@@ -2,11 +2,11 @@
 
 #include "engine/anim/StringHash.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/JsonMath.h"
 #include "engine/core/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -222,15 +222,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& roo
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string(), "", "cannot open file");
-  json root;
-  try {
-    root = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
-  }
-  return FromJson(root, path.string());
+  return FromJson(ReadJsonFile(path), path.string());
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& resourcePath) {

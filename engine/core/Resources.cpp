@@ -2,13 +2,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 namespace engine {
 
@@ -20,15 +19,7 @@ struct TypeLoaders {
 };
 
 std::shared_ptr<nlohmann::json> LoadJson(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string(), "", "cannot open file");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return std::make_shared<nlohmann::json>(nlohmann::json::parse(text.str()));
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
-  }
+  return std::make_shared<nlohmann::json>(ReadJsonFile(path));
 }
 
 struct ResourceState {

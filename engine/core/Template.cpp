@@ -1,14 +1,13 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 namespace engine {
 
@@ -224,18 +223,6 @@ void FieldReader::Fail(const std::string& field, const std::string& what) const 
 
 namespace {
 
-nlohmann::json ParseFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path.string(), "", "cannot open file");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(path.string(), "", std::string("not valid JSON: ") + e.what());
-  }
-}
-
 GameObject* Build(const Template& original, Transform* parent, const glm::vec3* position, const glm::quat* rotation) {
   Scene& scene = parent ? *parent->gameObject().scene() : SceneManager::GetActiveScene();
   TemplateBuild build(original.file(), scene);
@@ -258,7 +245,7 @@ GameObject* Build(const Template& original, Transform* parent, const glm::vec3* 
 }  // namespace
 
 std::shared_ptr<Template> Template::FromFile(const std::filesystem::path& path) {
-  return std::make_shared<Template>(ParseFile(path), path.string());
+  return std::make_shared<Template>(ReadJsonFile(path), path.string());
 }
 
 GameObject* Instantiate(const Template& original, Transform* parent) { return Build(original, parent, nullptr, nullptr); }
@@ -269,7 +256,7 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
 }
 
 void LoadSceneFile(Scene& scene, const std::filesystem::path& path) {
-  const nlohmann::json root = ParseFile(path);
+  const nlohmann::json root = ReadJsonFile(path);
   TemplateBuild build(path.string(), scene);
   build.isScene_ = true;
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())

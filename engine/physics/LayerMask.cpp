@@ -2,15 +2,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/DataError.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace engine {
 
@@ -43,16 +42,7 @@ LayerTable& Table() {
 
 // Throws DataError; returns the full table of names.
 Names Parse(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string(), "", "cannot open file");
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(file.string(), "", std::string("not valid JSON: ") + e.what());
-  }
+  const nlohmann::json root = ReadJsonFile(file);
   if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
     throw DataError(file.string(), "", "expected {\"layers\": {\"<number>\": \"<name>\", ...}}");
 

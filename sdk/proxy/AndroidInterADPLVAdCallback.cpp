@@ -26,18 +26,7 @@ const char* ShowFailReason(std::int32_t code) {
 }
 
 using Self = AndroidInterADPLVAdCallback;
-using Method = PLVProxyMethod<Self>;
-constexpr std::array kMethods = {
-    Method{"onClosed", 0, [](Self& p, const engine::ProxyArgs&) { p.onClosed(); }},
-    Method{"onClicked", 0, [](Self& p, const engine::ProxyArgs&) { p.onClicked(); }},
-    Method{"onSkip", 0, [](Self& p, const engine::ProxyArgs&) { p.onSkip(); }},
-    Method{"onLoaded", 0, [](Self& p, const engine::ProxyArgs&) { p.onLoaded(); }},
-    Method{"onLoadFail", 2,
-           [](Self& p, const engine::ProxyArgs& a) { p.onLoadFail(a.Int(0), a.String(1)); }},
-    Method{"onShow", 0, [](Self& p, const engine::ProxyArgs&) { p.onShow(); }},
-    Method{"onShowFail", 2,
-           [](Self& p, const engine::ProxyArgs& a) { p.onShowFail(a.Int(0), a.String(1)); }},
-};
+constexpr auto kMethods = AdCallbackMethods<Self>();
 
 }  // namespace
 

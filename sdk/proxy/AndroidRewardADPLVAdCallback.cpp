@@ -19,21 +19,10 @@ std::string CodeAndMessage(std::int32_t code, const std::string& msg) {
 
 using Self = AndroidRewardADPLVAdCallback;
 using Method = PLVProxyMethod<Self>;
-constexpr std::array kMethods = {
-    Method{"onClosed", 0, [](Self& p, const engine::ProxyArgs&) { p.onClosed(); }},
-    Method{"onClicked", 0, [](Self& p, const engine::ProxyArgs&) { p.onClicked(); }},
-    Method{"onSkip", 0, [](Self& p, const engine::ProxyArgs&) { p.onSkip(); }},
-    Method{"onLoaded", 0, [](Self& p, const engine::ProxyArgs&) { p.onLoaded(); }},
-    Method{"onLoadFail", 2,
-           [](Self& p, const engine::ProxyArgs& a) { p.onLoadFail(a.Int(0), a.String(1)); }},
-    Method{"onShow", 0, [](Self& p, const engine::ProxyArgs&) { p.onShow(); }},
-    Method{"onShowFail", 2,
-           [](Self& p, const engine::ProxyArgs& a) { p.onShowFail(a.Int(0), a.String(1)); }},
-    Method{"onReward", 3,
-           [](Self& p, const engine::ProxyArgs& a) {
-             p.onReward(a.String(0), a.Int(1), a.Bool(2));
-           }},
-};
+constexpr auto kMethods = WithMethods(AdCallbackMethods<Self>(),
+                                      Method{"onReward", 3, [](Self& p, const engine::ProxyArgs& a) {
+                                               p.onReward(a.String(0), a.Int(1), a.Bool(2));
+                                             }});
 
 }  // namespace
 

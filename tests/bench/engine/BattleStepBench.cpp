@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "nav/WanderingAgents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,31 +21,6 @@ namespace {
 using engine::GameObject;
 
 constexpr float kFixedStep = 0.02f;
-constexpr float kHalfMap = 30.0f;
-
-glm::vec3 RandomNavPoint(std::mt19937& rng) {
-  std::uniform_real_distribution<float> coordinate(-kHalfMap + 1.0f, kHalfMap - 1.0f);
-  for (;;) {
-    engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition({coordinate(rng), 0.0f, coordinate(rng)}, hit, 0.2f,
-                                        engine::NavMesh::AllAreas))
-      return hit.position;
-  }
-}
-
-class Wanderer : public engine::Behaviour {
- public:
-  explicit Wanderer(std::mt19937* rng) : rng_(rng) {}
-  void Update() override {
-    auto* agent = GetComponent<engine::NavMeshAgent>();
-    if (agent->hasPath() && agent->remainingDistance() > agent->stoppingDistance + 0.01f) return;
-    agent->SetDestination(RandomNavPoint(*rng_));
-  }
-
- private:
-  std::mt19937* rng_;
-};
-
 void StaticBox(const glm::vec3& position, const glm::vec3& size) {
   GameObject* go = GameObject::Create("wall");
   go->transform().SetPosition(position);
@@ -56,17 +32,12 @@ void BM_BattleStep(benchmark::State& state) {
   engine::Random::InitState(3);
   std::mt19937 rng(5);
 
-  std::vector<engine::NavMeshBuildSource> sources = {
-      engine::NavMeshBuildSource::Quad({0, 0, 0}, 2 * kHalfMap, 2 * kHalfMap)};
-  for (int i = -2; i <= 2; ++i)
-    for (int j = -2; j <= 2; ++j)
-      sources.push_back(engine::NavMeshBuildSource::Box({i * 11.0f, 1.0f, j * 11.0f}, {3, 2, 3}));
-  engine::NavMesh::Bake(sources);
+  engine::NavMesh::Bake(bench::ArenaWithObstacles());
   for (int i = 0; i < 200; ++i) {
     GameObject* go = GameObject::Create("Agent");
-    go->transform().SetPosition(RandomNavPoint(rng));
+    go->transform().SetPosition(bench::RandomPoint(rng));
     go->AddComponent<engine::NavMeshAgent>()->stoppingDistance = 0.5f;
-    go->AddComponent<Wanderer>(&rng);
+    go->AddComponent<bench::Wanderer>(&rng);
   }
 
   GameObject::Create("ground")->AddComponent<engine::MeshCollider>()->SetQuad(60, 60);

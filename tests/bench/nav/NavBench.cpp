@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "WanderingAgents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,40 +15,9 @@
 namespace {
 
 constexpr float kFixedStep = 0.02f;
-constexpr float kHalfMap = 30.0f;
-
-std::vector<engine::NavMeshBuildSource> ArenaWithObstacles() {
-  std::vector<engine::NavMeshBuildSource> sources = {
-      engine::NavMeshBuildSource::Quad({0, 0, 0}, 2 * kHalfMap, 2 * kHalfMap)};
-  for (int i = -2; i <= 2; ++i)
-    for (int j = -2; j <= 2; ++j)
-      sources.push_back(engine::NavMeshBuildSource::Box({i * 11.0f, 1.0f, j * 11.0f}, {3, 2, 3}));
-  return sources;
-}
-
-// A random point of the walkable mesh (not inside an obstacle).
-glm::vec3 RandomPoint(std::mt19937& rng) {
-  std::uniform_real_distribution<float> coordinate(-kHalfMap + 1.0f, kHalfMap - 1.0f);
-  for (;;) {
-    engine::NavMeshHit hit;
-    if (engine::NavMesh::SamplePosition({coordinate(rng), 0.0f, coordinate(rng)}, hit, 0.2f, engine::NavMesh::AllAreas))
-      return hit.position;
-  }
-}
-
-// Walks to random points forever.
-class Wanderer : public engine::Behaviour {
- public:
-  explicit Wanderer(std::mt19937* rng) : rng_(rng) {}
-  void Update() override {
-    auto* agent = GetComponent<engine::NavMeshAgent>();
-    if (agent->hasPath() && agent->remainingDistance() > agent->stoppingDistance + 0.01f) return;
-    agent->SetDestination(RandomPoint(*rng_));
-  }
-
- private:
-  std::mt19937* rng_;
-};
+using bench::ArenaWithObstacles;
+using bench::RandomPoint;
+using bench::Wanderer;
 
 std::vector<engine::NavMeshAgent*> BuildWorld(int agents, std::mt19937& rng) {
   engine::Engine::Reset();
