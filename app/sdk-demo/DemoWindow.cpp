@@ -142,7 +142,10 @@ int RunDemoWindow(Palvo::SdkDemoSession& session, const engine::LogCapture& log,
       if (framesSinceClick < 1) {
         ++framesSinceClick;
       } else if (session.Idle()) {
-        if (engine::Button* button = session.FindButton(options.presses[nextPress])) Click(*button);
+        if (engine::Button* button = session.FindButton(options.presses[nextPress])) {
+          session.AwaitAnswersTo(options.presses[nextPress]);
+          Click(*button);
+        }
         ++nextPress;
         framesSinceClick = 0;
       }

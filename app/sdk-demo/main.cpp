@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   DemoWindowOptions windowOptions;
   app.add_option("--press", presses, "Press the button of this handler (repeatable, in order)");
-  app.add_option("--java", javaSettings, "KEY=VALUE setting for the reference SDK (repeatable)")
+  app.add_option("--java", javaSettings,
+                 "KEY=VALUE setting for the reference SDK's script (repeatable; refused with another SDK)")
       ->check(CLI::Validator(
           [](const std::string& setting) {
             const auto equals = setting.find('=');
@@ -63,7 +65,14 @@ int main(int argc, char** argv) {
       std::printf("%.*s\n", static_cast<int>(entry.name.size()), entry.name.data());
     return 0;
   }
-  if (!dataDir.empty()) engine::Application::SetPersistentDataPath(dataDir);
+  if (!dataDir.empty()) {
+    std::error_code error;
+    if (std::filesystem::exists(dataDir, error) && !std::filesystem::is_directory(dataDir, error)) {
+      std::fprintf(stderr, "sdk-demo: --data-dir %s is not a folder\n", dataDir.c_str());
+      return 1;
+    }
+    engine::Application::SetPersistentDataPath(dataDir);
+  }
 
   // A window when asked for (its options ask for it too), or when there is a display and no
   // script of presses; a script alone runs headless and prints the log at the end.
@@ -84,6 +93,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sdk-demo: --java settings need the Java side\n");
       return 2;
     }
+  }
+  if (!session.settingsError().empty()) {
+    std::fprintf(stderr, "sdk-demo: %s\n", session.settingsError().c_str());
+    return 2;
   }
 
   if (windowed) {

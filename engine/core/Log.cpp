@@ -49,9 +49,19 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 namespace Log {
 
-void Write(LogLevel level, std::string_view message) {
+void Write(LogLevel level, std::string_view rawMessage) {
   LogState& state = State();
   if (!state.enabled.load(std::memory_order_relaxed)) return;
+  // A NUL inside a line (from Java text, say) would cut it wherever it is printed as C text.
+  std::string escaped;
+  std::string_view message = rawMessage;
+  if (rawMessage.find('\0') != std::string_view::npos) {
+    for (char c : rawMessage) {
+      if (c == '\0') escaped += "\\0";
+      else escaped += c;
+    }
+    message = escaped;
+  }
   state.logger->log(ToSpd(level), "{}", message);
   std::lock_guard lock(state.capturesMutex);
   for (LogCapture::Impl* capture : state.captures) {

@@ -1,6 +1,8 @@
 #pragma once
 // Levelled logging for the whole process, on spdlog. One global switch turns every
 // message off or on (the SDK's logger switch maps onto it). Thread safe: Java threads log too.
+// A NUL character inside a message is written as the two characters "\0", so a line never
+// ends early wherever it is printed.
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -238,6 +238,8 @@ std::string InitJdkCache(JNIEnv* env, jobject classLoader) {
   j.throwableClass = GlobalClass(env, "java/lang/Throwable", e);
   j.printStackTrace =
       MethodOf(env, j.throwableClass, false, "printStackTrace", "(Ljava/io/PrintWriter;)V", e);
+  j.throwableGetMessage =
+      MethodOf(env, j.throwableClass, false, "getMessage", "()Ljava/lang/String;", e);
   j.classLoader = classLoader;
   return e;
 }
@@ -395,7 +397,9 @@ CallArg MakeArg(const JObject& v) { return MakeArg(v.Get()); }
 
 // --- JClass ----------------------------------------------------------------------------------
 
-JClass JClass::Find(std::string_view name) {
+namespace {
+
+JClass FindClass(std::string_view name, bool logMissing) {
   const std::string dotted = detail::DottedName(name);
   detail::ClassRegistry& registry = detail::Registry();
   {
@@ -409,12 +413,22 @@ JClass JClass::Find(std::string_view name) {
   jstring javaName = NewJavaString(env, dotted);
   auto cls = static_cast<jclass>(
       env->CallStaticObjectMethod(jdk.classClass, jdk.classForName, javaName, JNI_TRUE, jdk.classLoader));
-  if (env->ExceptionCheck() || !cls) detail::ThrowPendingJavaException(env, "JClass::Find(" + dotted + ")");
+  if (env->ExceptionCheck() || !cls) {
+    if (logMissing) detail::ThrowPendingJavaException(env, "JClass::Find(" + dotted + ")");
+    env->ExceptionClear();
+    return JClass();
+  }
   std::lock_guard lock(registry.mutex);
   auto found = registry.byName.find(dotted);
   if (found != registry.byName.end()) return JClass(found->second);  // another thread was first
   return JClass(detail::Register(env, cls, dotted, true));
 }
+
+}  // namespace
+
+JClass JClass::Find(std::string_view name) { return FindClass(name, true); }
+
+JClass JClass::TryFind(std::string_view name) { return FindClass(name, false); }
 
 jclass JClass::Get() const { return data_ ? data_->cls : nullptr; }
 

@@ -101,6 +101,9 @@ class JClass {
   /// "com.palvo.plv.PLVProxyJava" or "com/palvo/plv/PLVProxyJava". Throws JavaException when
   /// the class does not exist (the ClassNotFoundException is logged).
   static JClass Find(std::string_view name);
+  /// Like Find, but a class that does not exist gives an empty handle and logs nothing (for
+  /// asking which optional classes a class path holds).
+  static JClass TryFind(std::string_view name);
 
   /// Calls a static method, e.g. CallStatic<int32_t>("parseInt", "(Ljava/lang/String;)I", "7").
   template <typename R = void, typename... A>

@@ -70,23 +70,32 @@ Description TakePending(JNIEnv* env) {
   }
   d.className = detail::ClassNameOf(env, error);
   d.text = StringResult(env, error, detail::JdkCache().objectToString);
-  if (d.text.empty()) d.text = d.className.empty() ? "unknown Java exception" : d.className;
+  if (d.text.empty()) {
+    // toString itself threw (or gave nothing): say what we can from the class and message.
+    const std::string message = StringResult(env, error, detail::JdkCache().throwableGetMessage);
+    d.text = d.className.empty() ? "unknown Java exception" : d.className;
+    if (!message.empty()) d.text += ": " + message;
+  }
   d.trace = StackTrace(env, error);
   env->PopLocalFrame(nullptr);
   env->DeleteLocalRef(error);
   return d;
 }
 
-void LogDescription(std::string_view context, const Description& d) {
-  std::string line = "Java exception in " + std::string(context) + ": " + d.text;
-  // The trace's first line repeats the text; keep only the frames after it.
+// The text followed by the trace's frames (its first line repeats the text).
+std::string TextWithFrames(const Description& d) {
+  std::string text = d.text;
   std::size_t firstBreak = d.trace.find('\n');
   if (firstBreak != std::string::npos && firstBreak + 1 < d.trace.size()) {
     std::string frames = d.trace.substr(firstBreak + 1);
     while (!frames.empty() && (frames.back() == '\n' || frames.back() == '\r')) frames.pop_back();
-    line += "\n" + frames;
+    text += "\n" + frames;
   }
-  Log::Error(line);
+  return text;
+}
+
+void LogDescription(std::string_view context, const Description& d) {
+  Log::Error("Java exception in " + std::string(context) + ": " + TextWithFrames(d));
 }
 
 }  // namespace
@@ -99,6 +108,11 @@ bool LogAndClearJavaException(JNIEnv* env, std::string_view context) {
   if (!env->ExceptionCheck()) return false;
   LogDescription(context, TakePending(env));
   return true;
+}
+
+std::string TakeJavaExceptionDescription(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return {};
+  return TextWithFrames(TakePending(env));
 }
 
 namespace detail {

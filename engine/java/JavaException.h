@@ -29,4 +29,9 @@ void ThrowIfJavaException(JNIEnv* env, std::string_view context);
 /// throw. Returns whether one was pending.
 bool LogAndClearJavaException(JNIEnv* env, std::string_view context);
 
+/// Clears a pending Java exception and returns its description for the caller to log: its
+/// text ("java.lang.X: message") followed by the stack frames, one per line. An exception whose
+/// own toString throws is described by its class and message. Empty when none was pending.
+std::string TakeJavaExceptionDescription(JNIEnv* env);
+
 }  // namespace engine

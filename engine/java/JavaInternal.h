@@ -33,6 +33,7 @@ struct Jdk {
 
   jclass throwableClass = nullptr, stringWriterClass = nullptr, printWriterClass = nullptr;
   jmethodID stringWriterNew = nullptr, printWriterNew = nullptr, printStackTrace = nullptr;
+  jmethodID throwableGetMessage = nullptr;
 
   jobject classLoader = nullptr;  // every JClass::Find goes through this loader
 };

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #ifndef __ANDROID__
@@ -208,6 +211,8 @@ JavaVMStartResult JavaVM::Start(const JavaVMOptions& options) {
     texts.push_back("-Djava.class.path=" + joined);
   }
   texts.insert(texts.end(), options.vmOptions.begin(), options.vmOptions.end());
+  const std::vector<std::string> fromEnvironment = VmOptionsFromEnvironment();
+  texts.insert(texts.end(), fromEnvironment.begin(), fromEnvironment.end());
   std::vector<JavaVMOption> vmOptions;
   for (std::string& text : texts) vmOptions.push_back({text.data(), nullptr});
   state.outputSink = options.outputSink;
@@ -317,6 +322,15 @@ bool JavaVM::Shutdown() {
   t_attachment.env = nullptr;
   t_attachment.attachedHere = false;
   return destroyed;
+}
+
+std::vector<std::string> JavaVM::VmOptionsFromEnvironment() {
+  std::vector<std::string> options;
+  const char* text = std::getenv("ARENA_JVM_OPTIONS");
+  if (!text) return options;
+  std::istringstream words{std::string(text)};
+  for (std::string word; words >> word;) options.push_back(word);
+  return options;
 }
 
 std::string JavaVM::DefaultJarPath() {

@@ -22,7 +22,10 @@ struct JavaVMOptions {
   /// libjvm to load. Empty: $JAVA_HOME/lib/server/libjvm.so, then the JDK of the `java` on PATH,
   /// then the dynamic loader's own search.
   std::string libjvmPath;
-  /// Extra VM options, e.g. "-Xcheck:jni", "-Xmx64m", "-Dplv.channel=GooglePlay".
+  /// Extra VM options, e.g. "-Xcheck:jni", "-Xmx64m", "-Dplv.channel=GooglePlay". The options
+  /// in the environment variable ARENA_JVM_OPTIONS (separated by spaces) follow them, so any
+  /// executable's VM can be run under the JNI checker without a rebuild. An option the VM does
+  /// not know makes Start fail with the VM's reason.
   std::vector<std::string> vmOptions;
   /// Receives every text the VM prints (including -Xcheck:jni warnings), possibly from any
   /// thread. Empty: the VM prints to stdout as usual. Must not call into Java.
@@ -56,6 +59,8 @@ class JavaVM {
   static bool Shutdown();
   /// Where the project's jar is looked for: $ARENA_JAR, else "arena.jar" beside the executable.
   static std::string DefaultJarPath();
+  /// The options of $ARENA_JVM_OPTIONS, split at spaces (empty when it is not set).
+  static std::vector<std::string> VmOptionsFromEnvironment();
   /// The class loader every JClass::Find goes through (a global reference; null when not running).
   static jobject ClassLoader();
 

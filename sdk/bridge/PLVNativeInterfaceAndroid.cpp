@@ -18,6 +18,7 @@
 #include "sdk/proxy/AndroidProxyCallback.h"
 #include "sdk/proxy/AndroidRewardADPLVAdCallback.h"
 #include "sdk/proxy/PLVProxyDelivery.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/util/PLVDebugger.h"
 
 namespace Palvo {
@@ -71,8 +72,9 @@ void PLVNativeInterfaceAndroid::ReportMissing(PLVJavaMethod method) {
   PLVDebugger::LogError(Describe(method) + " is not available");
 }
 
+// Every failure of a call is written in one form: "[Error] <method> failed: <why>".
 void PLVNativeInterfaceAndroid::ReportJavaException(JNIEnv* env, PLVJavaMethod method) {
-  engine::LogAndClearJavaException(env, Describe(method));
+  ReportFailure(method, engine::TakeJavaExceptionDescription(env).c_str());
 }
 
 void PLVNativeInterfaceAndroid::ReportFailure(PLVJavaMethod method, const char* what) {
@@ -90,10 +92,10 @@ std::optional<engine::JObject> PLVNativeInterfaceAndroid::ProxyObject(
   }
 }
 
-void PLVNativeInterfaceAndroid::HandOver(PLVJavaMethod method,
+bool PLVNativeInterfaceAndroid::HandOver(PLVJavaMethod method,
                                          std::shared_ptr<engine::JavaInterface> proxy) {
   const std::optional<engine::JObject> object = ProxyObject(std::move(proxy), method);
-  if (object) SDKCall(method, *object);
+  return object && SDKCall(method, *object);
 }
 
 // --- initialisation ---------------------------------------------------------------------------
@@ -110,7 +112,9 @@ void PLVNativeInterfaceAndroid::Init(std::function<void()> _initCallback) {
   PLVDebugger::LogDebug("init ----- 01 ------- c");
   SetSDKCommonCallback(std::make_shared<AndroidPLVCommonCalllback>());
   PLVDebugger::LogDebug("init ----- 01 ------- d");
-  HandOver(M::init, std::make_shared<AndroidProxyCallback>());
+  // An init the Java side never received has ended all the same, unsuccessfully: the game's
+  // init action runs, as it would after the SDK's own onInitFail.
+  if (!HandOver(M::init, std::make_shared<AndroidProxyCallback>())) DeliverInitEnded("init");
   PLVDebugger::LogDebug("init ----- 02");
 }
 
@@ -145,14 +149,21 @@ void PLVNativeInterfaceAndroid::showBannerAd(PLVBannerAlign _pos) {
 
 void PLVNativeInterfaceAndroid::hideBannerAd() { SDKCall(M::hideBannerAd); }
 
-void PLVNativeInterfaceAndroid::showInterstitialAd() { SDKCall(M::showInterstitialAd); }
+// A show call that fails ends its request with the failure outcome, as the SDK's own
+// onShowFail would, so the game never waits for an answer that cannot come.
+
+void PLVNativeInterfaceAndroid::showInterstitialAd() {
+  if (!SDKCall(M::showInterstitialAd)) DeliverInterstitialDone("showInterstitialAd");
+}
 
 void PLVNativeInterfaceAndroid::showInterstitialAd(const std::string& _adPos, IVADType _IvType) {
-  SDKCall(M::showInterstitialAdAtPosition, _adPos, ValueOf(_IvType));
+  if (!SDKCall(M::showInterstitialAdAtPosition, _adPos, ValueOf(_IvType)))
+    DeliverInterstitialDone("showInterstitialAd");
 }
 
 void PLVNativeInterfaceAndroid::showRewardAd(const std::string& _adPos, int _itemCount) {
-  SDKCall(M::showRewardAd, _adPos, static_cast<std::int32_t>(_itemCount));
+  if (!SDKCall(M::showRewardAd, _adPos, static_cast<std::int32_t>(_itemCount)))
+    DeliverRewardShowFailed("showRewardAd");
 }
 
 void PLVNativeInterfaceAndroid::SetShowSDKToast(bool _useSDKToast) {
@@ -164,10 +175,12 @@ void PLVNativeInterfaceAndroid::showRewardAd(const std::string& _adPos, int _ite
   // A C++ map cannot be handed to Java as it is: it becomes a HashMap like onEvent's.
   try {
     const engine::JObject map = engine::NewJavaHashMap(_extraEvent);
-    SDKCall(M::showRewardAdWithEvent, _adPos, static_cast<std::int32_t>(_itemCount), map);
+    if (SDKCall(M::showRewardAdWithEvent, _adPos, static_cast<std::int32_t>(_itemCount), map))
+      return;
   } catch (const std::exception& e) {
     ReportFailure(M::showRewardAdWithEvent, e.what());
   }
+  DeliverRewardShowFailed("showRewardAd");
 }
 
 void PLVNativeInterfaceAndroid::showVideoAd(const std::string& _adPos, int _itemCount) {

@@ -35,9 +35,14 @@ class PLVNativeInterfaceAndroid final : public PLVNativeInterface {
   /// Whether the Java object has `method` with the expected signature.
   bool HasMethod(PLVJavaMethod method) const;
 
+  /// What SDKCall<T> returns: T, or for a void method whether the call went through (false
+  /// when the method is missing or the call threw), so a request whose call failed can still end.
+  template <typename T>
+  using SDKResult = std::conditional_t<std::is_void_v<T>, bool, T>;
+
   /// The guarded call: T is void (the default), bool, std::int32_t or std::string.
   template <typename T = void, typename... A>
-  T SDKCall(PLVJavaMethod method, const A&... args);
+  SDKResult<T> SDKCall(PLVJavaMethod method, const A&... args);
 
   void Init(std::function<void()> _initCallback) override;
 
@@ -136,14 +141,15 @@ class PLVNativeInterfaceAndroid final : public PLVNativeInterface {
   static std::optional<engine::JObject> ProxyObject(std::shared_ptr<engine::JavaInterface> proxy,
                                                     PLVJavaMethod method);
   /// Calls `method` with the proxy's Java object as its only argument.
-  void HandOver(PLVJavaMethod method, std::shared_ptr<engine::JavaInterface> proxy);
+  bool HandOver(PLVJavaMethod method, std::shared_ptr<engine::JavaInterface> proxy);
 
   engine::JObject jo;
   MethodIds methodIds_{};
 };
 
 template <typename T, typename... A>
-T PLVNativeInterfaceAndroid::SDKCall(PLVJavaMethod method, const A&... args) {
+PLVNativeInterfaceAndroid::SDKResult<T> PLVNativeInterfaceAndroid::SDKCall(PLVJavaMethod method,
+                                                                           const A&... args) {
   static_assert(std::is_void_v<T> || std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
                     std::is_same_v<T, std::string>,
                 "SDKCall results: void, bool, int32_t, std::string");
@@ -154,16 +160,18 @@ T PLVNativeInterfaceAndroid::SDKCall(PLVJavaMethod method, const A&... args) {
     const jmethodID id = methodIds_[static_cast<std::size_t>(method)];
     if (id == nullptr) {
       ReportMissing(method);
-      if constexpr (!std::is_void_v<T>) return T{};
-      else return;
+      return SDKResult<T>{};
     }
     JNIEnv* env = engine::JavaVM::Env();
     bridge_detail::CallArguments holder(env);
     const jvalue values[sizeof...(A) + 1] = {holder.Convert(args)..., jvalue{}};
     if constexpr (std::is_void_v<T>) {
       env->CallVoidMethodA(jo.Get(), id, values);
-      if (env->ExceptionCheck()) ReportJavaException(env, method);
-      return;
+      if (env->ExceptionCheck()) {
+        ReportJavaException(env, method);
+        return false;
+      }
+      return true;
     } else if constexpr (std::is_same_v<T, bool>) {
       const jboolean result = env->CallBooleanMethodA(jo.Get(), id, values);
       if (env->ExceptionCheck()) {
@@ -192,7 +200,7 @@ T PLVNativeInterfaceAndroid::SDKCall(PLVJavaMethod method, const A&... args) {
   } catch (...) {
     ReportFailure(method, "unknown error");
   }
-  if constexpr (!std::is_void_v<T>) return T{};
+  return SDKResult<T>{};
 }
 
 }  // namespace Palvo

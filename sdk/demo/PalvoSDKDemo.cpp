@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "sdk/demo/DemoAnswers.h"
 #include "sdk/manager/PLVSDKManager.h"
 
 namespace Palvo {
@@ -222,23 +223,31 @@ void PalvoSDKDemo::OnShowNativeAd() {
   Facade().ShowNative(image ? &image->rectTransform() : nullptr, nullptr, "");
 }
 
-void PalvoSDKDemo::initCallback() { Line("[PalvoSDKDemo] init callback"); }
+// The answers a press may wait for report themselves, and a late one says which press it answers.
+void PalvoSDKDemo::initCallback() {
+  Line(DemoAnswers::Answer(DemoAnswer::Init) + "[PalvoSDKDemo] init callback");
+}
 
 void PalvoSDKDemo::ClickRewardCallback() { Line("[PalvoSDKDemo] click reward callback"); }
 
 void PalvoSDKDemo::RewardResult(bool pSucceed) {
-  Line(std::string("[PalvoSDKDemo] Reward result：") + BoolText(pSucceed));
+  Line(DemoAnswers::Answer(DemoAnswer::Reward) + "[PalvoSDKDemo] Reward result：" +
+       BoolText(pSucceed));
 }
 
-void PalvoSDKDemo::RvShowFailed() { Line("[PalvoSDKDemo] Reward ads show failed"); }
+void PalvoSDKDemo::RvShowFailed() {
+  Line(DemoAnswers::Answer(DemoAnswer::Reward) + "[PalvoSDKDemo] Reward ads show failed");
+}
 
 void PalvoSDKDemo::OnFunsSwitchCallback(FunctionType _type, bool result) {
-  Line("[PalvoSDKDemo]：FunctionType:" + ToString(_type) + "result:" + BoolText(result));
+  Line(DemoAnswers::Answer(DemoAnswer::FunctionSwitch) + "[PalvoSDKDemo]：FunctionType:" +
+       ToString(_type) + "result:" + BoolText(result));
 }
 
 void PalvoSDKDemo::UserSourceCallback(bool isOrigin, const std::string& source) {
-  Line(std::string("usersource") + BoolText(isOrigin) + source);
-  Line(isOrigin ? "is origin user" : "is not origin user");
+  const std::string late = DemoAnswers::Answer(DemoAnswer::UserSource);
+  Line(late + "usersource" + BoolText(isOrigin) + source);
+  Line(late + (isOrigin ? "is origin user" : "is not origin user"));
 }
 
 void PalvoSDKDemo::CommonCallback(CommonCallbackCode code, const std::string& msg) {

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "sdk/bridge/PLVNativeInterface.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/native/PLVStringEvent.h"
 #include "sdk/proxy/AndroidFunctionSwitchCalllback.h"
@@ -79,8 +80,7 @@ void PLVSDKNative::ShowInterstitialAd(PLVIVAdPositionName _adPos, PLVAction _cal
 
 void PLVSDKNative::ShowRewardAd(PLVRVPositionName _adPos, PLVBoolAction _rewardCallback,
                                 PLVAction _showFailedCallback) {
-  PLVSDKCallback::mRewardCallback.Store(std::move(_rewardCallback));
-  PLVSDKCallback::mRewardShowFailedCallback.Store(std::move(_showFailedCallback));
+  StoreRewardRequest(std::move(_rewardCallback), std::move(_showFailedCallback));
   Bridge().showRewardAd(ToString(_adPos), -1);
 }
 

@@ -1,18 +1,14 @@
 #include "sdk/proxy/AndroidInterADPLVAdCallback.h"
 
-#include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/enums/PLVEnums.h"
 #include "sdk/proxy/PLVProxyDelivery.h"
 #include "sdk/proxy/PLVProxyMethods.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/util/PLVDebugger.h"
 
 namespace Palvo {
 
 namespace {
-
-void QueueInterstitialDone() {
-  Queue([] { RunOneShot(PLVSDKCallback::mInterAdCallback); });
-}
 
 const char* ShowFailReason(std::int32_t code) {
   switch (static_cast<AdShowFailCodeType>(code)) {
@@ -32,7 +28,7 @@ constexpr auto kMethods = AdCallbackMethods<Self>();
 
 void AndroidInterADPLVAdCallback::onClosed() {
   PLVDebugger::LogDebug("onClosed");
-  QueueInterstitialDone();
+  DeliverInterstitialDone("onClosed");
 }
 
 void AndroidInterADPLVAdCallback::onClicked() { PLVDebugger::LogDebug("onClicked"); }
@@ -49,8 +45,7 @@ void AndroidInterADPLVAdCallback::onShow() { PLVDebugger::LogDebug("onShow"); }
 
 void AndroidInterADPLVAdCallback::onShowFail(std::int32_t code, const std::string&) {
   PLVDebugger::LogDebug("onShowFail");
-  PLVDebugger::LogDebug(ShowFailReason(code));
-  QueueInterstitialDone();
+  DeliverInterstitialDone("onShowFail", ShowFailReason(code));
 }
 
 engine::JavaValue AndroidInterADPLVAdCallback::Invoke(std::string_view method,

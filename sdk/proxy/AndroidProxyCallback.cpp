@@ -3,15 +3,12 @@
 #include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/proxy/PLVProxyDelivery.h"
 #include "sdk/proxy/PLVProxyMethods.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/util/PLVDebugger.h"
 
 namespace Palvo {
 
 namespace {
-
-void QueueInitAnswer() {
-  Queue([] { RunOneShot(PLVSDKCallback::mInitCallback); });
-}
 
 void QueueFocus(bool focused) {
   Queue([focused] { RunKept(PLVSDKCallback::mGameFocusCallback, focused); });
@@ -31,12 +28,12 @@ constexpr std::array kMethods = {
 
 void AndroidProxyCallback::onInitSuccess() {
   PLVDebugger::LogDebug("onInitSuccess in AndroidProxyCallback");
-  QueueInitAnswer();
+  DeliverInitEnded("onInitSuccess");
 }
 
 void AndroidProxyCallback::onInitFail() {
   PLVDebugger::LogDebug("onInitFail");
-  QueueInitAnswer();
+  DeliverInitEnded("onInitFail");
 }
 
 void AndroidProxyCallback::onPause() {

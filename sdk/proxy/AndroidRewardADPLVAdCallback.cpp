@@ -3,6 +3,7 @@
 #include "sdk/callback/PLVSDKCallback.h"
 #include "sdk/proxy/PLVProxyDelivery.h"
 #include "sdk/proxy/PLVProxyMethods.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/util/PLVDebugger.h"
 
 namespace Palvo {
@@ -45,14 +46,14 @@ void AndroidRewardADPLVAdCallback::onShow() { Log("onShow"); }
 
 void AndroidRewardADPLVAdCallback::onShowFail(std::int32_t code, const std::string& msg) {
   Log("onShowFail" + CodeAndMessage(code, msg));
-  Queue([] { RunOneShot(PLVSDKCallback::mRewardShowFailedCallback); });
+  DeliverRewardShowFailed(std::string(kPrefix) + "onShowFail");
 }
 
 void AndroidRewardADPLVAdCallback::onReward(const std::string& msg, std::int32_t code,
                                             bool isReward) {
   PLVDebugger::LogDebug("onReward, msg : " + msg + " , code : " + std::to_string(code) +
                         " , isReward : " + std::string(BoolText(isReward)));
-  Queue([isReward] { RunOneShot(PLVSDKCallback::mRewardCallback, isReward); });
+  DeliverRewardResult(isReward, std::string(kPrefix) + "onReward");
 }
 
 engine::JavaValue AndroidRewardADPLVAdCallback::Invoke(std::string_view method,

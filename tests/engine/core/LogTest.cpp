@@ -38,3 +38,13 @@ TEST(Log, LinesFromManyThreadsAreAllCaptured) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(capture.Count("tick"), 800u);
 }
+
+// A NUL inside a message would end the line wherever it is printed as C text.
+TEST(Log, ANulInsideAMessageIsWrittenVisibly) {
+  engine::LogCapture capture;
+  engine::Log::Warning(std::string("no function is called Function_wangz\0tail", 41));
+  engine::Log::Info("plain");
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Warning),
+            std::vector<std::string>{"no function is called Function_wangz\\0tail"});
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Info), std::vector<std::string>{"plain"});
+}

@@ -167,9 +167,9 @@ TEST_F(BridgeEndToEnd, RewardedAdvertisement) {
     EXPECT_EQ(rewards, row.rewards);
     EXPECT_EQ(failures, row.failures);
     EXPECT_TRUE(std::all_of(onMain.begin(), onMain.end(), [](bool b) { return b; }));
-    // The slot that answered is emptied; the other one still waits.
-    EXPECT_EQ(PLVSDKCallback::mRewardCallback.IsEmpty(), !row.rewards.empty());
-    EXPECT_EQ(PLVSDKCallback::mRewardShowFailedCallback.IsEmpty(), row.failures > 0);
+    // The request has ended: both of its slots are empty, whichever answered.
+    EXPECT_TRUE(PLVSDKCallback::mRewardCallback.IsEmpty());
+    EXPECT_TRUE(PLVSDKCallback::mRewardShowFailedCallback.IsEmpty());
     EXPECT_EQ(RecordedCalls(), std::vector<std::string>{"showRewardAd(RV_GetBox,-1)"});
   }
 }

@@ -77,13 +77,33 @@ TEST_F(BridgeFailures, EachFailureIsLoggedAndTheNextCallWorks) {
   }
 }
 
-TEST_F(BridgeFailures, InitWithoutTheJavaMethodsStillStoresTheCallback) {
+// An init the Java side never received has ended, unsuccessfully: the init action runs once,
+// in a later frame, as after the SDK's own onInitFail (the game's music starts all the same).
+TEST_F(BridgeFailures, InitWithoutTheJavaMethodsEndsInitialisation) {
   engine::LogCapture log;
-  bridge->Init([] {});
-  EXPECT_FALSE(PLVSDKCallback::mInitCallback.IsEmpty());
+  int inits = 0;
+  bridge->Init([&] { ++inits; });
+  EXPECT_EQ(inits, 0) << "runs on the main thread in a later frame";
   EXPECT_TRUE(log.Contains("init ----- 02"));
+  bridgetest::RunFrame();
+  EXPECT_EQ(inits, 1);
+  EXPECT_TRUE(PLVSDKCallback::mInitCallback.IsEmpty());
   // setKinroSDKVersion, four proxy hand-overs and init: six missing methods, six lines.
   EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), 6u);
+}
+
+// A show call that fails (missing here) ends its request with the failure outcome at once.
+TEST_F(BridgeFailures, AShowCallThatFailsDeliversTheFailureOutcome) {
+  int rewards = 0, rewardFailures = 0, interstitials = 0;
+  PLVSDKCallback::mRewardCallback.Store([&](bool) { ++rewards; });
+  PLVSDKCallback::mRewardShowFailedCallback.Store([&] { ++rewardFailures; });
+  PLVSDKCallback::mInterAdCallback.Store([&] { ++interstitials; });
+  bridge->showRewardAd("RV_GetBox", -1);
+  bridge->showInterstitialAd("IV_Success", IVADType::IV1);
+  bridgetest::RunFrame();
+  EXPECT_EQ(rewards, 0);
+  EXPECT_EQ(rewardFailures, 1);
+  EXPECT_EQ(interstitials, 1);
 }
 
 TEST_F(BridgeFailures, TheSdkObjectIsResolvedOnce) {

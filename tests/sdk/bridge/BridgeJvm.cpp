@@ -23,8 +23,13 @@ class BridgeJvmEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     engine::JavaVMOptions options;
+#ifdef BRIDGE_TEST_SDK_JAR
+    // Another implementation of the SDK's Java contract instead of the reference one.
+    options.classPath = {ExecutableDir() + "/" BRIDGE_TEST_SDK_JAR};
+#else
     options.classPath = {engine::JavaVM::DefaultJarPath(),
                          ExecutableDir() + "/sdk-bridge-fixtures.jar"};
+#endif
     options.privateClassLoader = true;
     options.vmOptions = {"-Xcheck:jni", "-Xmx256m"};
     options.outputSink = [](std::string_view text) {

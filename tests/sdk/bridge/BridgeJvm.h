@@ -1,6 +1,7 @@
 #pragma once
 // One JVM per bridge test binary, started the way the phone sees it: -Xcheck:jni, the project's
-// jar and the test fixtures behind a private class loader. Everything the VM prints is captured,
+// jar and the test fixtures behind a private class loader (or, in a binary built with
+// BRIDGE_TEST_SDK_JAR, that jar alone: another SDK build). Everything the VM prints is captured,
 // and every test fails when -Xcheck:jni printed a warning while it ran.
 #include <gtest/gtest.h>
 

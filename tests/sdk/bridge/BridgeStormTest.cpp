@@ -16,6 +16,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/java/JavaProxy.h"
 #include "sdk/callback/PLVSDKCallback.h"
+#include "sdk/proxy/PLVRequestOutcome.h"
 #include "sdk/enums/EnumText.h"
 #include "sdk/enums/PLVEnums.h"
 #include "sdk/proxy/AndroidFunctionSwitchCalllback.h"
@@ -62,19 +63,20 @@ void RegisterInit(Observed& seen) {
     RegisterInit(seen);
   });
 }
-void RegisterReward(Observed& seen) {
-  PLVSDKCallback::mRewardCallback.Store([&seen](bool granted) {
-    CheckMain(seen);
-    seen.rewards.push_back(granted);
-    RegisterReward(seen);
-  });
-}
-void RegisterRewardFailure(Observed& seen) {
-  PLVSDKCallback::mRewardShowFailedCallback.Store([&seen] {
-    CheckMain(seen);
-    ++seen.rewardFailures;
-    RegisterRewardFailure(seen);
-  });
+// A rewarded request ends in one outcome (granted or not, or failed to show), so each outcome
+// makes the next request, with both of its callbacks.
+void RegisterRewardRequest(Observed& seen) {
+  StoreRewardRequest(
+      [&seen](bool granted) {
+        CheckMain(seen);
+        seen.rewards.push_back(granted);
+        RegisterRewardRequest(seen);
+      },
+      [&seen] {
+        CheckMain(seen);
+        ++seen.rewardFailures;
+        RegisterRewardRequest(seen);
+      });
 }
 void RegisterInterstitial(Observed& seen) {
   PLVSDKCallback::mInterAdCallback.Store([&seen] {
@@ -111,8 +113,7 @@ class BridgeStorm : public bridgetest::BridgeJvmTest {
 TEST_F(BridgeStorm, EveryQueuedAnswerRunsOnceOnTheMainThreadInPostingOrder) {
   Observed seen;
   RegisterInit(seen);
-  RegisterReward(seen);
-  RegisterRewardFailure(seen);
+  RegisterRewardRequest(seen);
   RegisterInterstitial(seen);
   PLVSDKCallback::SetGameFocusCallback([&seen](bool focused) {
     CheckMain(seen);
@@ -152,7 +153,7 @@ TEST_F(BridgeStorm, EveryQueuedAnswerRunsOnceOnTheMainThreadInPostingOrder) {
   while (!javaDone && std::chrono::steady_clock::now() < deadline) {
     bridgetest::RunFrame();
     RegisterCommon(seen, nextCommonId++);
-    RegisterReward(seen);
+    RegisterRewardRequest(seen);
     RegisterInterstitial(seen);
     javaDone = driver.CallStatic<bool>("await", "(J)Z", static_cast<std::int64_t>(0));
   }

@@ -99,8 +99,9 @@ TEST_F(ProxyDelivery, RewardResultCallsOnlyTheRewardCallbackWithItsFlag) {
     RunFrame();
     EXPECT_EQ(rewards, std::vector<bool>{isReward});
     EXPECT_EQ(failures, 0);
+    // The request is over: its failure slot goes too, so a later onShowFail runs nothing.
     EXPECT_TRUE(PLVSDKCallback::mRewardCallback.IsEmpty());
-    EXPECT_FALSE(PLVSDKCallback::mRewardShowFailedCallback.IsEmpty());
+    EXPECT_TRUE(PLVSDKCallback::mRewardShowFailedCallback.IsEmpty());
   }
   EXPECT_TRUE(log.Contains("onReward, msg : RV_GetBox , code : 7 , isReward : True"));
   EXPECT_TRUE(log.Contains("onReward, msg : RV_GetBox , code : 7 , isReward : False"));
@@ -117,7 +118,7 @@ TEST_F(ProxyDelivery, RewardShowFailureCallsOnlyTheFailureCallback) {
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(PLVSDKCallback::mRewardShowFailedCallback.IsEmpty());
-  EXPECT_FALSE(PLVSDKCallback::mRewardCallback.IsEmpty());
+  EXPECT_TRUE(PLVSDKCallback::mRewardCallback.IsEmpty()) << "a later onReward runs nothing";
   EXPECT_TRUE(log.Contains("AndroidRewardADPLVAdCallback onShowFail, code : 58 , msg : not ready"));
 }
 

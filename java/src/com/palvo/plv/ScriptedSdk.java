@@ -66,6 +66,67 @@ public final class ScriptedSdk {
     configure(keyValue.substring(0, equals), keyValue.substring(equals + 1));
   }
 
+  /**
+   * Why "KEY=VALUE" is not a setting this script knows, in one line, or null when it is one: an
+   * unknown key, or a value of the wrong kind (a flag that is neither "true" nor "false", a code
+   * that is not a number).
+   */
+  public static String check(String keyValue) {
+    int equals = keyValue.indexOf('=');
+    if (equals <= 0) return "expected KEY=VALUE: " + keyValue;
+    String key = keyValue.substring(0, equals);
+    String value = keyValue.substring(equals + 1).trim();
+    switch (key) {
+      case "channel":
+      case "commonMsg":
+        return null;
+      case "init":
+        return value.equals("success") || value.equals("fail")
+            ? null
+            : "init must be \"success\" or \"fail\", not \"" + value + "\"";
+      case "reward":
+      case "ready":
+      case "ready.reward":
+      case "ready.interstitial":
+      case "ready.banner":
+      case "ready.video":
+      case "ready.native":
+        return isFlag(value) ? null : key + " must be \"true\" or \"false\", not \"" + value + "\"";
+      case "rewardShowFail":
+      case "interShowFail":
+        return value.isEmpty() || isInt(value) ? null : key + " must be a code (a number) or empty";
+      case "common":
+        return value.equals("none") || isInt(value) ? null : "common must be a code or \"none\"";
+      case "delayMs":
+        return isInt(value) && Integer.parseInt(value) >= 0 ? null : "delayMs must be a number of 0 or more";
+      case "userSource":
+        {
+          String[] parts = value.split(",", -1);
+          return (parts.length == 2 || parts.length == 3) && isFlag(parts[0])
+              ? null
+              : "userSource must be \"true|false,SOURCE[,CAMPAIGN]\"";
+        }
+      default:
+        if (key.startsWith("online.") && key.length() > 7) return null;
+        if (key.startsWith("switch.") && key.length() > 7)
+          return isFlag(value) ? null : key + " must be \"true\" or \"false\", not \"" + value + "\"";
+        return "unknown setting \"" + key + "\"";
+    }
+  }
+
+  private static boolean isFlag(String value) {
+    return value.equals("true") || value.equals("false");
+  }
+
+  private static boolean isInt(String value) {
+    try {
+      Integer.parseInt(value);
+      return true;
+    } catch (NumberFormatException e) {
+      return false;
+    }
+  }
+
   public static void set(String key, String value) {
     configure(key, value);
   }
