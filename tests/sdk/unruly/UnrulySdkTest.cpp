@@ -164,8 +164,9 @@ TEST_F(UnrulySdk, ShowCallsThatThrowDeliverTheFailureOutcome) {
     for (const std::string& line : errors) EXPECT_EQ(line.rfind("[Error] PLVProxyJava.show", 0), 0u) << line;
     EXPECT_NE(errors[0].find("failed: "), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(row.rewardLinePart), std::string::npos) << errors[0];
-    if (row.withFrames)
+    if (row.withFrames) {
       EXPECT_NE(errors[0].find("at com.palvo.plv.PLVProxyJava"), std::string::npos) << "with its frames";
+    }
   }
 }
 
