@@ -130,6 +130,12 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
   }
 }
 
+void PhysicsWorld::ColliderReparented(Collider& collider) {
+  if (!collider.state_->inWorld || NearestBody(collider) == collider.state_->body) return;
+  Unplace(collider);
+  Place(collider);
+}
+
 void PhysicsWorld::AddRigidbody(Rigidbody& body) {
   physics::BodyState& bs = *body.state_;
   if (bs.inWorld) return;

@@ -38,6 +38,8 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveCollider(Collider& collider);
   /// The collider's shape parameters or trigger flag changed.
   void ColliderChanged(Collider& collider);
+  /// The collider's object or an ancestor got a new parent: it moves to the body now nearest.
+  void ColliderReparented(Collider& collider);
   void AddRigidbody(Rigidbody& body);
   void RemoveRigidbody(Rigidbody& body);
   /// Mass, kinematic switch or rotation freeze changed.
