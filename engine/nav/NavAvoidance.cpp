@@ -245,11 +245,13 @@ void NavAgentSystem::KeepApart(float dt) {
       });
 
   for (Body& b : bodies) {
+    b.state->avoidanceOffset = glm::vec3(0.0f);
     const glm::vec3 delta = b.pos - b.start;
     if (glm::dot(delta, delta) < 1e-10f) continue;
     const dtQueryFilter filter = MakeFilter(b.agent->areaMask);
     b.state->corridor.movePosition(&b.pos.x, &mesh->query(), &filter);
     b.pos = b.state->Pos();
+    b.state->avoidanceOffset = b.pos - b.start;
     // The velocity stays the agent's own along its path: a push is not speed it has to brake.
     if (b.state->hasPath) b.agent->RefreshCorners();
     if (b.agent->updatePosition()) b.agent->WriteTransform();

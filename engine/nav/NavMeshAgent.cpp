@@ -198,6 +198,8 @@ glm::vec3 NavMeshAgent::desiredVelocity() const { return hasPath() ? state_->des
 
 glm::vec3 NavMeshAgent::nextPosition() const { return MeshPosition() + Up(); }
 
+glm::vec3 NavMeshAgent::avoidanceOffset() const { return state_->avoidanceOffset; }
+
 void NavMeshAgent::SetNextPosition(const glm::vec3& position) {
   if (!EnsurePlaced()) return;
   const glm::vec3 target = position - Up();
@@ -285,6 +287,7 @@ void NavMeshAgent::TurnTowardTravel(float dt) {
 }
 
 void NavMeshAgent::Step(float dt) {
+  state_->avoidanceOffset = glm::vec3(0.0f);
   if (!EnsurePlaced() || dt <= 0.0f) return;
   State& s = *state_;
   if (s.hasPath) {

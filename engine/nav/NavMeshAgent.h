@@ -113,6 +113,10 @@ class NavMeshAgent : public Behaviour {
   glm::vec3 nextPosition() const;
   /// Moves the simulated position toward `position`, staying on the mesh.
   void SetNextPosition(const glm::vec3& position);
+  /// How far keeping apart from other agents moved the agent in the last frame. It is in
+  /// nextPosition already (and, with updatePosition on, in the Transform); a root-motion driver
+  /// that puts its object where the animation takes it adds it, or the push is lost.
+  glm::vec3 avoidanceOffset() const;
   bool isOnNavMesh() const;
 
   void OnEnable() override;

@@ -50,6 +50,8 @@ struct NavMeshAgent::State {
   // nearer the same destination (the crowd around a target grows ring by ring). A ring above 0
   // holds the agent still at its next step.
   int settledRing = -1;
+  // What the last avoidance pass moved the agent by.
+  glm::vec3 avoidanceOffset{0.0f};
   // For the stall test: the least remaining distance seen while pressing into the crowd, and
   // for how long it has not got nearer than that.
   float closestInCrowd = std::numeric_limits<float>::infinity();

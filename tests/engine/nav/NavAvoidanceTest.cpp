@@ -160,3 +160,17 @@ TEST_F(NavTest, TheLessImportantAgentGivesWay) {
     EXPECT_NEAR(FlatDistance(Where(walker), kMeeting), row.walkerEndsFromPoint, 0.15f);
   }
 }
+
+TEST_F(NavTest, WithoutUpdatePositionThePushIsInNextPositionAndInTheOffset) {
+  // Two idle agents 0.6 m apart (radius 0.5 each) whose objects a root-motion driver moves.
+  NavMeshAgent* left = Spawn(kMeeting - glm::vec3(0.3f, 0, 0));
+  NavMeshAgent* right = Spawn(kMeeting + glm::vec3(0.3f, 0, 0));
+  for (NavMeshAgent* agent : {left, right}) agent->SetUpdatePosition(false);
+  engine::Engine::Step(kDt);
+  EXPECT_NEAR(FlatDistance(left->nextPosition(), right->nextPosition()), 1.0f, 1e-3f);
+  EXPECT_NEAR(left->avoidanceOffset().x, -0.2f, 1e-3f);
+  EXPECT_NEAR(right->avoidanceOffset().x, 0.2f, 1e-3f);
+  EXPECT_NEAR(FlatDistance(Where(left), Where(right)), 0.6f, 1e-4f) << "the objects are the driver's to move";
+  engine::Engine::Step(kDt);
+  EXPECT_EQ(left->avoidanceOffset(), glm::vec3(0.0f)) << "apart now: no more push";
+}
