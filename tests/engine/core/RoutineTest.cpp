@@ -250,7 +250,9 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
   struct Rules : engine::Behaviour {
     std::function<Routine(Rules&)> make;
     std::vector<std::string> trace;
-    void Start() override { StartCoroutine(make(*this)); }
+    engine::RoutineId root;
+    bool stopById = false;  // the grandchild stops the root routine by its id, not all of them
+    void Start() override { root = StartCoroutine(make(*this)); }
     void Note(const char* step) { trace.push_back(std::string(step) + "@" + std::to_string(engine::Time::frameCount)); }
 
     Routine WaitFrames(int n) {
@@ -267,7 +269,8 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
     Routine Grandchild(bool awaitAfterStop) {
       Note("grandchild");
       co_await engine::NextFrame();
-      StopAllCoroutines();
+      if (stopById) StopCoroutine(root);
+      else StopAllCoroutines();
       Note("grandchild stops");
       if (awaitAfterStop) {
         co_await engine::NextFrame();
@@ -288,6 +291,7 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
     float dt;
     std::function<Routine(Rules&)> make;
     std::vector<std::string> trace;
+    bool stopById = false;
   };
   const Row rows[] = {
       {"zero frames resume next frame", 1.0f / 64.0f, [](Rules& r) { return r.WaitFrames(0); }, {"begin@0", "resume@1"}},
@@ -299,11 +303,14 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
        {"grandchild@0", "grandchild stops@1"}},
       {"grandchild stops and waits", 1.0f / 64.0f, [](Rules& r) { return r.Top(true); },
        {"grandchild@0", "grandchild stops@1"}},
+      {"grandchild stops the root by id", 1.0f / 64.0f, [](Rules& r) { return r.Top(false); },
+       {"grandchild@0", "grandchild stops@1"}, true},
   };
   for (const Row& row : rows) {
     engine::Engine::Reset();
     auto* rules = GameObject::Create("Rules")->AddComponent<Rules>();
     rules->make = row.make;
+    rules->stopById = row.stopById;
     Frames(6, row.dt);
     EXPECT_EQ(rules->trace, row.trace) << row.rule;
     EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.rule;
