@@ -56,29 +56,16 @@ T Get(const json& object, const std::string& file, const std::string& path, cons
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& root, const std::string& file) {
-  static const std::map<std::string, WrapMode> kWrapModes = {{"Once", WrapMode::Once},
-                                                             {"Loop", WrapMode::Loop},
-                                                             {"PingPong", WrapMode::PingPong},
-                                                             {"ClampForever", WrapMode::ClampForever}};
+std::vector<AnimationCurve3> ReadAnimationCurves(const json& curves, const std::string& file,
+                                                 const std::string& at) {
   static const std::map<std::string, AnimatedProperty> kProperties = {
       {"localPosition", AnimatedProperty::LocalPosition},
       {"localScale", AnimatedProperty::LocalScale},
       {"localEulerAngles", AnimatedProperty::LocalEulerAngles}};
-  if (!root.is_object()) Fail(file, "", "expected an object");
-  auto clip = std::make_shared<AnimationClip>();
-  clip->name = Get<std::string>(root, file, "", "name");
-  if (root.contains("wrapMode")) {
-    const std::string mode = Get<std::string>(root, file, "", "wrapMode");
-    auto it = kWrapModes.find(mode);
-    if (it == kWrapModes.end()) Fail(file, "/wrapMode", "unknown wrap mode '" + mode + "'");
-    clip->wrapMode = it->second;
-  }
-  const json curves = root.value("curves", json::array());
-  if (!curves.is_array()) Fail(file, "/curves", "expected an array");
-  float lastKey = 0.0f;
+  if (!curves.is_array()) Fail(file, at, "expected an array");
+  std::vector<AnimationCurve3> out;
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    const std::string path = "/curves/" + std::to_string(i);
+    const std::string path = at + "/" + std::to_string(i);
     AnimationCurve3 curve;
     if (curves[i].contains("path")) curve.path = Get<std::string>(curves[i], file, path, "path");
     const std::string property = Get<std::string>(curves[i], file, path, "property");
@@ -94,9 +81,28 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& root, const s
     }
     std::stable_sort(curve.keys.begin(), curve.keys.end(),
                      [](const Keyframe3& a, const Keyframe3& b) { return a.time < b.time; });
-    lastKey = std::max(lastKey, curve.keys.back().time);
-    clip->curves.push_back(std::move(curve));
+    out.push_back(std::move(curve));
   }
+  return out;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const json& root, const std::string& file) {
+  static const std::map<std::string, WrapMode> kWrapModes = {{"Once", WrapMode::Once},
+                                                             {"Loop", WrapMode::Loop},
+                                                             {"PingPong", WrapMode::PingPong},
+                                                             {"ClampForever", WrapMode::ClampForever}};
+  if (!root.is_object()) Fail(file, "", "expected an object");
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = Get<std::string>(root, file, "", "name");
+  if (root.contains("wrapMode")) {
+    const std::string mode = Get<std::string>(root, file, "", "wrapMode");
+    auto it = kWrapModes.find(mode);
+    if (it == kWrapModes.end()) Fail(file, "/wrapMode", "unknown wrap mode '" + mode + "'");
+    clip->wrapMode = it->second;
+  }
+  clip->curves = ReadAnimationCurves(root.value("curves", json::array()), file, "/curves");
+  float lastKey = 0.0f;
+  for (const AnimationCurve3& curve : clip->curves) lastKey = std::max(lastKey, curve.keys.back().time);
   clip->length = root.contains("length") ? Get<float>(root, file, "", "length") : lastKey;
   if (clip->length < 0.0f) Fail(file, "/length", "the length is not negative");
   return clip;

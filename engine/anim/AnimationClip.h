@@ -36,6 +36,11 @@ struct AnimationCurve3 {
   glm::vec3 Evaluate(float time) const;
 };
 
+/// Reads a "curves" array (the form above); bad data throws DataError naming `file` and the
+/// JSON path below `path`. Shared by legacy clips and animator clips.
+std::vector<AnimationCurve3> ReadAnimationCurves(const nlohmann::json& curves, const std::string& file,
+                                                 const std::string& path);
+
 class AnimationClip {
  public:
   std::string name;

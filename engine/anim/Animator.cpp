@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimSystem.h"
+#include "engine/anim/AnimatorPose.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -35,7 +36,7 @@ std::string Describe(int id, const std::string* name) {
 
 }  // namespace
 
-Animator::Animator() = default;
+Animator::Animator() : pose_(std::make_unique<anim::PoseWriter>()) {}
 
 Animator::~Animator() { anim::AnimSystem::Instance().Remove(this); }
 
@@ -56,6 +57,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::ResetToDefaults() {
+  next_ = -1;
   values_.clear();
   deltaPosition_ = velocity_ = angularVelocity_ = glm::vec3(0.0f);
   deltaRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -66,6 +68,7 @@ void Animator::ResetToDefaults() {
 }
 
 void Animator::EnterState(int state, float normalizedTime) {
+  next_ = -1;
   state_ = state;
   const float length = controller_->clips()[static_cast<std::size_t>(controller_->states()[static_cast<std::size_t>(state)].clip)].duration;
   stateTime_ = normalizedTime * length;
@@ -120,23 +123,39 @@ void Animator::SetTriggerValue(int id, bool value, const std::string* name) {
 
 // ---- state ------------------------------------------------------------------------------------
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
+AnimatorStateInfo Animator::StateInfo(int stateIndex, float time) const {
   AnimatorStateInfo info;
-  if (layerIndex != 0) {
-    Log::Error("Invalid Layer Index '" + std::to_string(layerIndex) + "'");
-    return info;
-  }
-  if (!controller_) return info;
-  const AnimatorStateDef& state = controller_->states()[static_cast<std::size_t>(state_)];
+  const AnimatorStateDef& state = controller_->states()[static_cast<std::size_t>(stateIndex)];
   const MotionClip& clip = controller_->clips()[static_cast<std::size_t>(state.clip)];
   info.fullPathHash = state.fullPathHash;
   info.shortNameHash = state.nameHash;
   info.length = clip.duration;
-  info.normalizedTime = stateTime_ / clip.duration;
+  info.normalizedTime = time / clip.duration;
   info.loop = clip.loop;
   info.speed = state.speed;
   info.speedMultiplier = state.speedParameter >= 0 ? values_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
   return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
+  if (layerIndex != 0) {
+    Log::Error("Invalid Layer Index '" + std::to_string(layerIndex) + "'");
+    return {};
+  }
+  return controller_ ? StateInfo(state_, stateTime_) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layerIndex) const {
+  if (layerIndex != 0) {
+    Log::Error("Invalid Layer Index '" + std::to_string(layerIndex) + "'");
+    return false;
+  }
+  return controller_ && next_ >= 0;
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layerIndex) const {
+  if (!IsInTransition(layerIndex)) return {};
+  return StateInfo(next_, nextTime_);
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -209,7 +228,15 @@ bool Animator::TakeTransition() {
   for (const AnimatorCondition& c : chosen->conditions)
     if (controller_->parameters()[static_cast<std::size_t>(c.parameter)].type == ParamType::Trigger)
       values_[static_cast<std::size_t>(c.parameter)].b = false;
-  EnterState(chosen->to, 0.0f);
+  if (chosen->duration <= 0.0f) {
+    EnterState(chosen->to, 0.0f);
+    return true;
+  }
+  next_ = chosen->to;
+  nextTime_ = 0.0f;
+  nextPreviousNormalized_ = -kEntryEpsilon;
+  fadeElapsed_ = 0.0f;
+  fadeDuration_ = chosen->duration;
   return true;
 }
 
@@ -249,14 +276,18 @@ void Animator::FireEvents(const MotionClip& clip, float from, float to) {
     }
 }
 
-void Animator::ApplyRootMotion(const MotionClip& clip, float from, float to, float dt) {
+Animator::RootStep Animator::RootStepOf(const MotionClip& clip, float from, float to) {
   // A clip that does not loop holds its last pose (and stops moving) once it has ended.
   const float played = clip.loop ? to - from
                                  : std::clamp(to, 0.0f, clip.duration) - std::clamp(from, 0.0f, clip.duration);
-  const float yaw = glm::radians(clip.rootTurnRate * played);
+  return {clip.rootVelocity * played, glm::radians(clip.rootTurnRate * played)};
+}
+
+void Animator::ApplyRootMotion(const RootStep& step, float dt) {
+  const float yaw = step.yaw;
   const glm::vec3 up(0.0f, 1.0f, 0.0f);
   const glm::quat midway = glm::angleAxis(yaw * 0.5f, up) * transform().rotation();
-  deltaPosition_ = midway * (clip.rootVelocity * played);
+  deltaPosition_ = midway * step.move;
   deltaRotation_ = glm::angleAxis(yaw, up);
   velocity_ = dt > 0.0f ? deltaPosition_ / dt : glm::vec3(0.0f);
   angularVelocity_ = dt > 0.0f ? glm::vec3(0.0f, yaw / dt, 0.0f) : glm::vec3(0.0f);
@@ -282,19 +313,47 @@ void Animator::ApplyRootMotion(const MotionClip& clip, float from, float to, flo
   }
 }
 
+std::pair<float, float> Animator::Advance(int stateIndex, float& time, float dt) const {
+  const AnimatorStateDef& state = controller_->states()[static_cast<std::size_t>(stateIndex)];
+  const float multiplier = state.speedParameter >= 0 ? values_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
+  const float from = time;
+  time = from + dt * speed * state.speed * multiplier;
+  return {from, time};
+}
+
 void Animator::Evaluate(float dt) {
   const std::shared_ptr<const AnimatorController> controller = controller_;  // handlers may swap it
   if (!controller) return;
-  TakeTransition();
-  const AnimatorStateDef& state = controller->states()[static_cast<std::size_t>(state_)];
-  const MotionClip& clip = controller->clips()[static_cast<std::size_t>(state.clip)];
-  const float multiplier = state.speedParameter >= 0 ? values_[static_cast<std::size_t>(state.speedParameter)].f : 1.0f;
-  const float from = stateTime_;
-  const float to = from + dt * speed * state.speed * multiplier;
+  if (next_ < 0) TakeTransition();  // a cross-fade is not interrupted
+  const int current = state_, next = next_;
+  const MotionClip& clip = controller->clips()[static_cast<std::size_t>(controller->states()[static_cast<std::size_t>(current)].clip)];
+  const auto [from, to] = Advance(current, stateTime_, dt);
   previousNormalized_ = from / clip.duration;
-  stateTime_ = to;
   FireEvents(clip, from, to);
-  ApplyRootMotion(clip, from, to, dt);
+  RootStep root = RootStepOf(clip, from, to);
+  // An event handler may have jumped elsewhere (Play, a new controller): that ends the fade.
+  if (next < 0 || next_ != next || state_ != current || controller_ != controller) {
+    if (state_ == current && controller_ == controller) pose_->Write(transform(), anim::SamplePose(clip, to));
+    ApplyRootMotion(root, dt);
+    return;
+  }
+  const MotionClip& nextClip = controller->clips()[static_cast<std::size_t>(controller->states()[static_cast<std::size_t>(next)].clip)];
+  const auto [nextFrom, nextTo] = Advance(next, nextTime_, dt);
+  nextPreviousNormalized_ = nextFrom / nextClip.duration;
+  FireEvents(nextClip, nextFrom, nextTo);
+  fadeElapsed_ += dt * speed;
+  const float w = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+  const RootStep incoming = RootStepOf(nextClip, nextFrom, nextTo);
+  root.move = glm::mix(root.move, incoming.move, w);
+  root.yaw += (incoming.yaw - root.yaw) * w;
+  pose_->WriteBlend(transform(), anim::SamplePose(clip, to), anim::SamplePose(nextClip, nextTo), w);
+  if (w >= 1.0f && next_ == next) {  // faded in: the next state is the current one now
+    state_ = next;
+    stateTime_ = nextTime_;
+    previousNormalized_ = nextPreviousNormalized_;
+    next_ = -1;
+  }
+  ApplyRootMotion(root, dt);
 }
 
 // ---- event handlers ---------------------------------------------------------------------------

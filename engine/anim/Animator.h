@@ -2,12 +2,18 @@
 // Animator: plays an AnimatorController's state machine on its object. Every frame (after
 // Update, the routines and the tweens) it
 //   1. takes the first transition whose conditions hold (any-state transitions first, then the
-//      current state's, in file order), consuming the triggers that transition tested;
+//      current state's, in file order), consuming the triggers that transition tested; none is
+//      taken while a cross-fade runs;
 //   2. advances the state's time by dt x speed x the state's speed (x its speed parameter);
 //   3. fires the clip's animation events whose time was passed (once per loop);
-//   4. computes the root motion of the frame and either hands it to the components of the object
+//   4. writes the clip's pose (its curves) onto the object and its children;
+//   5. computes the root motion of the frame and either hands it to the components of the object
 //      that handle it (HandlesAnimatorMove() true: OnAnimatorMove is called, the animator does not
 //      move the object) or, with applyRootMotion, moves and turns the object itself.
+// A transition with a duration cross-fades: until it has run its duration (x speed) both the
+// state it leaves (still the current state) and the state it enters (the next state) advance
+// and fire their events, and the pose and root motion are theirs blended by the fade's progress
+// (time faded / duration, as of the end of the frame); then the next state becomes current.
 //
 // Events reach game code through handlers that components register by function name:
 //
@@ -30,12 +36,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 namespace anim {
 class AnimSystem;
+class PoseWriter;
 }
 
 class Animator : public Behaviour {
@@ -82,7 +90,11 @@ class Animator : public Behaviour {
   /// There is one layer (index 0). Another index logs an error and gives an empty snapshot.
   int layerCount() const { return 1; }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex) const;
-  /// Jumps to a state by name (or full path) at a normalised time.
+  /// True while a transition cross-fades into the next state.
+  bool IsInTransition(int layerIndex) const;
+  /// The state being faded in; an empty snapshot when no cross-fade runs.
+  AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex) const;
+  /// Jumps to a state by name (or full path) at a normalised time, ending any cross-fade.
   void Play(const std::string& stateName, int layer = -1, float normalizedTime = 0.0f);
 
   /// Root motion of the last evaluated frame (world space).
@@ -124,7 +136,17 @@ class Animator : public Behaviour {
   bool ExitTimeReached(const AnimatorTransition& t) const;
   void FireEvents(const MotionClip& clip, float from, float to);
   void Dispatch(const MotionClip& clip, const AnimationEvent& event);
-  void ApplyRootMotion(const MotionClip& clip, float from, float to, float dt);
+  /// Root motion of playing `clip` from `from` to `to` (seconds of clip time), in the object's
+  /// own space: a move, and a turn about the up axis in radians.
+  struct RootStep {
+    glm::vec3 move{0.0f};
+    float yaw = 0.0f;
+  };
+  static RootStep RootStepOf(const MotionClip& clip, float from, float to);
+  void ApplyRootMotion(const RootStep& step, float dt);
+  AnimatorStateInfo StateInfo(int state, float time) const;
+  /// Advances `state` by this frame; returns the clip-time span played.
+  std::pair<float, float> Advance(int state, float& time, float dt) const;
 
   /// The parameter for `id` if it exists and has one of the wanted types; warns otherwise.
   int Lookup(int id, const std::string* name, std::initializer_list<AnimatorControllerParameterType> types,
@@ -142,6 +164,13 @@ class Animator : public Behaviour {
   int state_ = 0;
   float stateTime_ = 0.0f;                  // seconds of clip time since the state was entered
   float previousNormalized_ = -1e-6f;       // normalised time before the last advance
+  // The cross-fade, while one runs: the state faded in, its time, and the fade's progress.
+  int next_ = -1;
+  float nextTime_ = 0.0f;
+  float nextPreviousNormalized_ = 0.0f;
+  float fadeElapsed_ = 0.0f;
+  float fadeDuration_ = 0.0f;
+  std::unique_ptr<anim::PoseWriter> pose_;
   glm::vec3 deltaPosition_{0.0f};
   glm::quat deltaRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 velocity_{0.0f};

@@ -102,6 +102,7 @@ class AnimatorControllerReader {
         clip.rootVelocity = GetOr(rm, rmPath, "velocity", glm::vec3(0.0f));
         clip.rootTurnRate = GetOr(rm, rmPath, "turnRate", 0.0f);
       }
+      if (c.contains("curves")) clip.curves = ReadAnimationCurves(c["curves"], file_, path + "/curves");
       const json& events = Member(c, path, "events", false);
       for (std::size_t e = 0; e < events.size(); ++e) {
         const std::string evPath = path + "/events/" + std::to_string(e);
@@ -166,6 +167,8 @@ class AnimatorControllerReader {
         if (transition.exitTime < 0.0f) Fail(path + "/exitTime", "the exit time is not negative");
       }
       transition.canTransitionToSelf = GetOr(t, path, "canTransitionToSelf", true);
+      transition.duration = GetOr(t, path, "duration", 0.0f);
+      if (!(transition.duration >= 0.0f)) Fail(path + "/duration", "a transition's duration is not negative");
       const json& conditions = Member(t, path, "conditions", false);
       for (std::size_t c = 0; c < conditions.size(); ++c) {
         const std::string cPath = path + "/conditions/" + std::to_string(c);

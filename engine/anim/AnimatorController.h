@@ -6,20 +6,28 @@
 //                     { "name": "Atk", "type": "Trigger" } ],
 //     "clips": [ { "name": "walk", "duration": 1.0, "loop": true,
 //                  "rootMotion": { "velocity": [0, 0, 1.5], "turnRate": 0 },
+//                  "curves": [ { "path": "Body/Legs", "property": "localEulerAngles",
+//                                "keys": [ { "time": 0, "value": [20, 0, 0] }, { "time": 0.5, "value": [-20, 0, 0] } ] } ],
 //                  "events": [ { "time": 0.5, "function": "Step", "string": "", "float": 0, "int": 0 } ] } ],
 //     "defaultState": "Idle",
 //     "states": [ { "name": "Walk", "clip": "walk", "speed": 1, "speedParameter": "Speed" } ],
 //     "transitions": [ { "from": "Idle", "to": "Walk",
 //                        "conditions": [ { "parameter": "Speed", "mode": "Greater", "threshold": 0.1 } ] },
 //                      { "from": "Any State", "to": "Attack", "conditions": [ { "parameter": "Atk", "mode": "If" } ] },
-//                      { "from": "Attack", "to": "Idle", "exitTime": 1.0 } ] }
+//                      { "from": "Attack", "to": "Idle", "exitTime": 1.0, "duration": 0.25 } ] }
 //
 // Parameter types: Float, Int, Bool, Trigger. Condition modes: If, IfNot (Bool, Trigger),
 // Greater, Less (Float, Int), Equals, NotEqual (Int). A transition fires when all its
 // conditions hold and, if it has an exit time, the state's normalised time has reached it (for a
 // looping state and an exit time below 1: in the frame the time passes it, once per loop).
-// Transitions are instant. Root motion is a velocity in the object's own space (units per second
-// of clip time) and a turn rate about the up axis (degrees per second of clip time).
+// A transition with a "duration" (seconds, default 0: instant) cross-fades the two states over
+// that time: both play, and their poses and root motion are blended by the fade's progress.
+// Root motion is a velocity in the object's own space (units per second of clip time) and a
+// turn rate about the up axis (degrees per second of clip time). A clip's "curves" (the form of
+// legacy animation clips, see AnimationClip.h) are its pose: key-framed local positions, scales
+// and Euler angles of the object and its children, sampled at the state's time (wrapped for a
+// looping clip, held at the ends otherwise).
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationEvent.h"
 
 #include <glm/glm.hpp>
@@ -50,7 +58,8 @@ struct MotionClip {
   bool loop = false;
   glm::vec3 rootVelocity{0.0f};
   float rootTurnRate = 0.0f;
-  std::vector<AnimationEvent> events;  // sorted by time
+  std::vector<AnimationCurve3> curves;  // the pose; may be empty
+  std::vector<AnimationEvent> events;   // sorted by time
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -70,6 +79,8 @@ struct AnimatorTransition {
   float exitTime = 1.0f;  // normalised
   /// Any-state transitions may re-enter the state they lead to.
   bool canTransitionToSelf = true;
+  /// Seconds (of animator time) over which the two states cross-fade; 0 switches at once.
+  float duration = 0.0f;
 };
 
 struct AnimatorStateDef {

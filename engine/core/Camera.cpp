@@ -6,19 +6,44 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
-Camera* Camera::main() {
-  Camera* firstEnabled = nullptr;
-  for (Camera* camera : FindObjectsOfType<Camera>()) {
-    if (!camera->enabled()) continue;
-    if (camera->CompareTag("MainCamera")) return camera;
-    if (!firstEnabled) firstEnabled = camera;
-  }
-  return firstEnabled;
+namespace {
+
+// The enabled cameras on active objects, earliest created first. Game code asks for the main
+// camera many times a frame; walking this list beats walking every component of the scene.
+std::vector<Camera*>& EnabledCameras() {
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
 }
+
+void Forget(Camera* camera) { std::erase(EnabledCameras(), camera); }
+
+}  // namespace
+
+Camera* Camera::main() {
+  const std::vector<Camera*>& cameras = EnabledCameras();
+  for (Camera* camera : cameras)
+    if (camera->CompareTag("MainCamera")) return camera;
+  return cameras.empty() ? nullptr : cameras.front();
+}
+
+Camera::~Camera() { Forget(this); }
+
+void Camera::OnEnable() {
+  auto& cameras = EnabledCameras();
+  if (std::find(cameras.begin(), cameras.end(), this) != cameras.end()) return;
+  const auto at = std::upper_bound(cameras.begin(), cameras.end(), this, [](const Camera* a, const Camera* b) {
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  cameras.insert(at, this);
+}
+
+void Camera::OnDisable() { Forget(this); }
 
 int Camera::pixelWidth() const { return Device::cameraPixelWidth(); }
 int Camera::pixelHeight() const { return Device::cameraPixelHeight(); }

@@ -17,8 +17,14 @@ namespace engine {
 class Camera : public Behaviour {
  public:
   /// The first enabled camera of an active object tagged "MainCamera", else the first enabled
-  /// camera of an active object, else nullptr.
+  /// camera of an active object, else nullptr ("first": the earliest created). Only the
+  /// enabled cameras are looked at: they keep a list of themselves as they are enabled and
+  /// disabled, and their tags are read at each call, so a tag change counts at once.
   static Camera* main();
+
+  ~Camera() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   /// Vertical field of view in degrees.
   float fieldOfView = 60.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace engine {
 
@@ -187,6 +189,31 @@ Transform* Transform::root() {
   return t;
 }
 
+namespace {
+
+void CollectComponents(GameObject& go, std::vector<Ref<Component>>& out) {
+  for (const auto& c : go.components()) out.emplace_back(c.get());
+  for (int i = 0; i < go.transform().childCount(); ++i) CollectComponents(go.transform().GetChild(i)->gameObject(), out);
+}
+
+// Every component of the moved subtree hears of it; a handler may destroy or reparent others,
+// so the list is taken first and read through Refs.
+void NotifyParentChanged(GameObject& moved) {
+  std::vector<Ref<Component>> listeners;
+  CollectComponents(moved, listeners);
+  for (const Ref<Component>& listener : listeners) {
+    Component* c = listener.get();
+    if (!c) continue;
+    try {
+      c->OnTransformParentChanged();
+    } catch (const std::exception& e) {
+      Log::Error("OnTransformParentChanged of '" + c->gameObject().name + "' threw: " + e.what());
+    }
+  }
+}
+
+}  // namespace
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) {
@@ -226,6 +253,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                             parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
   }
   self.RefreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+  NotifyParentChanged(self);
 }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ void NavAgentSystem::Tick(FramePhase phase, float dt) {
   const std::size_t count = agents_.size();  // agents enabled during the step start next frame
   for (std::size_t i = 0; i < count; ++i)
     if (NavMeshAgent* agent = agents_[i]) agent->Step(dt);
+  if (dt > 0.0f) KeepApart(dt);
   stepping_ = false;
   std::erase(agents_, nullptr);
 }

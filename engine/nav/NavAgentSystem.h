@@ -1,5 +1,5 @@
 #pragma once
-// Steps every enabled NavMeshAgent once per frame. It runs in FramePhase::Tweens, i.e. after
+// Steps every enabled NavMeshAgent once per frame, then keeps the agents apart. It runs in FramePhase::Tweens, i.e. after
 // Update and the routines and before the animators, so a root-motion hook (which runs with the
 // animators) sees the agent's freshly simulated position, steering target and path, as in the
 // familiar engine, whose navigation update precedes its animator update. It also owns the
@@ -29,6 +29,9 @@ class NavAgentSystem final : public EngineSystem {
 
  private:
   NavAgentSystem() = default;
+  /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
+  /// (NavAvoidance.cpp).
+  void KeepApart(float dt);
   std::vector<NavMeshAgent*> agents_;  // nullptr holes while a step walks the list
   bool stepping_ = false;
 };

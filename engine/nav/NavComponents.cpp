@@ -30,6 +30,25 @@ void ReadAgent(NavMeshAgent& a, const FieldReader& f) {
   f.Get("baseOffset", a.baseOffset);
   f.Get("areaMask", a.areaMask);
   f.Get("updateRotation", a.updateRotation);
+  if (f.Has("obstacleAvoidanceType")) {
+    static const std::map<std::string, ObstacleAvoidanceType> kTypes = {
+        {"NoObstacleAvoidance", ObstacleAvoidanceType::NoObstacleAvoidance},
+        {"LowQualityObstacleAvoidance", ObstacleAvoidanceType::LowQualityObstacleAvoidance},
+        {"MedQualityObstacleAvoidance", ObstacleAvoidanceType::MedQualityObstacleAvoidance},
+        {"GoodQualityObstacleAvoidance", ObstacleAvoidanceType::GoodQualityObstacleAvoidance},
+        {"HighQualityObstacleAvoidance", ObstacleAvoidanceType::HighQualityObstacleAvoidance}};
+    std::string name;
+    f.Get("obstacleAvoidanceType", name);
+    const auto it = kTypes.find(name);
+    if (it == kTypes.end())
+      f.Fail("obstacleAvoidanceType", "unknown type '" + name + "' (NoObstacleAvoidance, LowQualityObstacleAvoidance, "
+                                      "MedQualityObstacleAvoidance, GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance)");
+    a.obstacleAvoidanceType = it->second;
+  }
+  if (f.Has("avoidancePriority")) {
+    f.Get("avoidancePriority", a.avoidancePriority);
+    if (a.avoidancePriority < 0 || a.avoidancePriority > 99) f.Fail("avoidancePriority", "must be 0..99");
+  }
   f.Get("isStopped", a.isStopped);
   if (f.Has("updatePosition")) {
     bool value = true;

@@ -3,10 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavAgentSystem.h"
+#include "engine/nav/NavMeshAgentState.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavQuery.h"
-
-#include <DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,6 @@ namespace engine {
 
 namespace {
 
-// Corners looked ahead each step: the steering target is the first, and the remaining distance
-// is known when the end is among them.
-constexpr int kLookAheadCorners = 32;
 // A transform moved from outside by more than this (squared, world units) is followed.
 constexpr float kMovedEpsilonSq = 1e-8f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -29,40 +25,6 @@ float MoveTowards(float current, float target, float maxDelta) {
 }
 
 }  // namespace
-
-struct NavMeshAgent::State {
-  dtPathCorridor corridor;
-  bool placed = false;
-  int generation = 0;
-  int warnedGeneration = 0;  // the mesh we already said we could not stand on
-
-  bool hasPath = false;
-  NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
-  glm::vec3 destination{0.0f};
-
-  glm::vec3 velocity{0.0f};
-  glm::vec3 desiredVelocity{0.0f};
-
-  // From the last RefreshCorners.
-  float corners[kLookAheadCorners * 3] = {};
-  unsigned char cornerFlags[kLookAheadCorners] = {};
-  dtPolyRef cornerPolys[kLookAheadCorners] = {};
-  int cornerCount = 0;
-  bool endInSight = false;
-  float remaining = kInfinity;
-  glm::vec3 steeringTarget{0.0f};
-
-  // The object position the agent last wrote or saw, to notice moves made by others.
-  glm::vec3 lastObjectPosition{0.0f};
-
-  glm::vec3 Corner(int i) const {
-    return {corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]};
-  }
-  glm::vec3 Pos() const {
-    const float* p = corridor.getPos();
-    return {p[0], p[1], p[2]};
-  }
-};
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) { state_->corridor.init(nav::kMaxPathPolys); }
 
@@ -79,6 +41,7 @@ void NavMeshAgent::OnDisable() {
   state_->hasPath = false;
   state_->status = NavMeshPathStatus::PathInvalid;
   state_->velocity = state_->desiredVelocity = glm::vec3(0.0f);
+  state_->ForgetCrowd();
 }
 
 glm::vec3 NavMeshAgent::MeshPosition() const { return state_->placed ? state_->Pos() : transform().position() - Up(); }
@@ -162,6 +125,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   s.corridor.setCorridor(&planned.end.x, planned.polys.data(), planned.count);
   s.hasPath = true;
   s.status = planned.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+  if (glm::distance(planned.end, s.destination) > radius) s.ForgetCrowd();  // a new goal: walk again
   s.destination = planned.end;
   RefreshCorners();
   return true;
@@ -174,6 +138,7 @@ void NavMeshAgent::ResetPath() {
   s.hasPath = false;
   s.status = NavMeshPathStatus::PathInvalid;
   s.desiredVelocity = glm::vec3(0.0f);
+  s.ForgetCrowd();
   if (s.placed) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
 }
 
@@ -191,6 +156,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
   s.hasPath = false;
   s.status = NavMeshPathStatus::PathInvalid;
   s.velocity = s.desiredVelocity = glm::vec3(0.0f);
+  s.ForgetCrowd();
   WriteTransform();  // a teleport moves the object even while the agent does not drive it
   return true;
 }
@@ -232,6 +198,8 @@ glm::vec3 NavMeshAgent::desiredVelocity() const { return hasPath() ? state_->des
 
 glm::vec3 NavMeshAgent::nextPosition() const { return MeshPosition() + Up(); }
 
+glm::vec3 NavMeshAgent::avoidanceOffset() const { return state_->avoidanceOffset; }
+
 void NavMeshAgent::SetNextPosition(const glm::vec3& position) {
   if (!EnsurePlaced()) return;
   const glm::vec3 target = position - Up();
@@ -257,7 +225,7 @@ void NavMeshAgent::WriteTransform() {
 void NavMeshAgent::RefreshCorners() {
   State& s = *state_;
   const dtQueryFilter filter = nav::MakeFilter(areaMask);
-  s.cornerCount = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, kLookAheadCorners,
+  s.cornerCount = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, nav::kLookAheadCorners,
                                          &nav::ActiveMesh()->query(), &filter);
   const glm::vec3 pos = s.Pos();
   if (s.cornerCount == 0) {  // at the end (Detour drops corners closer than 1 cm)
@@ -319,6 +287,7 @@ void NavMeshAgent::TurnTowardTravel(float dt) {
 }
 
 void NavMeshAgent::Step(float dt) {
+  state_->avoidanceOffset = glm::vec3(0.0f);
   if (!EnsurePlaced() || dt <= 0.0f) return;
   State& s = *state_;
   if (s.hasPath) {
@@ -326,7 +295,8 @@ void NavMeshAgent::Step(float dt) {
     RefreshCorners();
     // How far the agent may still go: up to `stoppingDistance` before the end, when it is known.
     const float allowed = s.endInSight ? s.remaining - stoppingDistance : kInfinity;
-    float wanted = isStopped || allowed <= 0.0f ? 0.0f : speed;
+    const bool heldByCrowd = s.settledRing > 0;  // others already stand between it and the end
+    float wanted = isStopped || heldByCrowd || allowed <= 0.0f ? 0.0f : speed;
     if (autoBraking && s.endInSight && acceleration > 0.0f)
       wanted = std::min(wanted, std::sqrt(2.0f * acceleration * std::max(allowed, 0.0f)));
     const float current = glm::length(s.velocity);

@@ -10,6 +10,13 @@
 // when enabled again it places itself on the mesh at its object's position.
 //
 // The agent's simulated position is on the mesh surface; its object stands `baseOffset` above it.
+//
+// Agents keep apart by their radius (see obstacleAvoidanceType): after every agent has stepped,
+// each one that walks steps aside from agents standing in its way, and agents that overlap are
+// pushed apart over the mesh, the one of lower importance (higher avoidancePriority) giving way.
+// An agent that reaches the end of its path stands; one that walks into a standing agent nearer
+// the same destination stands too, so a pack sent to one point rings around it instead of
+// piling onto it. Such an agent walks on when it is pushed clear or given another destination.
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshAreas.h"
 #include "engine/nav/NavMeshPath.h"
@@ -23,6 +30,16 @@ namespace engine {
 namespace nav {
 class NavAgentSystem;
 }
+
+/// How an agent keeps apart from others. The quality levels of the familiar engine are kept for
+/// data and code written for it; they all use the same avoidance.
+enum class ObstacleAvoidanceType {
+  NoObstacleAvoidance,  // walks through other agents (they still keep clear of it)
+  LowQualityObstacleAvoidance,
+  MedQualityObstacleAvoidance,
+  GoodQualityObstacleAvoidance,
+  HighQualityObstacleAvoidance,
+};
 
 class NavMeshAgent : public Behaviour {
  public:
@@ -41,9 +58,15 @@ class NavMeshAgent : public Behaviour {
   bool autoBraking = true;
   /// The agent's size. The mesh itself is carved for the bake's agent; these set how far around
   /// its object the agent looks for the mesh when it places itself (2 x radius across, height up
-  /// and down).
+  /// and down), and the room it keeps from other agents (two agents meet only when their
+  /// heights overlap).
   float radius = 0.5f;
   float height = 2.0f;
+  /// Whether the agent keeps apart from other agents.
+  ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
+  /// 0 (most important) to 99 (least): an agent gives way only to agents of the same or a lower
+  /// number; between equals each gives way half.
+  int avoidancePriority = 50;
   /// Height of the object's pivot above the agent's position on the mesh.
   float baseOffset = 0.0f;
   /// Areas the agent may walk on (see NavMeshAreas).
@@ -90,14 +113,20 @@ class NavMeshAgent : public Behaviour {
   glm::vec3 nextPosition() const;
   /// Moves the simulated position toward `position`, staying on the mesh.
   void SetNextPosition(const glm::vec3& position);
+  /// How far keeping apart from other agents moved the agent in the last frame. It is in
+  /// nextPosition already (and, with updatePosition on, in the Transform); a root-motion driver
+  /// that puts its object where the animation takes it adds it, or the push is lost.
+  glm::vec3 avoidanceOffset() const;
   bool isOnNavMesh() const;
 
   void OnEnable() override;
   void OnDisable() override;
 
+  /// The simulation state (engine/nav internal, see NavMeshAgentState.h).
+  struct State;
+
  private:
   friend class nav::NavAgentSystem;
-  struct State;
 
   void Step(float dt);
   bool EnsurePlaced();

@@ -24,6 +24,8 @@ void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(*this); }
 
 void Collider::OnDisable() { PhysicsWorld::Instance().RemoveCollider(*this); }
 
+void Collider::OnTransformParentChanged() { PhysicsWorld::Instance().ColliderReparented(*this); }
+
 void Collider::ShapeChanged() {
   state_->builtScale = glm::vec3(NAN);  // forces a rebuild
   if (state_->inWorld) PhysicsWorld::Instance().ColliderChanged(*this);

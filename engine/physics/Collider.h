@@ -33,6 +33,8 @@ class Collider : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// Moved out of its rigidbody's hierarchy, or into another's: it joins the body now nearest.
+  void OnTransformParentChanged() override;
 
  protected:
   Collider();

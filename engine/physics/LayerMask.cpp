@@ -29,10 +29,23 @@ Names BuiltIn() {
 
 bool IsBuiltInSlot(int layer) { return layer <= 5; }
 
+LayerMask::CollisionMatrix AllCollide() {
+  LayerMask::CollisionMatrix matrix;
+  matrix.fill(~0u);
+  return matrix;
+}
+
 struct LayerTable {
   std::mutex mutex;
   Names names = BuiltIn();
+  LayerMask::CollisionMatrix matrix = AllCollide();
+  unsigned generation = 0;
   bool loaded = false;
+};
+
+struct Settings {
+  Names names;
+  LayerMask::CollisionMatrix matrix;
 };
 
 LayerTable& Table() {
@@ -40,8 +53,41 @@ LayerTable& Table() {
   return *table;
 }
 
-// Throws DataError; returns the full table of names.
-Names Parse(const std::filesystem::path& file) {
+// A layer of an "ignoreCollisions" pair: a number 0..31 or the name of a layer. Throws DataError.
+int ParseLayerRef(const nlohmann::json& value, const Names& names, const std::string& file, const std::string& path) {
+  if (value.is_number_integer()) {
+    const auto layer = value.get<long long>();
+    if (layer < 0 || layer >= LayerMask::kLayerCount) throw DataError(file, path, "a layer number must be 0..31");
+    return static_cast<int>(layer);
+  }
+  if (value.is_string()) {
+    const std::string name = value.get<std::string>();
+    for (int i = 0; i < LayerMask::kLayerCount; ++i)
+      if (!name.empty() && names[static_cast<std::size_t>(i)] == name) return i;
+    throw DataError(file, path, "no layer is named '" + name + "'");
+  }
+  throw DataError(file, path, "a layer is a number 0..31 or a layer name");
+}
+
+// Throws DataError.
+LayerMask::CollisionMatrix ParseIgnoredPairs(const nlohmann::json& root, const Names& names, const std::string& file) {
+  LayerMask::CollisionMatrix matrix = AllCollide();
+  if (!root.contains("ignoreCollisions")) return matrix;
+  const nlohmann::json& pairs = root["ignoreCollisions"];
+  if (!pairs.is_array()) throw DataError(file, "/ignoreCollisions", "expected a list of [layer, layer] pairs");
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const std::string path = "/ignoreCollisions/" + std::to_string(i);
+    if (!pairs[i].is_array() || pairs[i].size() != 2) throw DataError(file, path, "expected a [layer, layer] pair");
+    const int a = ParseLayerRef(pairs[i][0], names, file, path + "/0");
+    const int b = ParseLayerRef(pairs[i][1], names, file, path + "/1");
+    matrix[static_cast<std::size_t>(a)] &= ~(1u << b);
+    matrix[static_cast<std::size_t>(b)] &= ~(1u << a);
+  }
+  return matrix;
+}
+
+// Throws DataError; returns the full table of names and the collision matrix.
+Settings Parse(const std::filesystem::path& file) {
   const nlohmann::json root = ReadJsonFile(file);
   if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
     throw DataError(file.string(), "", "expected {\"layers\": {\"<number>\": \"<name>\", ...}}");
@@ -61,16 +107,20 @@ Names Parse(const std::filesystem::path& file) {
       if (existing == name) throw DataError(file.string(), path, "layer name '" + name + "' is used twice");
     names[static_cast<std::size_t>(layer)] = name;
   }
-  return names;
+  return {names, ParseIgnoredPairs(root, names, file.string())};
 }
 
 bool LoadLocked(LayerTable& table, const std::filesystem::path& file) {
   table.loaded = true;
+  ++table.generation;
   try {
-    table.names = Parse(file);
+    Settings settings = Parse(file);
+    table.names = settings.names;
+    table.matrix = settings.matrix;
     return true;
   } catch (const DataError& e) {
     table.names = BuiltIn();
+    table.matrix = AllCollide();
     Log::Error(std::string("Layers: ") + e.what());
     return false;
   }
@@ -82,6 +132,7 @@ void EnsureLoaded(LayerTable& table) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     table.loaded = true;
+    ++table.generation;
     Log::Warning("Layers: " + file.string() + " not found; only the built-in layers have names");
     return;
   }
@@ -115,6 +166,20 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   return static_cast<int>(mask);
 }
 
+LayerMask::CollisionMatrix LayerMask::SettingsCollisionMatrix() {
+  LayerTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  EnsureLoaded(table);
+  return table.matrix;
+}
+
+unsigned LayerMask::SettingsGeneration() {
+  LayerTable& table = Table();
+  std::lock_guard lock(table.mutex);
+  EnsureLoaded(table);
+  return table.generation;
+}
+
 bool LayerMask::LoadSettings(const std::filesystem::path& file) {
   LayerTable& table = Table();
   std::lock_guard lock(table.mutex);
@@ -127,7 +192,9 @@ void LayerMask::Unload() {
   LayerTable& table = Table();
   std::lock_guard lock(table.mutex);
   table.names = BuiltIn();
+  table.matrix = AllCollide();
   table.loaded = false;
+  ++table.generation;
 }
 
 }  // namespace engine

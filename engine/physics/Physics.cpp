@@ -23,4 +23,13 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
 
 void Physics::SyncTransforms() { PhysicsWorld::Instance().SyncTransforms(); }
 
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  PhysicsWorld::Instance().SetLayerCollision(layer1, layer2, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  const bool valid = layer1 >= 0 && layer1 < 32 && layer2 >= 0 && layer2 < 32;
+  return valid && !PhysicsWorld::Instance().LayersCollide(layer1, layer2);
+}
+
 }  // namespace engine

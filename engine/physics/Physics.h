@@ -36,6 +36,16 @@ class Physics {
 
   /// Pushes Transform changes made since the last step into the physics world now.
   static void SyncTransforms();
+
+  /// With `ignore` true, colliders on layers `layer1` and `layer2` (the same layer, or two)
+  /// pass through each other and report no contacts; with false they collide again. Pairs
+  /// touching now part at the next fixed step. Ray casts filter by their mask alone and do not
+  /// look at this. The matrix starts as the layer settings give it ("ignoreCollisions" in
+  /// settings/layers.json, see LayerMask) and goes back to that on Engine::Reset and whenever
+  /// the settings are loaded again. A layer outside 0..31 is one error line and no change.
+  static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  /// True when contacts between the two layers are ignored (false for a layer outside 0..31).
+  static bool GetIgnoreLayerCollision(int layer1, int layer2);
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct ColliderState {
   Rigidbody* body = nullptr;                  // while it moves with a rigidbody
   int childIndex = -1;                        // its place in the body's compound shape
   Pose lastPose;                              // the collider's own pose last given to Bullet
+  int layer = 0;                              // its object's layer when it was last filed
   bool inWorld = false;                       // enabled on an active object
   int listIndex = -1;                         // in the world's list of static colliders
 };

@@ -98,6 +98,7 @@ PhysicsWorld::PhysicsWorld()
                                                        configuration_.get())) {
   world_->setGravity(btVector3(0, 0, 0));  // every body gets its own (useGravity)
   world_->setForceUpdateAllAabbs(false);   // static colliders are refreshed when they move
+  InstallLayerFilters();
 }
 
 // ---- membership ---------------------------------------------------------------------------
@@ -127,6 +128,12 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
   } else {
     RefreshStatic(collider);
   }
+}
+
+void PhysicsWorld::ColliderReparented(Collider& collider) {
+  if (!collider.state_->inWorld || NearestBody(collider) == collider.state_->body) return;
+  Unplace(collider);
+  Place(collider);
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& body) {
@@ -234,6 +241,7 @@ void PhysicsWorld::RefreshStatic(Collider& collider) {
     world_->removeCollisionObject(&object);
   }
   object.setCollisionShape(s.shape.get());
+  s.layer = collider.gameObject().layer;
   s.lastPose = ColliderPose(collider);
   object.setWorldTransform(ToBtTransform(s.lastPose));
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -261,6 +269,7 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::RebuildShape(Collider& collider)
   const glm::vec3 scale = AbsoluteScale(collider.transform());
   std::unique_ptr<btCollisionShape> old = std::move(s.shape);
   s.shape = collider.BuildShape(scale);
+  s.shape->setUserPointer(&collider);  // the layer filter's way from a compound child to its collider
   s.builtScale = scale;
   return old;
 }
@@ -282,6 +291,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
   for (std::size_t i = 0; i < bs.colliders.size(); ++i) {
     Collider& c = *bs.colliders[i];
     c.state_->childIndex = static_cast<int>(i);
+    c.state_->layer = c.gameObject().layer;
     c.state_->lastPose = ChildPose(c, body);
     compound->addChildShape(ToBtTransform(c.state_->lastPose), c.state_->shape.get());
   }
@@ -391,6 +401,8 @@ void PhysicsWorld::SyncTransforms() {
     if (ScaleChanged(*c)) {
       retired.push_back(RebuildShape(*c));
       RefreshStatic(*c);
+    } else if (c->gameObject().layer != s.layer) {
+      RefreshStatic(*c);  // filed again: its pairs form anew under its new layer
     }
     const Pose pose = ColliderPose(*c);
     if (pose == s.lastPose) continue;
@@ -410,6 +422,7 @@ void PhysicsWorld::SyncTransforms() {
         rebuild = true;
         continue;
       }
+      if (c->gameObject().layer != c->state_->layer) rebuild = true;
       const Pose child = ChildPose(*c, *body);
       if (Near(child, c->state_->lastPose)) continue;
       c->state_->lastPose = child;
@@ -440,6 +453,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  RefreshLayerMatrix();
   SyncTransforms();
   const btVector3 gravity = ToBt(Physics::gravity);
   for (Rigidbody* body : bodies_) {
@@ -458,30 +472,31 @@ void PhysicsWorld::Step(float dt) {
 namespace {
 
 // Finds the first surface a body's swept sphere runs into, ignoring the body itself, objects
-// without contact response, the trigger colliders of other bodies and surfaces the motion
-// leaves.
+// without contact response, the trigger colliders of other bodies, colliders on layers the
+// body's layers ignore, and surfaces the motion leaves.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btCollisionObject& self, const btVector3& from, const btVector3& to)
-      : ClosestConvexResultCallback(from, to), me(&self) {
+  SweepCallback(const PhysicsWorld& w, const btCollisionObject& self, const btVector3& from, const btVector3& to)
+      : ClosestConvexResultCallback(from, to), world(&w), me(&self) {
     m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
     m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (other == me || !other->hasContactResponse()) return false;
+    if (other == me || !other->hasContactResponse() || !world->ObjectsMayCollide(*me, *other)) return false;
     return ClosestConvexResultCallback::needsCollision(proxy);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     // For a body's compound the part is the child index.
     const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     const Collider* c = PhysicsWorld::ColliderOf(result.m_hitCollisionObject, part);
-    if (c && c->isTrigger()) return 1.0f;
+    if (c && (c->isTrigger() || !world->ColliderMayCollide(*c, *me))) return 1.0f;
     const btVector3 normal = normalInWorldSpace
                                  ? result.m_hitNormalLocal
                                  : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0.0f) return 1.0f;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
   }
+  const PhysicsWorld* world;
   const btCollisionObject* me;
 };
 
@@ -498,7 +513,7 @@ void PhysicsWorld::ClampFastMotion() {
     const btVector3 from = bs.stepStartOrigin;
     const btVector3 to = rb.getWorldTransform().getOrigin();
     if ((to - from).length2() <= bs.sweepRadius * bs.sweepRadius) continue;
-    SweepCallback sweep(rb, from, to);
+    SweepCallback sweep(*this, rb, from, to);
     const btSphereShape sphere(bs.sweepRadius);
     world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                             btTransform(btQuaternion::getIdentity(), to), sweep);
@@ -540,6 +555,7 @@ void PhysicsWorld::Reset() {
   touching_.clear();
   Physics::gravity = glm::vec3(0.0f, -9.81f, 0.0f);
   Physics::autoSyncTransforms = false;
+  layerMatrixRead_ = false;  // back to the settings' matrix at the next step or query
 }
 
 }  // namespace engine

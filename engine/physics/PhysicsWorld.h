@@ -6,9 +6,16 @@
 //
 // Each fixed step (FramePhase::Physics, after FixedUpdate): sync moved Transforms into Bullet,
 // take exactly one Bullet step, write dynamic poses back, then report contacts that began.
+//
+// The layer collision matrix works at two levels (LayerCollisions.cpp): a broadphase filter
+// keeps apart Bullet objects none of whose colliders' layers collide, and for a body's compound
+// a child-pair callback keeps apart the single colliders. Both read the layers live; objects
+// are filed again (dropping their pairs and contact points) when the matrix or a collider's
+// layer changes, so the filter looks at them anew.
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsState.h"
 
 #include <map>
@@ -31,12 +38,25 @@ class PhysicsWorld final : public EngineSystem {
   void RemoveCollider(Collider& collider);
   /// The collider's shape parameters or trigger flag changed.
   void ColliderChanged(Collider& collider);
+  /// The collider's object or an ancestor got a new parent: it moves to the body now nearest.
+  void ColliderReparented(Collider& collider);
   void AddRigidbody(Rigidbody& body);
   void RemoveRigidbody(Rigidbody& body);
   /// Mass, kinematic switch or rotation freeze changed.
   void BodyChanged(Rigidbody& body);
 
   void SyncTransforms();
+
+  /// The matrix behind Physics::IgnoreLayerCollision: whether layers a and b collide.
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b);
+  /// Whether two Bullet objects may touch: some layer of one collides with some layer of the
+  /// other (a body has the layers of all its colliders). Reads the matrix as of this step.
+  bool ObjectsMayCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+  /// Whether a single collider may touch anything of `object`, and two colliders each other.
+  bool ColliderMayCollide(const Collider& collider, const btCollisionObject& object) const;
+  bool CollidersMayCollide(const Collider& a, const Collider& b) const;
+
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                RaycastHit* hit);
 
@@ -71,6 +91,15 @@ class PhysicsWorld final : public EngineSystem {
   std::unique_ptr<btCollisionShape> RebuildShape(Collider& collider);
   bool ScaleChanged(const Collider& collider) const;
 
+  // Layer collision matrix (LayerCollisions.cpp).
+  void InstallLayerFilters();
+  /// Takes the settings' matrix when it is new (first use, reset, settings loaded again).
+  void RefreshLayerMatrix();
+  /// Files every object again so that its pairs are formed anew under the matrix.
+  void RefileAll();
+  std::uint32_t LayerBits(const btCollisionObject& object) const;
+  bool LayerBitsMeet(std::uint32_t a, std::uint32_t b) const;
+
   // Step.
   void Step(float dt);
   void ClampFastMotion();
@@ -98,6 +127,11 @@ class PhysicsWorld final : public EngineSystem {
   // Pairs in contact (collider instance ids, lower first) and for how many steps in a row
   // they have not touched.
   std::map<std::pair<int, int>, int> touching_;
+
+  LayerMask::CollisionMatrix layerMatrix_{};
+  unsigned layerSettingsGeneration_ = 0;
+  bool layerMatrixRead_ = false;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter_;
 };
 
 }  // namespace engine

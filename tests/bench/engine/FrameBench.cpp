@@ -1,6 +1,7 @@
 // One frame of the engine's own work: 1,000 objects with three components each (a Transform
 // and two behaviours that touch their transform every frame and fixed step), plus 500 running
 // tweens on half of them.
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -52,6 +53,17 @@ void BM_Frame(benchmark::State& state) {
   engine::Engine::Reset();
 }
 BENCHMARK(BM_Frame)->ArgName("tweens")->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Game code asks for the main camera many times a frame, in a scene of 3,000 components.
+void BM_CameraMain(benchmark::State& state) {
+  BuildWorld(1000, 0);
+  engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+  eye->tag = "MainCamera";
+  eye->AddComponent<engine::Camera>();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::Camera::main());
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_CameraMain)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Navigation cost per fixed step: 200 agents walking over a 60 x 60 m mesh with 25 box
-// obstacles, each taking a new random destination when it arrives. Also the bake of that mesh
-// and the cost of every agent replanning in the same step (what fighting monsters do).
+// obstacles, each taking a new random destination when it arrives, with and without the
+// agents' avoidance of each other. Also the bake of that mesh and the cost of every agent
+// replanning in the same step (what fighting monsters do).
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMesh.h"
@@ -19,7 +20,7 @@ using bench::ArenaWithObstacles;
 using bench::RandomPoint;
 using bench::Wanderer;
 
-std::vector<engine::NavMeshAgent*> BuildWorld(int agents, std::mt19937& rng) {
+std::vector<engine::NavMeshAgent*> BuildWorld(int agents, std::mt19937& rng, bool avoidance = true) {
   engine::Engine::Reset();
   engine::NavMesh::Bake(ArenaWithObstacles());
   std::vector<engine::NavMeshAgent*> out;
@@ -28,6 +29,7 @@ std::vector<engine::NavMeshAgent*> BuildWorld(int agents, std::mt19937& rng) {
     go->transform().SetPosition(RandomPoint(rng));
     auto* agent = go->AddComponent<engine::NavMeshAgent>();
     agent->stoppingDistance = 0.5f;
+    if (!avoidance) agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::NoObstacleAvoidance;
     go->AddComponent<Wanderer>(&rng);
     out.push_back(agent);
   }
@@ -37,7 +39,7 @@ std::vector<engine::NavMeshAgent*> BuildWorld(int agents, std::mt19937& rng) {
 
 void BM_Walk200Agents(benchmark::State& state) {
   std::mt19937 rng(7);
-  const auto agents = BuildWorld(static_cast<int>(state.range(0)), rng);
+  const auto agents = BuildWorld(static_cast<int>(state.range(0)), rng, state.range(1) != 0);
   for (int i = 0; i < 100; ++i) engine::Engine::Step(kFixedStep);  // spread them out
   for (auto _ : state) engine::Engine::Step(kFixedStep);
   int walking = 0;
@@ -45,7 +47,11 @@ void BM_Walk200Agents(benchmark::State& state) {
   state.counters["agents_with_path"] = walking;
   engine::Engine::Reset();
 }
-BENCHMARK(BM_Walk200Agents)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Walk200Agents)
+    ->ArgNames({"agents", "avoidance"})
+    ->Args({200, 1})
+    ->Args({200, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Replan200Agents(benchmark::State& state) {
   std::mt19937 rng(11);

@@ -62,6 +62,12 @@ TEST(AnimatorControllerData, FaultsNameTheFileAndTheJsonPath) {
        "bad.json at /defaultState: no state named 'Run'"},
       {"{" + clips + R"(, "states": [ { "name": "Idle", "clip": "idle", "speed": "fast" } ]})",
        "bad.json at /states/0/speed: "},
+      {"{" + clips + R"(, "states": [ { "name": "Idle", "clip": "idle" } ],
+          "transitions": [ { "from": "Idle", "to": "Idle", "exitTime": 1, "duration": -0.1 } ]})",
+       "bad.json at /transitions/0/duration: a transition's duration is not negative"},
+      {R"({"clips": [ { "name": "a", "duration": 1, "curves": [ { "property": "localColor", "keys": [] } ] } ],
+          "states": [ { "name": "Idle", "clip": "a" } ]})",
+       "bad.json at /clips/0/curves/0/property: unknown property 'localColor'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -334,3 +334,69 @@ TEST_F(EngineTest, AnimatorWithoutControllerDoesNothingAndSays) {
   EXPECT_EQ(capture.Count("Animator is not playing an AnimatorController"), 1u);
   EXPECT_EQ(go->transform().position(), glm::vec3(0.0f));
 }
+
+namespace {
+
+// Stand (1 m/s, arm at rest) fades into Run (3 m/s, arm out by 1 m and turned 90 degrees, the
+// whole object at twice its size) over 0.25 s on "Go"; "Back" returns at once.
+const char* kFadeController = R"({
+  "parameters": [ { "name": "Go", "type": "Trigger" }, { "name": "Back", "type": "Trigger" } ],
+  "clips": [
+    { "name": "stand", "duration": 1.0, "loop": true, "rootMotion": { "velocity": [0, 0, 1] },
+      "curves": [ { "path": "Arm", "property": "localPosition", "keys": [ { "time": 0, "value": [0, 0, 0] } ] },
+                  { "path": "Arm", "property": "localEulerAngles", "keys": [ { "time": 0, "value": [0, 0, 0] } ] } ],
+      "events": [ { "time": 0.5, "function": "StandStep" } ] },
+    { "name": "run", "duration": 1.0, "loop": true, "rootMotion": { "velocity": [0, 0, 3] },
+      "curves": [ { "path": "Arm", "property": "localPosition", "keys": [ { "time": 0, "value": [1, 0, 0] } ] },
+                  { "path": "Arm", "property": "localEulerAngles", "keys": [ { "time": 0, "value": [0, 90, 0] } ] },
+                  { "property": "localScale", "keys": [ { "time": 0, "value": [2, 2, 2] } ] } ],
+      "events": [ { "time": 0.0, "function": "RunStep" } ] }
+  ],
+  "defaultState": "Stand",
+  "states": [ { "name": "Stand", "clip": "stand" }, { "name": "Run", "clip": "run" } ],
+  "transitions": [
+    { "from": "Stand", "to": "Run", "duration": 0.25, "conditions": [ { "parameter": "Go", "mode": "If" } ] },
+    { "from": "Run", "to": "Stand", "conditions": [ { "parameter": "Back", "mode": "If" } ] }
+  ]
+})";
+
+}  // namespace
+
+TEST_F(EngineTest, ATransitionWithADurationBlendsPosesAndRootMotion) {
+  constexpr float kStep = 1.0f / 16.0f;  // the 0.25 s fade takes four frames
+  Animator* a = SpawnAnimator(kFadeController);
+  GameObject* arm = GameObject::Create("Arm", &a->transform());
+  auto* log = a->gameObject().AddComponent<EventLog>();
+  for (const char* name : {"StandStep", "RunStep"})
+    a->RegisterEventHandler(log, name, [log](const AnimationEvent& e) { log->calls.push_back(e.functionName); });
+  Frames(7, kStep);  // the stand clip at 0.4375 s
+  EXPECT_EQ(a->transform().localScale(), glm::vec3(1.0f));
+  a->SetTrigger("Go");
+
+  struct Row {
+    float w;  // the fade's progress after this frame
+    bool inTransition;
+    const char* current;
+  };
+  const Row rows[] = {{0.25f, true, "Stand"}, {0.5f, true, "Stand"}, {0.75f, true, "Stand"}, {1.0f, false, "Run"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.w);
+    if (row.w == 0.5f) a->SetTrigger("Back");  // waits: a fade is not interrupted
+    Frames(1, kStep);
+    EXPECT_NEAR(arm->transform().localPosition().x, row.w, 1e-4f);
+    EXPECT_NEAR(arm->transform().localEulerAngles().y, 90.0f * row.w, 1e-2f) << "turned along the shorter way";
+    EXPECT_NEAR(a->transform().localScale().x, 1.0f + row.w, 1e-4f) << "blended with its size before the animator";
+    EXPECT_NEAR(a->deltaPosition().z, kStep * (1.0f + 2.0f * row.w), 1e-5f);
+    EXPECT_EQ(a->IsInTransition(0), row.inTransition);
+    EXPECT_TRUE(InState(a, row.current));
+    EXPECT_EQ(a->GetNextAnimatorStateInfo(0).IsName("Run"), row.inTransition);
+  }
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"RunStep", "StandStep"})) << "both clips play during the fade";
+  EXPECT_TRUE(a->GetBool("Back"));
+  Frames(1, kStep);  // now "Back" is taken, at once
+  EXPECT_TRUE(InState(a, "Stand"));
+  EXPECT_FALSE(a->IsInTransition(0));
+  EXPECT_NEAR(arm->transform().localPosition().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(a->transform().localScale().x, 1.0f, 1e-4f) << "what Stand does not animate is back at rest";
+  EXPECT_NEAR(a->deltaPosition().z, kStep, 1e-5f);
+}

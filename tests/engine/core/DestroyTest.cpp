@@ -197,3 +197,68 @@ TEST_F(EngineTest, ObjectReparentedIntoThePersistentSceneSurvivesALoadAndUpdates
   EXPECT_EQ(moved->scene(), &engine::SceneManager::PersistentScene());
   EXPECT_EQ(LiveSceneComponents(), 0u);
 }
+
+TEST_F(EngineTest, AnObjectThatNeverBecameActiveGetsNoOnDestroy) {
+  struct Row {
+    const char* what;
+    bool activeOnce;  // active for a frame before it was switched off
+    bool immediate;
+    int onDestroys;
+  };
+  const Row rows[] = {
+      {"never active, Destroy", false, false, 0},
+      {"never active, DestroyImmediate", false, true, 0},
+      {"active once, Destroy", true, false, 1},
+      {"active once, DestroyImmediate", true, true, 1},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    log.clear();
+    GameObject* go = GameObject::Create("Sleeper");
+    if (!row.activeOnce) go->SetActive(false);
+    go->AddComponent<Recorder>(&log, "s");
+    Frames(1);
+    go->SetActive(false);
+    Ref<GameObject> ref(go);
+    if (row.immediate) engine::DestroyImmediate(go);
+    else engine::Destroy(go);
+    Frames(1);
+    EXPECT_FALSE(ref) << row.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "s.OnDestroy"), row.onDestroys) << row.what;
+  }
+}
+
+TEST_F(EngineTest, DestroyImmediateFreesAMarkedChildThatAHookMovedElsewhere) {
+  enum class Hook { ParentOnDisable, ParentOnDestroy, ChildOnDisable };
+  struct MoveAway : engine::Behaviour {
+    Hook when;
+    engine::Transform* child = nullptr;
+    engine::Transform* to = nullptr;
+    explicit MoveAway(Hook w) : when(w) {}
+    void Move() { child->SetParent(to); }
+    void OnDisable() override {
+      if (when != Hook::ParentOnDestroy) Move();
+    }
+    void OnDestroy() override {
+      if (when == Hook::ParentOnDestroy) Move();
+    }
+  };
+  for (const Hook hook : {Hook::ParentOnDisable, Hook::ParentOnDestroy, Hook::ChildOnDisable}) {
+    engine::Engine::Reset();
+    log.clear();
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    child->AddComponent<Recorder>(&log, "child");
+    GameObject* hookOwner = hook == Hook::ChildOnDisable ? child : parent;
+    auto* mover = hookOwner->AddComponent<MoveAway>(hook);
+    mover->child = &child->transform();
+    mover->to = &holder->transform();
+    Ref<GameObject> childRef(child), holderRef(holder);
+    engine::DestroyImmediate(parent);
+    EXPECT_FALSE(childRef) << static_cast<int>(hook);
+    ASSERT_TRUE(holderRef);
+    EXPECT_EQ(holder->transform().childCount(), 0) << static_cast<int>(hook);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "child.OnDestroy"), 1) << static_cast<int>(hook);
+  }
+}

@@ -243,3 +243,76 @@ TEST_F(EngineTest, StartingARoutineOnAnInactiveObjectRefusesWithOneErrorLine) {
   EXPECT_EQ(capture.Messages(engine::LogLevel::Error).size(), 1u);
   EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u);
 }
+
+// Rules the game leans on, each a row that fails when the rule breaks. The routine is started
+// from Start (frame 0) and writes "<step>@<frame>".
+TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
+  struct Rules : engine::Behaviour {
+    std::function<Routine(Rules&)> make;
+    std::vector<std::string> trace;
+    engine::RoutineId root;
+    bool stopById = false;  // the grandchild stops the root routine by its id, not all of them
+    void Start() override { root = StartCoroutine(make(*this)); }
+    void Note(const char* step) { trace.push_back(std::string(step) + "@" + std::to_string(engine::Time::frameCount)); }
+
+    Routine WaitFrames(int n) {
+      Note("begin");
+      co_await engine::WaitForFrames(n);
+      Note("resume");
+    }
+    Routine WaitSeconds(float s) {
+      Note("begin");
+      co_await engine::WaitForSeconds(s);
+      Note("resume");
+    }
+    // Top awaits Middle, which awaits Grandchild; the grandchild stops every routine next frame.
+    Routine Grandchild(bool awaitAfterStop) {
+      Note("grandchild");
+      co_await engine::NextFrame();
+      if (stopById) StopCoroutine(root);
+      else StopAllCoroutines();
+      Note("grandchild stops");
+      if (awaitAfterStop) {
+        co_await engine::NextFrame();
+        Note("grandchild after stop");
+      }
+    }
+    Routine Middle(bool awaitAfterStop) {
+      co_await Grandchild(awaitAfterStop);
+      Note("middle after await");
+    }
+    Routine Top(bool awaitAfterStop) {
+      co_await Middle(awaitAfterStop);
+      Note("top after await");
+    }
+  };
+  struct Row {
+    const char* rule;
+    float dt;
+    std::function<Routine(Rules&)> make;
+    std::vector<std::string> trace;
+    bool stopById = false;
+  };
+  const Row rows[] = {
+      {"zero frames resume next frame", 1.0f / 64.0f, [](Rules& r) { return r.WaitFrames(0); }, {"begin@0", "resume@1"}},
+      {"negative frames resume next frame", 1.0f / 64.0f, [](Rules& r) { return r.WaitFrames(-3); },
+       {"begin@0", "resume@1"}},
+      // 3 x 0.2f summed falls a hair short of 0.6f: the third frame is still the one.
+      {"0.6 s at 0.2 s frames", 0.2f, [](Rules& r) { return r.WaitSeconds(0.6f); }, {"begin@0", "resume@3"}},
+      {"grandchild stops and ends", 1.0f / 64.0f, [](Rules& r) { return r.Top(false); },
+       {"grandchild@0", "grandchild stops@1"}},
+      {"grandchild stops and waits", 1.0f / 64.0f, [](Rules& r) { return r.Top(true); },
+       {"grandchild@0", "grandchild stops@1"}},
+      {"grandchild stops the root by id", 1.0f / 64.0f, [](Rules& r) { return r.Top(false); },
+       {"grandchild@0", "grandchild stops@1"}, true},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    auto* rules = GameObject::Create("Rules")->AddComponent<Rules>();
+    rules->make = row.make;
+    rules->stopById = row.stopById;
+    Frames(6, row.dt);
+    EXPECT_EQ(rules->trace, row.trace) << row.rule;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.rule;
+  }
+}

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 #include <glm/gtc/epsilon.hpp>
@@ -88,4 +89,41 @@ TEST_F(EngineTest, LookAtPointsForwardAtTarget) {
   ExpectNear(go->transform().forward(), {1, 0, 0});
   ExpectNear(go->transform().up(), {0, 1, 0});
   ExpectNear(go->transform().eulerAngles(), {0, 90, 0}, 1e-3f);
+}
+
+TEST_F(EngineTest, SetParentTellsEveryComponentOfTheMovedSubtreeOnce) {
+  struct Listener : engine::Behaviour {
+    int heard = 0;
+    void OnTransformParentChanged() override { ++heard; }
+  };
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  GameObject* moved = GameObject::Create("Moved", &a->transform());
+  GameObject* child = GameObject::Create("Child", &moved->transform());
+  child->SetActive(false);  // inactive ones hear it too
+  auto* onMoved = moved->AddComponent<Listener>();
+  auto* onChild = child->AddComponent<Listener>();
+  auto* onA = a->AddComponent<Listener>();
+  struct Step {
+    const char* what;
+    engine::Transform* to;
+    int heard;  // by each component of the moved subtree, so far
+  };
+  const Step steps[] = {
+      {"to another parent", &b->transform(), 1},
+      {"to the same parent again (no change)", &b->transform(), 1},
+      {"to the scene root", nullptr, 2},
+      {"under its own child (refused)", &child->transform(), 2},
+  };
+  for (const Step& step : steps) {
+    if (step.to == &child->transform()) {
+      engine::LogCapture quiet;
+      moved->transform().SetParent(step.to);
+    } else {
+      moved->transform().SetParent(step.to);
+    }
+    EXPECT_EQ(onMoved->heard, step.heard) << step.what;
+    EXPECT_EQ(onChild->heard, step.heard) << step.what;
+  }
+  EXPECT_EQ(onA->heard, 0) << "the old parent did not move";
 }

@@ -24,7 +24,8 @@ GameObject* Build(const std::string& components) {
 
 TEST_F(EngineTest, NavComponentFieldsComeFromData) {
   GameObject* go = Build(R"({"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.4, "updatePosition": false,
-                             "updateRotation": false, "areaMask": 5, "enabled": false},
+                             "updateRotation": false, "areaMask": 5, "enabled": false,
+                             "obstacleAvoidanceType": "NoObstacleAvoidance", "avoidancePriority": 10},
                             {"type": "NavMeshSourceShape", "shape": "Quad", "size": [6, 0, 4], "area": "Jump"})");
   auto* agent = go->GetComponent<engine::NavMeshAgent>();
   ASSERT_NE(agent, nullptr);
@@ -34,6 +35,8 @@ TEST_F(EngineTest, NavComponentFieldsComeFromData) {
   EXPECT_FALSE(agent->updateRotation);
   EXPECT_EQ(agent->areaMask, 5);
   EXPECT_FALSE(agent->enabled());
+  EXPECT_EQ(agent->obstacleAvoidanceType, engine::ObstacleAvoidanceType::NoObstacleAvoidance);
+  EXPECT_EQ(agent->avoidancePriority, 10);
   const auto source = go->GetComponent<engine::NavMeshSourceShape>()->ToBuildSource();
   EXPECT_EQ(source.area, engine::NavMeshAreas::Jump);
   EXPECT_EQ(source.vertices.size(), 4u);
@@ -61,6 +64,8 @@ TEST_F(EngineTest, SurfaceBakesItsMarkedChildrenWhereTheyStand) {
 TEST_F(EngineTest, BadNavComponentDataNamesTheField) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"type": "NavMeshAgent", "speed": -1})", "speed: must not be negative"},
+      {R"({"type": "NavMeshAgent", "obstacleAvoidanceType": "Best"})", "obstacleAvoidanceType: unknown type 'Best'"},
+      {R"({"type": "NavMeshAgent", "avoidancePriority": 100})", "avoidancePriority: must be 0..99"},
       {R"({"type": "NavMeshSourceShape", "shape": "Sphere"})", "shape: unknown shape 'Sphere'"},
       {R"({"type": "NavMeshSourceShape", "area": "Water"})", "area: unknown area name"},
       {R"({"type": "NavMeshSourceShape", "area": 16})", "area: must lie in 0..15"},

@@ -329,3 +329,34 @@ TEST_F(NavTest, AClearedOrRebakedMeshDropsThePathAtOnce) {
     engine::Engine::Step(kDt);
   }
 }
+
+TEST_F(NavTest, WithoutBrakingAFastAgentStopsAtItsStoppingDistanceWithoutOvershooting) {
+  struct Row {
+    const char* what;
+    glm::vec3 start, goal;
+    float stopping;
+  };
+  const Row rows[] = {
+      {"straight, stop 1.5 m short", {-8, 0, -6}, {8, 0, -6}, 1.5f},
+      {"around the block, stop 2 m short", kStart, kGoal, 2.0f},
+      {"straight, stop on the goal", {-8, 0, -6}, {8, 0, -6}, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(row.start);
+    agent->autoBraking = false;
+    agent->speed = 40.0f;
+    agent->acceleration = 1000.0f;  // top speed at once: 5 m a step
+    agent->stoppingDistance = row.stopping;
+    ASSERT_TRUE(agent->SetDestination(row.goal));
+    for (int i = 0; i < 20; ++i) {
+      engine::Engine::Step(0.125f);
+      ASSERT_GE(agent->remainingDistance(), row.stopping - 0.01f) << "step " << i;
+      ASSERT_GE(FlatDistance(PositionOf(agent), row.goal), row.stopping - 0.05f) << "step " << i;
+    }
+    EXPECT_NEAR(FlatDistance(PositionOf(agent), row.goal), row.stopping, 0.05f);
+    EXPECT_EQ(glm::length(agent->velocity()), 0.0f);
+  }
+}

@@ -241,4 +241,62 @@ TEST_F(RigidbodyTest, InactiveBodyIsNotSimulated) {
   EXPECT_LT(box->transform().position().y, 10.0f);
 }
 
+TEST_F(RigidbodyTest, AColliderMovedBySetParentJoinsTheBodyOfItsNewPlace) {
+  // A body at x = -3 stands on the ground on one child box (it has no collider of its own);
+  // a second body at x = 3 rests on its own box. The child box then moves somewhere else.
+  enum class To { SceneRoot, StaticStand, OtherBody };
+  struct Row {
+    const char* what;
+    To to;
+    float hitAtLeft, hitAtRight;  // height where a ray down at x = -3 / x = 3 meets a top; NAN: ground only
+  };
+  const float kGroundOnly = NAN;
+  const Row rows[] = {
+      {"out of the body, to the scene root: static where it is", To::SceneRoot, 1.0f, 1.0f},
+      {"under a static stand: static at its new place", To::StaticStand, kGroundOnly, 4.0f},
+      {"into the other body: carried on top of it", To::OtherBody, kGroundOnly, 2.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    Ground();
+    GameObject* left = GameObject::Create("left");
+    left->transform().SetPosition({-3, 1.5f, 0});
+    auto* leftBody = left->AddComponent<Rigidbody>();
+    leftBody->SetFreezeRotation(true);
+    GameObject* foot = GameObject::Create("foot", &left->transform());
+    foot->transform().SetLocalPosition({0, -1, 0});
+    auto* footCollider = foot->AddComponent<engine::BoxCollider>();
+    GameObject* right = Box("right", {3, 0.5f, 0}, 1.0f, 1.0f);
+    Body(right)->SetFreezeRotation(true);
+    GameObject* stand = GameObject::Create("stand");
+    stand->transform().SetPosition({3, 3, 0});  // no collider of its own: nothing holds the foot but itself
+    Steps(50);
+    ASSERT_EQ(footCollider->attachedRigidbody(), leftBody);
+    ASSERT_NEAR(left->transform().position().y, 1.5f, 0.02f);
+
+    switch (row.to) {
+      case To::SceneRoot: foot->transform().SetParent(nullptr); break;
+      case To::StaticStand:
+        foot->transform().SetParent(&stand->transform(), false);  // local (0, -1, 0): centred at y = 2
+        foot->transform().SetLocalPosition({0, 0.5f, 0});         // centred at 3.5, top at 4
+        break;
+      case To::OtherBody: foot->transform().SetParent(&right->transform(), false); foot->transform().SetLocalPosition({0, 1, 0}); break;
+    }
+    Rigidbody* expected = row.to == To::OtherBody ? Body(right) : nullptr;
+    EXPECT_EQ(footCollider->attachedRigidbody(), expected);
+    Steps(100);
+    EXPECT_LT(left->transform().position().y, -2.0f) << "the left body has no collider left and falls";
+    auto topAt = [](float x) {
+      engine::RaycastHit hit;
+      return Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit) ? hit.point.y : NAN;
+    };
+    for (const auto& [x, expectedTop] : {std::pair{-3.0f, row.hitAtLeft}, std::pair{3.0f, row.hitAtRight}}) {
+      const float top = topAt(x);
+      if (std::isnan(expectedTop)) EXPECT_NEAR(top, 0.0f, 0.02f) << "x " << x;
+      else EXPECT_NEAR(top, expectedTop, 0.03f) << "x " << x;
+    }
+  }
+}
+
 }  // namespace

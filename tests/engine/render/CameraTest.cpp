@@ -52,6 +52,24 @@ TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirstEnabledOne) {
   EXPECT_EQ(Camera::main(), plain);
 }
 
+// The main camera follows every change that can make another camera the main one.
+TEST_F(CameraTest, MainFollowsTagChangesReEnablingAndDestruction) {
+  Camera* first = MakeCamera("First", "Untagged");
+  Camera* second = MakeCamera("Second", "Untagged");
+  EXPECT_EQ(Camera::main(), first);
+  second->gameObject().tag = "MainCamera";  // a plain field: seen at the next call
+  EXPECT_EQ(Camera::main(), second);
+  second->gameObject().tag = "Untagged";
+  first->SetEnabled(false);
+  first->SetEnabled(true);  // enabled again, it is still the earliest created
+  EXPECT_EQ(Camera::main(), first);
+  engine::DestroyImmediate(&first->gameObject());
+  EXPECT_EQ(Camera::main(), second);
+  engine::Destroy(second);
+  engine::Engine::Step(1.0f / 64.0f);
+  EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST_F(CameraTest, TheCentreRayRunsAlongTheCameraForwardFromTheNearPlane) {
   Camera* cam = MakeCamera();
   const engine::Ray ray = cam->ScreenPointToRay({270, 480, 0});

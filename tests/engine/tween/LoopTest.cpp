@@ -79,4 +79,25 @@ TEST_F(LoopTest, OneLongFrameCrossesSeveralLoops) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "step"), 2);
 }
 
+TEST_F(LoopTest, AFrameLongerThanTwiceTheDurationCompletesAOneLoopTweenOnce) {
+  struct Row {
+    const char* what;
+    int framesBefore;  // ordinary frames before the long one
+  };
+  for (const Row row : {Row{"first frame", 0}, Row{"mid-way", 4}}) {
+    engine::Engine::Reset();
+    calls.clear();
+    value = 0.0f;
+    TweenHandle tween = Journaled(TweenValue(4.0f, 0.25f).SetEase(Ease::Linear));
+    Frames(row.framesBefore);
+    Frames(1, 2.0f * 0.25f + kFrame);
+    EXPECT_EQ(value, 4.0f) << row.what;
+    EXPECT_FALSE(tween.IsActive()) << row.what;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 1) << row.what;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "step"), 1) << row.what;
+    Frames(3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "complete"), 1) << row.what;
+  }
+}
+
 }  // namespace

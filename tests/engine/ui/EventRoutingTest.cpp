@@ -215,4 +215,83 @@ TEST_F(EventRoutingTest, AHandlerThatDestroysItsObjectEndsTheGestureQuietly) {
   EXPECT_EQ(events.GetPointer(0), nullptr);  // the finger is gone once lifted
 }
 
+// A touch area that takes presses and drags, and may give up the click while it has them.
+class ClickGate : public engine::Behaviour,
+                  public engine::IPointerDownHandler,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
+                  public engine::IPointerClickHandler {
+ public:
+  enum class Clear { Never, OnDown, OnBeginDrag };
+  Clear clear = Clear::Never;
+  std::vector<int> clickCounts;  // clickCount of every click received
+  void OnPointerDown(engine::PointerEventData& e) override {
+    if (clear == Clear::OnDown) e.eligibleForClick = false;
+  }
+  void OnBeginDrag(engine::PointerEventData& e) override {
+    if (clear == Clear::OnBeginDrag) e.eligibleForClick = false;
+  }
+  void OnDrag(engine::PointerEventData&) override {}
+  void OnPointerClick(engine::PointerEventData& e) override { clickCounts.push_back(e.clickCount); }
+};
+
+TEST_F(EventRoutingTest, AHandlerThatClearsEligibleForClickSuppressesTheClick) {
+  struct Row {
+    const char* what;
+    ClickGate::Clear clear;
+    bool drag;  // out past the threshold and back before the release
+    int clicks;
+  };
+  const Row rows[] = {
+      {"tap, nothing cleared", ClickGate::Clear::Never, false, 1},
+      {"tap, cleared on down", ClickGate::Clear::OnDown, false, 0},
+      {"drag and back, nothing cleared", ClickGate::Clear::Never, true, 1},
+      {"drag and back, cleared on begin drag", ClickGate::Clear::OnBeginDrag, true, 0},
+  };
+  for (const Row& row : rows) {
+    GameObject* area = MakeImage("Area", canvas, {0, -400}, {400, 400});
+    auto* gate = area->AddComponent<ClickGate>();
+    gate->clear = row.clear;
+    const glm::vec2 at = Screen({0, -400});
+    events.PointerDown(0, at);
+    if (row.drag) {
+      events.PointerMove(0, at + glm::vec2(40, 0));
+      events.PointerMove(0, at);
+    }
+    events.PointerUp(0, at);
+    EXPECT_EQ(gate->clickCounts.size(), static_cast<std::size_t>(row.clicks)) << row.what;
+    engine::DestroyImmediate(area);
+  }
+}
+
+TEST_F(EventRoutingTest, QuickPressesOnDifferentObjectsEachCountAsAFirstClick) {
+  GameObject* a = MakeImage("A", canvas, {-300, 600}, {200, 200});
+  GameObject* b = MakeImage("B", canvas, {300, 600}, {200, 200});
+  auto* gateA = a->AddComponent<ClickGate>();
+  auto* gateB = b->AddComponent<ClickGate>();
+  struct Row {
+    const char* what;
+    std::vector<char> taps;  // all within the double-click time, by the mouse
+    std::vector<int> countsA, countsB;
+  };
+  const Row rows[] = {
+      {"same object twice", {'A', 'A'}, {1, 2}, {}},
+      {"two objects", {'A', 'B'}, {1}, {1}},
+      {"back and forth", {'A', 'B', 'A'}, {1, 1}, {1}},
+  };
+  const int mouse = -1;
+  for (const Row& row : rows) {
+    events.Clear();
+    gateA->clickCounts.clear();
+    gateB->clickCounts.clear();
+    for (char tap : row.taps) {
+      const glm::vec2 at = Screen(tap == 'A' ? glm::vec2(-300, 600) : glm::vec2(300, 600));
+      events.PointerDown(mouse, at);
+      events.PointerUp(mouse, at);
+    }
+    EXPECT_EQ(gateA->clickCounts, row.countsA) << row.what;
+    EXPECT_EQ(gateB->clickCounts, row.countsB) << row.what;
+  }
+}
+
 }  // namespace

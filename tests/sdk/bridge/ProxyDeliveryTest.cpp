@@ -328,5 +328,22 @@ TEST_F(ProxyDelivery, DebugLinesFollowTheDebugSwitch) {
   EXPECT_TRUE(log.Entries().empty());
 }
 
+// Clearing the registry drops every stored callback: an interstitial answer, whether it arrives
+// after the clear or was queued before it, runs nothing stored earlier.
+TEST_F(ProxyDelivery, AfterClearAllAnInterstitialClosedAnswerRunsNoEarlierCallback) {
+  for (const bool answerFirst : {false, true}) {
+    SCOPED_TRACE(answerFirst ? "answer queued before the clear" : "answer after the clear");
+    int calls = 0;
+    PLVSDKCallback::mInterAdCallback.Store([&] { ++calls; });
+    AndroidInterADPLVAdCallback proxy;
+    if (answerFirst) proxy.onClosed();
+    PLVSDKCallback::ClearAll();
+    if (!answerFirst) proxy.onClosed();
+    RunFrame();
+    EXPECT_EQ(calls, 0);
+  }
+  EXPECT_EQ(log.Count("onClosed"), 2);  // both answers did arrive
+}
+
 }  // namespace
 }  // namespace Palvo
