@@ -189,4 +189,32 @@ TEST_F(UIComponentsTest, AnUnreadableSpriteIsEmptyWithOneLogLine) {
   EXPECT_THAT(errors[1], ::testing::HasSubstr("missing.png"));
 }
 
+// Image files whose size or kind would hurt the loader: each is refused with one line
+// naming the file and the reason, before any pixel is decoded.
+TEST_F(UIComponentsTest, ImagesBeyondTheSizeCapOrNotRegularFilesAreRefused) {
+  // A PNG header declaring 16000 x 16000 pixels, with no pixel data behind it.
+  std::string header = "\x89PNG\r\n\x1a\n";
+  header += std::string("\0\0\0\x0dIHDR", 8);
+  header += std::string("\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0\0\0\0\0", 17);
+  Write("sprites/huge.png", header);
+  const std::vector<std::uint8_t> row(4 * (engine::Sprite::kMaxSide + 1), 200);
+  ASSERT_TRUE(stbi_write_png((dir_ / "sprites/wide.png").c_str(), engine::Sprite::kMaxSide + 1, 1, 4, row.data(), 0));
+  ASSERT_TRUE(stbi_write_png((dir_ / "sprites/widest.png").c_str(), engine::Sprite::kMaxSide, 1, 4, row.data(), 0));
+  std::filesystem::create_directories(dir_ / "sprites/folder.png");
+
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/huge.png"));
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/wide.png"));
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/folder.png"));
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("huge.png at /: image of 16000 x 16000 pixels is larger than 8192"));
+  EXPECT_THAT(errors[1], ::testing::HasSubstr("wide.png at /: image of 8193 x 1 pixels"));
+  EXPECT_THAT(errors[2], ::testing::HasSubstr("folder.png at /: not a regular file"));
+
+  const auto widest = engine::LoadSprite(dir_ / "sprites/widest.png");
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width(), engine::Sprite::kMaxSide);
+}
+
 }  // namespace
