@@ -298,4 +298,26 @@ TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsL
   }
 }
 
+TEST_F(PlayerPrefsTest, CorruptDatabaseIsReportedWithItsFileName) {
+  // Enough keys for several pages, then the pages after the first overwritten.
+  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const auto file = dbFile();
+  const auto elsewhere = storage_test::MakeScratchDir();
+  UseDataDir(elsewhere);  // closes the connection, so the log is folded into the file
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(4096);
+    const std::string garbage(8192, '\xA5');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  engine::LogCapture log;
+  UseDataDir(dir_);
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file.string() + ": "), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("malformed"), std::string::npos) << errors[0];
+  std::filesystem::remove_all(elsewhere);
+}
+
 }  // namespace

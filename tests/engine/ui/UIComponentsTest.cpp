@@ -165,7 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"BindingWithoutMethod", R"({ "type": "Button", "onClick": { "ref": "Logic" } })",
                  "/objects/1/children/0/components/0/onClick: a click binding needs"},
         BadField{"SizeNotAVector", R"({ "type": "RectTransform", "sizeDelta": 5 })",
-                 "/objects/1/children/0/components/0/sizeDelta"}),
+                 "/objects/1/children/0/components/0/sizeDelta"},
+        // An impossible font size is the field's fault, not the font's.
+        BadField{"FontSizeTooLarge", R"({ "type": "Text", "fontSize": 100000 })",
+                 "/objects/1/children/0/components/0/fontSize: expected a number from 1 to 512"},
+        BadField{"FontSizeZero", R"({ "type": "Text", "fontSize": 0 })",
+                 "/objects/1/children/0/components/0/fontSize: expected a number from 1 to 512"},
+        BadField{"FontSizeBeyondInt", R"({ "type": "Text", "fontSize": 1e12 })",
+                 "/objects/1/children/0/components/0/fontSize: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIComponentsTest, SpritesLoadTopRowFirst) {
