@@ -259,8 +259,11 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
 }
 
 void LoadSceneFile(Scene& scene, const std::filesystem::path& path) {
-  const nlohmann::json root = ReadJsonFile(path);
-  TemplateBuild build(path.string(), scene);
+  LoadSceneJson(scene, ReadJsonFile(path), path.string());
+}
+
+void LoadSceneJson(Scene& scene, const nlohmann::json& root, const std::string& file) {
+  TemplateBuild build(file, scene);
   build.isScene_ = true;
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     build.Fail("", "a scene needs an \"objects\" array");

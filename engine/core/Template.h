@@ -134,7 +134,9 @@ GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 
-/// Fills `scene` from a scene file. Throws DataError.
+/// Fills `scene` from a scene file. Throws DataError, leaving nothing behind.
 void LoadSceneFile(Scene& scene, const std::filesystem::path& path);
+/// Fills `scene` from a parsed scene document; `file` names it in errors. Throws DataError.
+void LoadSceneJson(Scene& scene, const nlohmann::json& root, const std::string& file);
 
 }  // namespace engine
