@@ -43,7 +43,7 @@ void BuildScene(int contents) {
     auto* r = go->AddComponent<engine::MeshRenderer>();
     r->shape = shapes[i % 4];
     r->size = {0.8f, 1.2f, 0.8f};
-    r->color = {0.2f + 0.003f * static_cast<float>(i), 0.5f, 0.8f, 1.0f};
+    r->materials[0].color = {0.2f + 0.003f * static_cast<float>(i), 0.5f, 0.8f, 1.0f};
   }
 
   GameObject* canvas = GameObject::Create("Canvas");

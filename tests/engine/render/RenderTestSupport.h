@@ -3,6 +3,7 @@
 // a 540 x 960 portrait surface, the size of the game's window.
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +29,7 @@ class OffscreenTest : public ::testing::Test {
     engine::EventSystem::current().Clear();
     engine::RegisterUIComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterParticleSystem();
     ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight})) << window.error();
     PinGraphicsLibraries();
     std::string error;
