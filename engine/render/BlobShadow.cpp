@@ -18,6 +18,8 @@ constexpr float kDefaultOpacity = 0.5f;
 constexpr float kDefaultFadeHeight = 4.0f;
 constexpr float kDefaultMaxDistance = 20.0f;
 constexpr float kRendererStartLift = 0.05f;
+// A renderer's blob reaches a little past its footprint, so that it shows around the shape.
+constexpr float kFootprintSpread = 1.3f;
 
 // One receiving sub-mesh, with what a downward ray needs.
 struct Receiver {
@@ -46,11 +48,10 @@ std::optional<Hit> RayBox(const Receiver& r, glm::vec3 origin, glm::vec3 directi
       continue;
     }
     float t0 = (lo[i] - o[i]) / d[i], t1 = (hi[i] - o[i]) / d[i];
-    float s = -1.0f;  // entering through the low face: its normal points down the axis
-    if (t0 > t1) {
-      std::swap(t0, t1);
-      s = 1.0f;
-    }
+    if (t0 > t1) std::swap(t0, t1);
+    // A ray going down the axis enters through the high face, whose normal points up it (this
+    // also holds for a plane, whose two faces coincide).
+    const float s = d[i] < 0.0f ? 1.0f : -1.0f;
     if (t0 > enter) {
       enter = t0;
       axis = i;
@@ -179,7 +180,7 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
         const glm::vec3 middle = (lo + hi) * 0.5f;
         // Start just above the bottom, so the renderer's own base is never in the way.
         casters.push_back({{middle.x, lo.y + kRendererStartLift, middle.z}, lo.y, {0, 0, 1},
-                           {hi.x - lo.x, hi.z - lo.z}, kDefaultOpacity, kDefaultFadeHeight, kDefaultMaxDistance,
+                           glm::vec2(hi.x - lo.x, hi.z - lo.z) * kFootprintSpread, kDefaultOpacity, kDefaultFadeHeight, kDefaultMaxDistance,
                            nullptr, r});
       }
     }
