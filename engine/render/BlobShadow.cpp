@@ -17,7 +17,6 @@ namespace {
 constexpr float kDefaultOpacity = 0.5f;
 constexpr float kDefaultFadeHeight = 4.0f;
 constexpr float kDefaultMaxDistance = 20.0f;
-constexpr float kRendererStartLift = 0.05f;
 // A renderer's blob reaches a little past its footprint, so that it shows around the shape.
 constexpr float kFootprintSpread = 1.3f;
 
@@ -178,8 +177,9 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
       RendererBounds(*r, lo, hi);
       if (lo.x <= hi.x) {
         const glm::vec3 middle = (lo + hi) * 0.5f;
-        // Start just above the bottom, so the renderer's own base is never in the way.
-        casters.push_back({{middle.x, lo.y + kRendererStartLift, middle.z}, lo.y, {0, 0, 1},
+        // Search from the middle (its own shapes are skipped), so that a shape sunk a little
+        // into the ground still finds it.
+        casters.push_back({middle, lo.y, {0, 0, 1},
                            glm::vec2(hi.x - lo.x, hi.z - lo.z) * kFootprintSpread, kDefaultOpacity, kDefaultFadeHeight, kDefaultMaxDistance,
                            nullptr, r});
       }

@@ -143,6 +143,14 @@ TEST_F(BlobShadowPlacement, ARendererThatCastsShadowsGetsABlobOfItsFootprint) {
   EXPECT_NEAR(blob->alpha, 0.5f * (1.0f - 1.0f / 4.0f), 1e-5f);  // its bottom is 1 m up
 }
 
+TEST_F(BlobShadowPlacement, AShapeSunkIntoTheGroundStillCastsOnIt) {
+  AddShape("Stump", PrimitiveType::Cylinder, {0, 0.4f, 0}, {1, 1, 1})->castShadows = true;  // 0.1 m under
+  const auto blob = OnlyBlob();
+  ASSERT_TRUE(blob);
+  EXPECT_NEAR(blob->point.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(blob->alpha, 0.5f, 1e-5f);  // on the ground: full darkness
+}
+
 // On screen: a camera looks down at 45 degrees on a grey ground with two lifted boxes, one
 // casting, one not, and two lifted balls nearer the camera, one with a BlobShadow, one
 // without. Nothing stands between the camera and the ground under each of them.
