@@ -67,15 +67,6 @@ std::vector<std::uint8_t> SoftSpot(int size) {
   return rgba;
 }
 
-struct Quad {
-  glm::vec3 position;
-  float size;
-  glm::vec4 color;
-  float depth;  // distance in front of the camera
-  GLuint texture;
-  ParticleBlend blend;
-};
-
 }  // namespace
 
 bool ParticleRenderer::Init(std::string& error) {
@@ -133,7 +124,8 @@ GLuint ParticleRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
 }
 
 int ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjection) {
-  std::vector<Quad> quads;
+  std::vector<Quad>& quads = quads_;
+  quads.clear();
   for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
     if (system->particleCount() == 0) continue;
     const auto* look = system->gameObject().GetComponent<ParticleSystemRenderer>();

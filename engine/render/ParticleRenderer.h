@@ -4,6 +4,7 @@
 // GL context. The depth test stays on (particles hide behind opaque shapes) but particles do
 // not write depth, so they never hide each other.
 #include "engine/render/GL.h"
+#include "engine/render/ParticleSystemRenderer.h"
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,14 @@ class ParticleRenderer {
     std::weak_ptr<Sprite> sprite;
     GLuint id = 0;
   };
+  struct Quad {
+    glm::vec3 position;
+    float size;
+    glm::vec4 color;
+    float depth;  // distance in front of the camera
+    GLuint texture;
+    ParticleBlend blend;
+  };
   GLuint TextureFor(const std::shared_ptr<Sprite>& sprite);
 
   GLuint program_ = 0;
@@ -37,7 +46,9 @@ class ParticleRenderer {
   std::size_t indexCapacity_ = 0;  // quads the index buffer holds
   GLuint defaultSprite_ = 0;
   std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
-  std::vector<float> vertices_;  // kept between frames to reuse its memory
+  // Kept between frames to reuse their memory.
+  std::vector<Quad> quads_;
+  std::vector<float> vertices_;
 };
 
 }  // namespace engine

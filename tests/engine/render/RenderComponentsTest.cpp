@@ -9,6 +9,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/ui/Sprite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,13 +98,19 @@ TEST_F(RenderComponentsTest, ASubMeshPastTheMaterialListUsesTheLastMaterial) {
 }
 
 TEST_F(RenderComponentsTest, ParticleLooksAndBlobShadowsComeFromData) {
+  engine::RegisterSpriteLoader();
   Load(R"({ "name": "Fx", "components": [ { "type": "ParticleSystemRenderer", "blendMode": "Additive" } ] },
+          { "name": "Smoke", "components": [ { "type": "ParticleSystemRenderer", "sprite": {"resource": "sprites/circle"} } ] },
           { "name": "Hero", "components": [ { "type": "BlobShadow", "size": [2, 1], "opacity": 0.3,
                                               "fadeHeight": 6, "startHeight": 1, "maxDistance": 8 } ] })");
   const auto* look = GameObject::Find("Fx")->GetComponent<engine::ParticleSystemRenderer>();
   ASSERT_NE(look, nullptr);
   EXPECT_EQ(look->blendMode, engine::ParticleBlend::Additive);
   EXPECT_EQ(look->sprite, nullptr);
+  const auto* smoke = GameObject::Find("Smoke")->GetComponent<engine::ParticleSystemRenderer>();
+  ASSERT_NE(smoke->sprite, nullptr);
+  EXPECT_GT(smoke->sprite->width(), 0);
+  EXPECT_EQ(smoke->blendMode, engine::ParticleBlend::Alpha);
   const auto* shadow = GameObject::Find("Hero")->GetComponent<engine::BlobShadow>();
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->size, glm::vec2(2, 1));
