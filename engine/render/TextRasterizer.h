@@ -4,12 +4,6 @@
 // seconds unused. The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
 // fonts/DejaVuSans.ttf under the assets folder, else the system's fonts-dejavu-core location.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
-//
-// Fallback: a text with a character its font lacks (DejaVu has no Chinese) is drawn whole
-// with the first fallback font that has every one of its characters, else with the one that
-// has the most. Fallbacks: the ARENA_FALLBACK_FONT setting, then the system's WenQuanYi Micro
-// Hei (fonts-wqy-microhei), then Noto Sans CJK. They carry Latin letters too, so a mixed line
-// stays in one typeface.
 #include "engine/render/GL.h"
 
 #include <filesystem>
@@ -39,6 +33,13 @@ class TextRasterizer {
   void EndFrame(int frame);
 
   static std::filesystem::path DefaultFontPath();
+
+  // Fallback: a text with a character its font lacks (DejaVu has no Chinese) is drawn whole
+  // with the first fallback font that has every one of its characters, else with the one that
+  // has the most. Fallbacks: the ARENA_FALLBACK_FONT setting, then the system's WenQuanYi
+  // Micro Hei (fonts-wqy-microhei), then Noto Sans CJK. They carry Latin letters too, so a
+  // mixed line stays in one typeface.
+
   /// The fallback font files that exist on this machine, in the order they are tried.
   static std::vector<std::filesystem::path> FallbackFontPaths();
   /// The font file `text` is drawn with ("" font = the default); empty when none opens.

@@ -1,6 +1,5 @@
 // One frame of the desktop renderer, off screen: 200 lit primitives and a canvas of 300
-// elements (images, fills and labels), against the same frame with no renderer attached; and
-// the scene effects: 200 primitives casting blob shadows on a ground, 500 particles.
+// elements (images, fills and labels), against the same frame with no renderer attached.
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -132,7 +131,8 @@ void BM_FrameWithoutRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutRenderer)->Unit(benchmark::kMillisecond);
 
-// What the effects frame holds besides the camera and a ground.
+// The scene effects: the 200 primitives on a ground, casting blob shadows on it, with 500
+// particles in the air. What the frame holds besides the camera, the shapes and the ground:
 enum Effects { kShadows = 1, kParticles = 2 };
 
 void BuildEffectsScene(int effects) {

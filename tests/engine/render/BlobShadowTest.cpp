@@ -1,6 +1,6 @@
 // Blob shadows: where each caster's blob lies (pure geometry, no GL), and on screen that a
 // blob darkens the ground under an object that asks for one and nowhere else.
-#include "RenderTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "engine/render/BlobShadow.h"
 
@@ -154,10 +154,10 @@ TEST_F(BlobShadowPlacement, AShapeSunkIntoTheGroundStillCastsOnIt) {
 // On screen: a camera looks down at 45 degrees on a grey ground with two lifted boxes, one
 // casting, one not, and two lifted balls nearer the camera, one with a BlobShadow, one
 // without. Nothing stands between the camera and the ground under each of them.
-class BlobShadowRenderTest : public OffscreenTest {
+class BlobShadowRenderTest : public SceneTest {
  protected:
   void SetUp() override {
-    OffscreenTest::SetUp();
+    SceneTest::SetUp();
     PlaceCamera({0, 6, -6}, {45, 0, 0});
     Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {30, 1, 30}, kGround);
     Shape("Casting", PrimitiveType::Cube, {-2, 1.5f, 0}, {1, 1, 1}, {0.9f, 0.3f, 0.2f, 1})->castShadows = true;

@@ -1,16 +1,16 @@
 // A renderer of several sub-meshes shows each in its own material, and a material changed at
 // run time shows in its own sub-mesh's pixels only. A camera looks straight down, so the tops
 // of the boxes face it and the light's share on them is known.
-#include "RenderTestSupport.h"
+#include "SceneTestSupport.h"
 
 using engine::PrimitiveType;
 
 namespace {
 
-class MaterialRenderTest : public OffscreenTest {
+class MaterialRenderTest : public SceneTest {
  protected:
   void SetUp() override {
-    OffscreenTest::SetUp();
+    SceneTest::SetUp();
     PlaceCamera({0, 10, 0}, {90, 0, 0});
     Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {30, 1, 30}, {0.6f, 0.6f, 0.6f, 1});
     // One renderer: a box on the left (the main shape) and a box on the right (its part).

@@ -2,7 +2,7 @@
 // their order far to near, the sprite's orientation, and hiding behind opaque shapes. A
 // camera looks straight down on a grey ground; particles stand still (no speed, no gravity,
 // long lives) at chosen points of a world-space emitter.
-#include "RenderTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "engine/core/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -15,10 +15,10 @@ using engine::PrimitiveType;
 
 namespace {
 
-class ParticleRenderTest : public OffscreenTest {
+class ParticleRenderTest : public SceneTest {
  protected:
   void SetUp() override {
-    OffscreenTest::SetUp();
+    SceneTest::SetUp();
     PlaceCamera({0, 10, 0}, {90, 0, 0});
     Shape("Ground", PrimitiveType::Plane, {0, 0, 0}, {30, 1, 30}, {0.6f, 0.6f, 0.6f, 1});
   }

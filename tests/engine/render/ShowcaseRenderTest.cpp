@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -14,10 +14,10 @@ using engine::GameObject;
 
 namespace {
 
-class ShowcaseRenderTest : public OffscreenTest {
+class ShowcaseRenderTest : public SceneTest {
  protected:
   void SetUp() override {
-    OffscreenTest::SetUp();
+    SceneTest::SetUp();
     ASSERT_TRUE(engine::SceneManager::LoadScene("showcase"));
     Frames(2);
   }

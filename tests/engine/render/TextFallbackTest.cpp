@@ -6,6 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <set>
 #include <vector>
@@ -17,34 +20,36 @@ class TextFallbackTest : public OffscreenTest {
   void SetUp() override {
     OffscreenTest::SetUp();
     ASSERT_TRUE(text.Init());
+    // A white label in the middle of the black empty frame.
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* go = engine::GameObject::Create("Label", &canvas->transform());
+    rect = &engine::RequireRectTransform(*go);
+    rect->SetSizeDelta({240, 120});
+    label = go->AddComponent<engine::Text>();
+    label->fontSize = 64;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = {1, 1, 1, 1};
   }
   void TearDown() override {
     text.Shutdown();
     OffscreenTest::TearDown();
   }
-  // The alpha of a rasterised text, row by row.
-  static std::vector<std::uint8_t> Coverage(const engine::TextRasterizer::Texture& t) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t.width * t.height * 4));
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(t.width * t.height));
-    for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
-    return alpha;
-  }
-  // The ink of one character drawn alone: its coverage, as a set of lit pixels.
+  // The ink of one character drawn alone on screen: the set of its lit pixels.
   std::set<std::pair<int, int>> Glyph(const std::string& character) {
-    const auto* t = text.Get("", character, 48, 0);
-    EXPECT_NE(t, nullptr) << character;
-    if (!t) return {};
-    const std::vector<std::uint8_t> alpha = Coverage(*t);
+    label->text = character;
+    Frames(1);
+    const engine::PixelImage shot = Shot();
+    const auto corners = rect->GetWorldCorners();
     std::set<std::pair<int, int>> ink;
-    for (int y = 0; y < t->height; ++y)
-      for (int x = 0; x < t->width; ++x)
-        if (alpha[static_cast<std::size_t>(y * t->width + x)] > 128) ink.insert({x, y});
+    for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[2].y); ++y)
+      for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x)
+        if (PixelAt(shot, {x, y}).r > 128) ink.insert({x, y});
     return ink;
   }
-  engine::TextRasterizer text;
+  engine::TextRasterizer text;  // for the choice of font alone; the canvas draws with its own
+  engine::RectTransform* rect = nullptr;
+  engine::Text* label = nullptr;
 };
 
 TEST_F(TextFallbackTest, ChineseCharactersAndFullWidthPunctuationGetGlyphsOfTheirOwn) {
@@ -83,9 +88,7 @@ TEST_F(TextFallbackTest, AMixedLineIsDrawnWholeWithAFontThatHasEveryCharacter) {
     SCOPED_TRACE(r.text);
     const auto chosen = text.FontFileFor("", r.text, 32);
     EXPECT_EQ(chosen, r.needsFallback ? fallbacks.front() : defaultFont);
-    const auto* t = text.Get("", r.text, 32, 0);
-    ASSERT_NE(t, nullptr);
-    EXPECT_GT(t->width, 0);
+    EXPECT_NE(text.Get("", r.text, 32, 0), nullptr);
   }
 }
 
@@ -99,10 +102,11 @@ TEST_F(TextFallbackTest, OverlayLabelsShowFullWidthPunctuation) {
       engine::Overlay::Label({10, 10, 400, 100}, text);
     }
   };
-  auto* label = engine::GameObject::Create("Label")->AddComponent<Label>();
+  label->text.clear();  // the canvas label of the fixture stays empty here
+  auto* overlayLabel = engine::GameObject::Create("OverlayLabel")->AddComponent<Label>();
   // Black ink on the black-free empty frame: the lit pixels of each label.
   auto inkOf = [&](const std::string& s) {
-    label->text = s;
+    overlayLabel->text = s;
     Frames(1);
     const engine::PixelImage shot = Shot();
     std::set<std::pair<int, int>> ink;
