@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -117,8 +118,7 @@ struct Caster {
   glm::vec3 forward;    // in world space
   glm::vec2 size;
   float opacity, fadeHeight, maxDistance;
-  const GameObject* ownTree;      // receivers inside it are skipped (BlobShadow)
-  const MeshRenderer* ownRenderer;  // or this one (castShadows)
+  const GameObject* ownTree;  // its own shapes: they receive none of its blob
 };
 
 // The world box around every sub-mesh of a renderer: its footprint and its bottom.
@@ -167,7 +167,7 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
     const glm::vec3 at = t.position();
     casters.push_back({at + glm::vec3(0, s->startHeight, 0), at.y, Forward(t),
                        s->size * glm::vec2(std::abs(scale.x), std::abs(scale.z)), s->opacity, s->fadeHeight,
-                       s->maxDistance, &s->gameObject(), nullptr});
+                       s->maxDistance, &s->gameObject()});
   }
   std::vector<Receiver> receivers;
   for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
@@ -179,9 +179,8 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
         const glm::vec3 middle = (lo + hi) * 0.5f;
         // Search from the middle (its own shapes are skipped), so that a shape sunk a little
         // into the ground still finds it.
-        casters.push_back({middle, lo.y, {0, 0, 1},
-                           glm::vec2(hi.x - lo.x, hi.z - lo.z) * kFootprintSpread, kDefaultOpacity, kDefaultFadeHeight, kDefaultMaxDistance,
-                           nullptr, r});
+        casters.push_back({middle, lo.y, {0, 0, 1}, glm::vec2(hi.x - lo.x, hi.z - lo.z) * kFootprintSpread,
+                           kDefaultOpacity, kDefaultFadeHeight, kDefaultMaxDistance, &r->gameObject()});
       }
     }
     if (!r->receiveShadows) continue;
@@ -201,8 +200,7 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
   for (const Caster& c : casters) {
     std::optional<Hit> nearest;
     for (const Receiver& r : receivers) {
-      if (r.renderer == c.ownRenderer) continue;
-      if (c.ownTree && IsWithin(r.renderer->transform(), *c.ownTree)) continue;
+      if (IsWithin(r.renderer->transform(), *c.ownTree)) continue;
       const std::optional<Hit> hit = Cast(r, c.origin, down);
       if (hit && hit->distance <= c.maxDistance && (!nearest || hit->distance < nearest->distance)) nearest = hit;
     }

@@ -6,9 +6,10 @@
 // Casters: an object with a BlobShadow component (one blob for the whole object, e.g. a
 // character built from many shapes), or a MeshRenderer with `castShadows` (a blob sized by the
 // renderer's footprint). Receivers: the opaque Cube, Plane, Cylinder and Mesh sub-meshes of
-// enabled MeshRenderers that `receiveShadows` (the default), except the caster's own. Spheres
-// and capsules receive none (a flat blob cannot lie on them). The blob lies on the first
-// receiver surface straight below the caster, within `maxDistance`, turned to that surface.
+// enabled MeshRenderers that `receiveShadows` (the default), except those of the caster's own
+// object and its children. Spheres and capsules receive none (a flat blob cannot lie on them).
+// The blob lies on the first receiver surface straight below the caster, within
+// `maxDistance`, turned to that surface.
 //
 //   { "type": "BlobShadow", "size": [1.2, 1.2], "opacity": 0.5, "fadeHeight": 4,
 //     "startHeight": 0.5, "maxDistance": 20 }
@@ -21,12 +22,9 @@
 
 #include <glm/glm.hpp>
 
-#include <optional>
 #include <vector>
 
 namespace engine {
-
-class MeshRenderer;
 
 class BlobShadow : public Behaviour {
  public:

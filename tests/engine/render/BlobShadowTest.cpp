@@ -119,6 +119,15 @@ TEST_F(BlobShadowPlacement, TheCastersOwnShapesReceiveNone) {
   EXPECT_NEAR(blob->point.y, 0.0f, 1e-4f);
 }
 
+TEST_F(BlobShadowPlacement, ACastingRenderersChildShapesReceiveNone) {
+  auto* shell = AddShape("Shell", PrimitiveType::Cube, {0, 1, 0}, {1, 1, 1});
+  shell->castShadows = true;
+  AddShape("Foot", PrimitiveType::Cube, {0, 0.55f, 0}, {0.4f, 0.1f, 0.4f}, &shell->transform());
+  const auto blob = OnlyBlob();
+  ASSERT_TRUE(blob);
+  EXPECT_NEAR(blob->point.y, 0.0f, 1e-4f);
+}
+
 TEST_F(BlobShadowPlacement, OnASlopeTheBlobTurnsToTheSurface) {
   // A ramp rising 1 m over 2 m along +Z.
   auto* ramp = AddShape("Ramp", PrimitiveType::Mesh, {-1, 0, -1}, {1, 1, 1});
