@@ -6,6 +6,7 @@
 #include "engine/core/ParticleSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -190,6 +191,20 @@ BENCHMARK(BM_FrameWithEffects)
     ->Arg(kShadows | kParticles)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The blob placement alone (no GL): every caster searches every receiver below it.
+void BM_PlaceShadowBlobs(benchmark::State& state) {
+  BuildEffectsScene(kShadows);
+  std::size_t blobs = 0;
+  for (auto _ : state) {
+    const auto placed = engine::CollectShadowBlobs();
+    blobs = placed.size();
+    benchmark::DoNotOptimize(placed.data());
+  }
+  state.counters["blobs"] = static_cast<double>(blobs);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_PlaceShadowBlobs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
