@@ -9,6 +9,8 @@ PACKAGES=(
   # window, GL, input, audio, text
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev libimgui-dev libglm-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  # Chinese text and full-width punctuation (fallback for what DejaVu lacks)
+  fonts-wqy-microhei
   # physics and navigation
   libbullet-dev librecast-dev
   # data, storage, logging

@@ -14,7 +14,32 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kPi = 3.14159265358979f;
+
+// Keys spread evenly over [0, 1], blended linearly.
+template <class T>
+T SampleKeys(const std::vector<T>& keys, float t) {
+  if (keys.size() == 1) return keys.front();
+  const float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(keys.size() - 1);
+  const std::size_t i = std::min(static_cast<std::size_t>(at), keys.size() - 2);
+  const float f = at - static_cast<float>(i);
+  return keys[i] + (keys[i + 1] - keys[i]) * f;
+}
+
+float LifeFraction(const Particle& p) { return p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f; }
 }  // namespace
+
+glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
+  return colorOverLifetime.empty() ? p.color : p.color * SampleKeys(colorOverLifetime, LifeFraction(p));
+}
+
+float ParticleSystem::SizeOf(const Particle& p) const {
+  return sizeOverLifetime.empty() ? p.size : p.size * SampleKeys(sizeOverLifetime, LifeFraction(p));
+}
+
+glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
+  if (simulationSpace == ParticleSpace::World) return p.position;
+  return glm::vec3(transform().localToWorldMatrix() * glm::vec4(p.position, 1.0f));
+}
 
 void ParticleSystem::Play() {
   // A system whose emission has ended (a one-off effect whose last particles are still out)
@@ -123,6 +148,10 @@ void RegisterParticleSystem() {
     nonNegative("burstCount", ps.burstCount);
     nonNegative("maxParticles", ps.maxParticles);
     f.Get("shapeAngle", ps.shapeAngle);
+    f.Get("colorOverLifetime", ps.colorOverLifetime);
+    f.Get("sizeOverLifetime", ps.sizeOverLifetime);
+    for (float key : ps.sizeOverLifetime)
+      if (key < 0.0f) f.Fail("sizeOverLifetime", "sizes must not be negative");
     if (f.Has("simulationSpace")) {
       std::string space;
       f.Get("simulationSpace", space);

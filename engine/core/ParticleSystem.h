@@ -6,6 +6,11 @@
 // forward (+Z) axis at `startSpeed`, with `startSize` and `startColor`; it lives
 // `startLifetime` seconds and falls with 9.81 m/s^2 times `gravityModifier`.
 // Particles live in the emitter's local space (they move with it) or in world space.
+// Over its life a particle's colour is startColor times `colorOverLifetime` and its size
+// startSize times `sizeOverLifetime`: each a list of keys spread evenly from birth (first key)
+// to death (last key), linearly blended between keys; an empty list changes nothing.
+// How particles look on screen (sprite, blending) is the renderer's: see
+// engine/render/ParticleSystemRenderer.h.
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -41,6 +46,14 @@ class ParticleSystem : public Component {
   int maxParticles = 1000;
   float shapeAngle = 25.0f;
   ParticleSpace simulationSpace = ParticleSpace::Local;
+  std::vector<glm::vec4> colorOverLifetime;
+  std::vector<float> sizeOverLifetime;
+
+  /// The particle's colour and size now, with the over-lifetime keys applied.
+  glm::vec4 ColorOf(const Particle& p) const;
+  float SizeOf(const Particle& p) const;
+  /// Where a particle is in world space (local particles move with the emitter).
+  glm::vec3 WorldPosition(const Particle& p) const;
 
   /// Starts a new cycle from time 0 unless it is emitting already (a system that has stopped
   /// emitting, by Stop or at the end of its duration, starts again).
@@ -79,7 +92,8 @@ class ParticleSystem : public Component {
 };
 
 /// Makes "ParticleSystem" available to templates; its fields are the public members above
-/// ("simulationSpace": "Local" or "World").
+/// ("simulationSpace": "Local" or "World"; "colorOverLifetime": [[r,g,b,a], ...];
+/// "sizeOverLifetime": [1, 0.5, ...]).
 void RegisterParticleSystem();
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/OverlayRenderer.h"
 
+#include "engine/render/TextRasterizer.h"
+
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -34,6 +36,14 @@ bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::files
     font_ = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels);
   if (font_) {
     fontBaseSize_ = kFontPixels;
+    // Chinese and full-width punctuation (the "：" of log lines) from the fallback font, merged
+    // into the same font so a line mixes them freely.
+    if (const auto fallbacks = TextRasterizer::FallbackFontPaths(); !fallbacks.empty()) {
+      ImFontConfig merge;
+      merge.MergeMode = true;
+      io.Fonts->AddFontFromFileTTF(fallbacks.front().string().c_str(), kFontPixels, &merge,
+                                   io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+    }
   } else {
     font_ = io.Fonts->AddFontDefault();
     fontBaseSize_ = 13.0f;

@@ -62,7 +62,11 @@ void Renderer::DrawFrame() {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   stats_ = FrameStats{};
-  if (camera) stats_.shapes = scene_.Draw(*camera, lighting);
+  if (camera) {
+    stats_.shapes = scene_.Draw(*camera, lighting);
+    stats_.shadows = scene_.lastShadows();
+    stats_.particles = scene_.lastParticles();
+  }
   const CanvasRenderer::Counts ui = canvas_.Draw(width, height, text_);
   stats_.uiElements = ui.elements;
   stats_.uiBatches = ui.batches;

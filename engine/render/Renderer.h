@@ -42,6 +42,8 @@ class Renderer final : public EngineSystem {
 
   struct FrameStats {
     int shapes = 0;
+    int shadows = 0;
+    int particles = 0;
     int uiElements = 0;
     int uiBatches = 0;
   };

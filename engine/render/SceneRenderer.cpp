@@ -88,6 +88,7 @@ void SceneRenderer::Release(GpuMesh& mesh) {
 bool SceneRenderer::Init(std::string& error) {
   program_ = gl::BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
+  if (!shadows_.Init(error) || !particles_.Init(error)) return false;  // Shutdown frees what was made
   uModel_ = glGetUniformLocation(program_, "uModel");
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uNormal_ = glGetUniformLocation(program_, "uNormal");
@@ -111,6 +112,8 @@ void SceneRenderer::Shutdown() {
   custom_.clear();
   if (program_) glDeleteProgram(program_);
   program_ = 0;
+  shadows_.Shutdown();
+  particles_.Shutdown();
 }
 
 void SceneRenderer::Forget(const Object& object) {
@@ -122,14 +125,14 @@ void SceneRenderer::Forget(const Object& object) {
   }
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r) {
-  switch (r.shape) {
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(const MeshRenderer& r, const MeshPart& part) {
+  switch (part.shape) {
     case PrimitiveType::Cube: return cube_;
     case PrimitiveType::Sphere: return sphere_;
     case PrimitiveType::Cylinder: return cylinder_;
     case PrimitiveType::Plane: return plane_;
     case PrimitiveType::Capsule: {
-      const float proportion = std::clamp(CapsuleProportion(r), 1.0f, 100.0f);
+      const float proportion = std::clamp(CapsuleProportion(part.size), 1.0f, 100.0f);
       const int key = static_cast<int>(std::lround(proportion * 100.0f));
       auto it = capsules_.find(key);
       if (it == capsules_.end())
@@ -153,14 +156,25 @@ int SceneRenderer::Draw(const Camera& camera, const Lighting& light) {
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const glm::vec3 eye = camera.transform().position();
 
-  std::vector<const MeshRenderer*> opaque, blended;
+  // One entry per sub-mesh: its material decides whether it is opaque or blended.
+  struct Item {
+    const MeshRenderer* renderer;
+    int subMesh;
+    glm::vec3 position;
+  };
+  std::vector<Item> opaque, blended;
   for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || r->color.a <= 0.0f) continue;
-    (r->color.a < 1.0f ? blended : opaque).push_back(r);
+    if (!r->enabled()) continue;
+    for (int i = 0; i < r->subMeshCount(); ++i) {
+      const float alpha = r->MaterialFor(i).color.a;
+      if (alpha <= 0.0f) continue;
+      const glm::vec3 at = r->transform().localToWorldMatrix() * glm::vec4(r->SubMesh(i).center, 1.0f);
+      (alpha < 1.0f ? blended : opaque).push_back({r, i, at});
+    }
   }
   // Blended shapes far to near, so nearer ones cover farther ones.
-  std::sort(blended.begin(), blended.end(), [&](const MeshRenderer* a, const MeshRenderer* b) {
-    return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
+  std::sort(blended.begin(), blended.end(), [&](const Item& a, const Item& b) {
+    return glm::distance(a.position, eye) > glm::distance(b.position, eye);
   });
 
   glEnable(GL_DEPTH_TEST);
@@ -174,28 +188,34 @@ int SceneRenderer::Draw(const Camera& camera, const Lighting& light) {
   glUniform1f(uAmbient_, light.ambient);
   glUniform1f(uIntensity_, light.intensity);
 
-  auto drawOne = [&](const MeshRenderer& r) {
-    const GpuMesh& mesh = MeshFor(r);
+  int drawn = 0;
+  auto drawOne = [&](const Item& item) {
+    const MeshRenderer& r = *item.renderer;
+    const GpuMesh& mesh = MeshFor(r, r.SubMesh(item.subMesh));
     if (!mesh.count) return;
-    const glm::mat4 model = r.transform().localToWorldMatrix() * r.ShapeMatrix();
+    const glm::mat4 model = r.transform().localToWorldMatrix() * r.ShapeMatrix(item.subMesh);
     if (std::abs(glm::determinant(glm::mat3(model))) < 1e-12f) return;  // scaled to nothing
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(uColor_, 1, glm::value_ptr(r.color));
+    glUniform4fv(uColor_, 1, glm::value_ptr(r.MaterialFor(item.subMesh).color));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    ++drawn;
   };
   glDisable(GL_BLEND);
-  for (const MeshRenderer* r : opaque) drawOne(*r);
+  for (const Item& item : opaque) drawOne(item);
+  shadowsDrawn_ = shadows_.Draw(viewProjection);
+  glUseProgram(program_);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const MeshRenderer* r : blended) drawOne(*r);
+  for (const Item& item : blended) drawOne(item);
   glDepthMask(GL_TRUE);
+  particlesDrawn_ = particles_.Draw(camera.worldToCameraMatrix(), viewProjection);
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
-  return static_cast<int>(opaque.size() + blended.size());
+  return drawn;
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
-// Draws every enabled MeshRenderer of the loaded scenes through a camera, lit by one
-// directional light plus ambient light. Internal to engine/render; needs a current GL context.
+// Draws the loaded scenes through a camera: every enabled MeshRenderer's opaque sub-meshes,
+// lit by one directional light plus ambient light, then the blob shadows on them, then the
+// blended sub-meshes far to near, then the particles far to near. Internal to engine/render;
+// needs a current GL context.
 #include "engine/render/GL.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "engine/render/ShadowRenderer.h"
 
 #include <glm/glm.hpp>
 
@@ -15,6 +19,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+struct MeshPart;
 class Object;
 
 struct Lighting {
@@ -28,9 +33,12 @@ class SceneRenderer {
  public:
   bool Init(std::string& error);
   void Shutdown();
-  /// Returns the number of shapes drawn.
+  /// Returns the number of shapes (sub-meshes) drawn.
   int Draw(const Camera& camera, const Lighting& light);
   void Forget(const Object& object);
+  /// What the last Draw put on screen besides shapes.
+  int lastShadows() const { return shadowsDrawn_; }
+  int lastParticles() const { return particlesDrawn_; }
 
  private:
   struct GpuMesh {
@@ -43,7 +51,7 @@ class SceneRenderer {
   };
   static GpuMesh Upload(const MeshData& data);
   static void Release(GpuMesh& mesh);
-  const GpuMesh& MeshFor(const MeshRenderer& renderer);
+  const GpuMesh& MeshFor(const MeshRenderer& renderer, const MeshPart& part);
 
   GLuint program_ = 0;
   GLint uModel_ = -1, uViewProjection_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uEye_ = -1, uAmbient_ = -1,
@@ -51,6 +59,9 @@ class SceneRenderer {
   GpuMesh cube_, sphere_, cylinder_, plane_;
   std::map<int, GpuMesh> capsules_;  // by proportion in hundredths
   std::unordered_map<const MeshRenderer*, CustomMesh> custom_;
+  ShadowRenderer shadows_;
+  ParticleRenderer particles_;
+  int shadowsDrawn_ = 0, particlesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,52 @@ void WarnOnce(const std::string& message) {
   if (said.insert(message).second) Log::Warning(message);
 }
 
+// The characters of UTF-8 text that need a glyph (line breaks and tabs need none). A broken
+// sequence stands for one U+FFFD.
+std::vector<Uint32> CodePoints(const std::string& text) {
+  std::vector<Uint32> out;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char lead = s[i];
+    int length = 1;
+    Uint32 cp = lead;
+    if (lead >= 0xF5) {
+      length = 0;  // no character starts with these
+    } else if (lead >= 0xF0) {
+      length = 4;
+      cp = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      cp = lead & 0x0Fu;
+    } else if (lead >= 0xC2) {
+      length = 2;
+      cp = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+      length = 0;  // a stray continuation byte or an overlong lead
+    }
+    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= n;
+    for (int k = 1; ok && k < length; ++k) {
+      if ((s[i + static_cast<std::size_t>(k)] & 0xC0u) != 0x80u) ok = false;
+      cp = (cp << 6) | (s[i + static_cast<std::size_t>(k)] & 0x3Fu);
+    }
+    if (!ok) {
+      out.push_back(0xFFFDu);
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(length);
+    if (cp != '\n' && cp != '\r' && cp != '\t') out.push_back(cp);
+  }
+  return out;
+}
+
+int GlyphsProvided(TTF_Font* font, const std::vector<Uint32>& codePoints) {
+  int count = 0;
+  for (Uint32 cp : codePoints) count += TTF_GlyphIsProvided32(font, cp) ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
 std::filesystem::path TextRasterizer::DefaultFontPath() {
@@ -30,12 +76,25 @@ std::filesystem::path TextRasterizer::DefaultFontPath() {
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Debian's fonts-dejavu-core
 }
 
+std::vector<std::filesystem::path> TextRasterizer::FallbackFontPaths() {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* setting = std::getenv("ARENA_FALLBACK_FONT"); setting && *setting) candidates.emplace_back(setting);
+  candidates.emplace_back("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");          // fonts-wqy-microhei
+  candidates.emplace_back("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");  // fonts-noto-cjk
+  std::vector<std::filesystem::path> present;
+  std::error_code ec;
+  for (const auto& path : candidates)
+    if (std::filesystem::is_regular_file(path, ec)) present.push_back(path);
+  return present;
+}
+
 bool TextRasterizer::Init() {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     WarnOnce(std::string("Text disabled: ") + TTF_GetError());
     return false;
   }
   defaultFont_ = DefaultFontPath();
+  fallbacks_ = FallbackFontPaths();
   ready_ = true;
   return true;
 }
@@ -49,10 +108,40 @@ void TextRasterizer::Shutdown() {
   ready_ = false;
 }
 
-TTF_Font* TextRasterizer::Font(const std::string& fontFile, int pixelSize) {
-  const auto key = std::make_pair(fontFile, pixelSize);
+std::filesystem::path TextRasterizer::PathOf(const std::string& fontFile) const {
+  return fontFile.empty() ? defaultFont_ : Application::dataPath() / fontFile;
+}
+
+std::filesystem::path TextRasterizer::Covering(const std::filesystem::path& primary, const std::string& text,
+                                               int pixelSize) {
+  TTF_Font* font = Font(primary, pixelSize);
+  const std::vector<Uint32> codePoints = CodePoints(text);
+  const int needed = static_cast<int>(codePoints.size());
+  int best = font ? GlyphsProvided(font, codePoints) : -1;
+  if (best == needed) return primary;
+  std::filesystem::path chosen = font ? primary : std::filesystem::path();
+  for (const auto& path : fallbacks_) {
+    TTF_Font* fallback = Font(path, pixelSize);
+    if (!fallback) continue;
+    const int provided = GlyphsProvided(fallback, codePoints);
+    if (provided > best) {
+      best = provided;
+      chosen = path;
+    }
+    if (provided == needed) break;
+  }
+  return chosen;
+}
+
+std::filesystem::path TextRasterizer::FontFileFor(const std::string& fontFile, const std::string& text,
+                                                  int pixelSize) {
+  if (!ready_ || pixelSize <= 0) return {};
+  return Covering(PathOf(fontFile), text, pixelSize);
+}
+
+TTF_Font* TextRasterizer::Font(const std::filesystem::path& path, int pixelSize) {
+  const auto key = std::make_pair(path.string(), pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::filesystem::path path = fontFile.empty() ? defaultFont_ : Application::dataPath() / fontFile;
   TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
   if (!font) WarnOnce("Text disabled for font " + path.string() + ": " + TTF_GetError());
   fonts_[key] = font;
@@ -67,7 +156,8 @@ const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, 
     it->second.lastUsedFrame = frame_;
     return &it->second;
   }
-  TTF_Font* font = Font(fontFile, pixelSize);
+  const std::filesystem::path path = Covering(PathOf(fontFile), text, pixelSize);
+  TTF_Font* font = path.empty() ? nullptr : Font(path, pixelSize);
   if (!font) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   // A wrap width of 0 breaks lines at newlines only.

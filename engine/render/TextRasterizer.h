@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -33,12 +34,27 @@ class TextRasterizer {
 
   static std::filesystem::path DefaultFontPath();
 
+  // Fallback: a text with a character its font lacks (DejaVu has no Chinese) is drawn whole
+  // with the first fallback font that has every one of its characters, else with the one that
+  // has the most. Fallbacks: the ARENA_FALLBACK_FONT setting, then the system's WenQuanYi
+  // Micro Hei (fonts-wqy-microhei), then Noto Sans CJK. They carry Latin letters too, so a
+  // mixed line stays in one typeface.
+
+  /// The fallback font files that exist on this machine, in the order they are tried.
+  static std::vector<std::filesystem::path> FallbackFontPaths();
+  /// The font file `text` is drawn with ("" font = the default); empty when none opens.
+  std::filesystem::path FontFileFor(const std::string& fontFile, const std::string& text, int pixelSize);
+
  private:
-  TTF_Font* Font(const std::string& fontFile, int pixelSize);
+  TTF_Font* Font(const std::filesystem::path& path, int pixelSize);
+  std::filesystem::path PathOf(const std::string& fontFile) const;
+  /// The font of `primary` or a fallback that can show the most of `text`.
+  std::filesystem::path Covering(const std::filesystem::path& primary, const std::string& text, int pixelSize);
 
   bool ready_ = false;
   std::filesystem::path defaultFont_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::vector<std::filesystem::path> fallbacks_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by path and size
   std::map<std::tuple<std::string, std::string, int, int>, Texture> textures_;
   int frame_ = 0;
 };

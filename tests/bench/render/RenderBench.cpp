@@ -3,9 +3,13 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/GL.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
@@ -43,7 +47,7 @@ void BuildScene(int contents) {
     auto* r = go->AddComponent<engine::MeshRenderer>();
     r->shape = shapes[i % 4];
     r->size = {0.8f, 1.2f, 0.8f};
-    r->color = {0.2f + 0.003f * static_cast<float>(i), 0.5f, 0.8f, 1.0f};
+    r->materials[0].color = {0.2f + 0.003f * static_cast<float>(i), 0.5f, 0.8f, 1.0f};
   }
 
   GameObject* canvas = GameObject::Create("Canvas");
@@ -127,6 +131,80 @@ void BM_FrameWithoutRenderer(benchmark::State& state) {
   if (ctx.ok) ctx.ok = engine::Renderer::Instance().Attach(ctx.window, ctx.error);
 }
 BENCHMARK(BM_FrameWithoutRenderer)->Unit(benchmark::kMillisecond);
+
+// The scene effects: the 200 primitives on a ground, casting blob shadows on it, with 500
+// particles in the air. What the frame holds besides the camera, the shapes and the ground:
+enum Effects { kShadows = 1, kParticles = 2 };
+
+void BuildEffectsScene(int effects) {
+  BuildScene(kShapesOnly);
+  GameObject* ground = GameObject::Create("Ground");
+  auto* plane = ground->AddComponent<engine::MeshRenderer>();
+  plane->shape = engine::PrimitiveType::Plane;
+  plane->size = {40, 1, 40};
+  for (engine::MeshRenderer* r : engine::FindObjectsOfType<engine::MeshRenderer>())
+    if (r != plane) r->castShadows = (effects & kShadows) != 0;
+  if (!(effects & kParticles)) return;
+  // Five looping emitters of 100 live particles each (rate x lifetime), two of them additive.
+  for (int i = 0; i < 5; ++i) {
+    GameObject* go = GameObject::Create("Fx" + std::to_string(i));
+    go->transform().SetPosition({static_cast<float>(i) * 4.0f - 8.0f, 0.5f, 6.0f});
+    go->transform().SetEulerAngles({-90, 0, 0});
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->rateOverTime = 100.0f;
+    ps->startLifetime = 1.0f;
+    ps->startSpeed = 2.0f;
+    ps->startSize = 0.4f;
+    ps->maxParticles = 100;
+    ps->colorOverLifetime = {{1, 1, 1, 1}, {1, 0.5f, 0.2f, 0}};
+    ps->sizeOverLifetime = {1.0f, 0.3f};
+    ps->Emit(100);
+    go->AddComponent<engine::ParticleSystemRenderer>()->blendMode =
+        i % 2 ? engine::ParticleBlend::Additive : engine::ParticleBlend::Alpha;
+  }
+}
+
+void BM_FrameWithEffects(benchmark::State& state) {
+  Offscreen& ctx = Context();
+  if (!ctx.ok) {
+    state.SkipWithError(("no off-screen GL context: " + ctx.error).c_str());
+    return;
+  }
+  BuildEffectsScene(static_cast<int>(state.range(0)));
+  engine::Engine::Step(1.0f / 60.0f);
+  glFinish();
+  for (auto _ : state) {
+    engine::Engine::Step(1.0f / 60.0f);
+    glFinish();
+  }
+  const auto stats = engine::Renderer::Instance().lastFrame();
+  state.counters["shapes"] = stats.shapes;
+  state.counters["shadows"] = stats.shadows;
+  state.counters["particles"] = stats.particles;
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_FrameWithEffects)
+    ->ArgName("effects")  // 0: 200 shapes and a ground, 1: with shadows, 2: with 500 particles, 3: both
+    ->Arg(0)
+    ->Arg(kShadows)
+    ->Arg(kParticles)
+    ->Arg(kShadows | kParticles)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// The blob placement alone (no GL): every caster searches every receiver below it.
+void BM_PlaceShadowBlobs(benchmark::State& state) {
+  BuildEffectsScene(kShadows);
+  std::size_t blobs = 0;
+  for (auto _ : state) {
+    const auto placed = engine::CollectShadowBlobs();
+    blobs = placed.size();
+    benchmark::DoNotOptimize(placed.data());
+  }
+  state.counters["blobs"] = static_cast<double>(blobs);
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_PlaceShadowBlobs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

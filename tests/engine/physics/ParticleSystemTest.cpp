@@ -184,12 +184,61 @@ TEST_F(ParticleSystemTest, TemplatesSetTheFieldsAndRejectBadOnes) {
   EXPECT_EQ(ps->particleCount(), 12);
 
   for (const char* bad : {R"({"type": "ParticleSystem", "burstCount": -1})",
-                          R"({"type": "ParticleSystem", "simulationSpace": "Screen"})"}) {
+                          R"({"type": "ParticleSystem", "simulationSpace": "Screen"})",
+                          R"({"type": "ParticleSystem", "sizeOverLifetime": [1, -0.5]})",
+                          R"({"type": "ParticleSystem", "colorOverLifetime": [[1, 1]]})"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(engine::Instantiate(engine::Template(
                      nlohmann::json::parse(std::string(R"({"components": [)") + bad + "]}"), "bad.json")),
                  engine::DataError);
   }
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirKeysOverALifetime) {
+  ParticleSystem* ps = System();
+  ps->startColor = {1.0f, 0.5f, 0.2f, 1.0f};
+  ps->startSize = 2.0f;
+  ps->colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0.5f}, {0, 0, 0, 0}};
+  ps->sizeOverLifetime = {1.0f, 0.0f};
+  engine::Particle p;
+  p.color = ps->startColor;
+  p.size = ps->startSize;
+  p.lifetime = 2.0f;
+  struct Row {
+    float age;
+    glm::vec4 color;
+    float size;
+  } rows[] = {
+      {0.0f, {1.0f, 0.5f, 0.2f, 1.0f}, 2.0f},     // the first key at birth
+      {0.5f, {1.0f, 0.5f, 0.2f, 0.75f}, 1.5f},    // between the first two keys
+      {1.0f, {1.0f, 0.5f, 0.2f, 0.5f}, 1.0f},     // on the middle key
+      {1.5f, {0.5f, 0.25f, 0.1f, 0.25f}, 0.5f},   // between the last two
+      {2.0f, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f},     // the last key at death
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.age);
+    p.age = r.age;
+    const glm::vec4 c = ps->ColorOf(p);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], r.color[i], 1e-5f) << "channel " << i;
+    EXPECT_NEAR(ps->SizeOf(p), r.size, 1e-5f);
+  }
+  // No keys, or one key: no change over time, or the same change all along.
+  ps->colorOverLifetime.clear();
+  ps->sizeOverLifetime = {0.5f};
+  p.age = 1.7f;
+  EXPECT_EQ(ps->ColorOf(p), ps->startColor);
+  EXPECT_FLOAT_EQ(ps->SizeOf(p), 1.0f);
+}
+
+TEST_F(ParticleSystemTest, WorldPositionFollowsALocalEmitter) {
+  ParticleSystem* ps = System();
+  ps->startSpeed = 0.0f;
+  ps->transform().SetPosition({1, 2, 3});
+  ps->Emit(1);
+  ps->transform().SetPosition({4, 2, 3});
+  EXPECT_EQ(ps->WorldPosition(ps->particles()[0]), glm::vec3(4, 2, 3));
+  ps->simulationSpace = ParticleSpace::World;
+  EXPECT_EQ(ps->WorldPosition(ps->particles()[0]), glm::vec3(0, 0, 0));  // stored as it is
 }
 
 }  // namespace

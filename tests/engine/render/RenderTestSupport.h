@@ -45,7 +45,12 @@ class OffscreenTest : public ::testing::Test {
   static engine::PixelImage Shot() { return engine::Renderer::Instance().ReadPixels(); }
   // A screen point (bottom-left origin) as a pixel of the image (top row first).
   static glm::u8vec4 PixelAt(const engine::PixelImage& image, glm::vec2 screen) {
-    return image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+    const int x = static_cast<int>(screen.x), y = image.height - 1 - static_cast<int>(screen.y);
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+      ADD_FAILURE() << "point (" << screen.x << ", " << screen.y << ") is off the screen";
+      return {};
+    }
+    return image.At(x, y);
   }
 
   engine::Window window;

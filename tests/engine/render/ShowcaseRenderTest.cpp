@@ -1,4 +1,4 @@
-#include "RenderTestSupport.h"
+#include "SceneTestSupport.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -14,10 +14,10 @@ using engine::GameObject;
 
 namespace {
 
-class ShowcaseRenderTest : public OffscreenTest {
+class ShowcaseRenderTest : public SceneTest {
  protected:
   void SetUp() override {
-    OffscreenTest::SetUp();
+    SceneTest::SetUp();
     ASSERT_TRUE(engine::SceneManager::LoadScene("showcase"));
     Frames(2);
   }
@@ -166,6 +166,54 @@ TEST_F(ShowcaseRenderTest, AMouseClickOnTheWindowPressesTheButton) {
   SDL_PushEvent(&f);
   window.PumpEvents(engine::EventSystem::current());
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ShowcaseRenderTest, TheSparksBrightenTheirCornerOfTheArena) {
+  GameObject* sparks = GameObject::Find("Sparks");
+  ASSERT_NE(sparks, nullptr);
+  Frames(30);  // half a second of the running effect
+  EXPECT_GT(engine::Renderer::Instance().lastFrame().particles, 10);
+  const engine::PixelImage lit = Shot();
+  sparks->SetActive(false);
+  Frames(1);
+  const engine::PixelImage dark = Shot();
+  // Around the emitter and above it, where the sparks rise.
+  const engine::Camera& camera = *engine::Camera::main();
+  const glm::vec3 base = sparks->transform().position();
+  const glm::vec2 lo(camera.WorldToScreenPoint(base + glm::vec3(-1.0f, 0, 0)));
+  const glm::vec2 hi(camera.WorldToScreenPoint(base + glm::vec3(1.0f, 2.0f, 0)));
+  int brighter = 0, darker = 0;
+  for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+    for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+      const glm::u8vec4 a = PixelAt(lit, {x, y}), b = PixelAt(dark, {x, y});
+      const int gain = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+      if (gain > 30) ++brighter;
+      if (gain < 0) ++darker;
+    }
+  EXPECT_GT(brighter, 100);
+  EXPECT_EQ(darker, 0);  // additive light only adds
+}
+
+TEST_F(ShowcaseRenderTest, TheCaptureBoxShowsItsLidAndBodyMaterials) {
+  auto* box = GameObject::Find("CaptureBox")->GetComponent<engine::MeshRenderer>();
+  ASSERT_EQ(box->subMeshCount(), 2);
+  const engine::Camera& camera = *engine::Camera::main();
+  auto pixelOf = [&](const engine::PixelImage& shot, glm::vec3 local) {
+    return PixelAt(shot, glm::vec2(camera.WorldToScreenPoint(box->transform().TransformPoint(local))));
+  };
+  const glm::vec3 lidTop(0, 1.04f, 0), bodyFront(0, 0.35f, -0.45f);
+  const engine::PixelImage shot = Shot();
+  const glm::u8vec4 lid = pixelOf(shot, lidTop), body = pixelOf(shot, bodyFront);
+  // A yellow lid over a brown body.
+  EXPECT_GT(lid.g, body.g + 60);
+  EXPECT_GT(lid.r, lid.b + 100);
+  EXPECT_GT(body.r, body.b + 30);
+
+  box->materials[1].color = {0.2f, 0.3f, 0.95f, 1};
+  Frames(1);
+  const engine::PixelImage blue = Shot();
+  EXPECT_GT(pixelOf(blue, lidTop).b, pixelOf(blue, lidTop).r + 80);
+  EXPECT_EQ(pixelOf(blue, bodyFront), body);
 }
 
 }  // namespace
