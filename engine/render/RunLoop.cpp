@@ -1,6 +1,7 @@
 #include "engine/render/RunLoop.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -41,7 +42,12 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   Window window;
   Renderer& renderer = Renderer::Instance();
   WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync};
-  if (window.Open(windowOptions)) {
+  const bool offscreen = options.headless || !Window::DisplayAvailable();
+  const bool pixelsWanted = options.render || !options.screenshotPath.empty();
+  if (offscreen && !pixelsWanted) {
+    // Nobody sees an off-screen frame: step the engine alone, laid out for the screen size.
+    Device::SetScreenSize(options.width, options.height);
+  } else if (window.Open(windowOptions)) {
     std::string error;
     if (!renderer.Attach(window, error)) {
       Log::Warning("Running without rendering: " + error);

@@ -11,16 +11,21 @@
 //   int code = engine::RunLoop(options, [] { bot.Feed(); }, &report);
 //
 // Headless runs step a fixed 1/60 s per frame, so a run is reproducible; window runs step the
-// measured frame time (at most a quarter second). When no GL context can be made the loop
-// still steps the engine, without drawing, after one log line saying so.
+// measured frame time (at most a quarter second). A headless run draws only when pixels are
+// asked for (a screenshot, or `render`): otherwise it opens no GL context at all and steps the
+// engine alone, at the screen size of `width` x `height`. When no GL context can be made the
+// loop still steps the engine, without drawing, after one log line saying so.
 #include <functional>
 #include <string>
 
 namespace engine {
 
 struct RunOptions {
-  /// No window; draw off screen. A run without a display becomes headless by itself.
+  /// No window. A run without a display becomes headless by itself.
   bool headless = false;
+  /// Headless: draw every frame off screen even when no screenshot is asked for (a headless
+  /// run without it draws nothing, since nobody sees the pixels).
+  bool render = false;
   /// Frames to run; 0 means until the window closes (headless: 300).
   int frames = 0;
   /// When set, the last frame is written here as a PNG.

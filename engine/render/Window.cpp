@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Device.h"
+#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
@@ -34,8 +35,7 @@ bool Window::Open(const WindowOptions& options) {
   quit_ = false;
   // Headless runs, and runs without a display, draw off screen unless the environment picked a
   // video driver itself.
-  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if ((options.headless || noDisplay) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if ((options.headless || !DisplayAvailable()) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // No display: fall back to drawing off screen.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -76,6 +76,8 @@ bool Window::Open(const WindowOptions& options) {
   Device::SetScreenSize(size.x, size.y);
   return true;
 }
+
+bool Window::DisplayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 void Window::Close() {
   // The renderer's GL objects go while their context still exists.
@@ -180,7 +182,11 @@ bool Window::PumpEvents(EventSystem& events) {
 }
 
 void Window::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // An off-screen surface has nothing to swap, so the swap does not hand the frame to the
+  // driver either: Mesa would keep every frame's commands queued and grow without end.
+  if (offscreen_) glFlush();
 }
 
 }  // namespace engine

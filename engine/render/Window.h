@@ -34,6 +34,8 @@ class Window {
   /// Returns false, with the reason in error(), when no GL context could be made. Sets the
   /// device's screen size to the drawable size.
   bool Open(const WindowOptions& options);
+  /// Whether a display is there to show a window on (else windows are drawn off screen).
+  static bool DisplayAvailable();
   void Close();
 
   bool isOpen() const { return context_ != nullptr; }

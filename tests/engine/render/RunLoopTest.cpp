@@ -1,4 +1,5 @@
 #include "engine/core/Camera.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,9 +11,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,6 +71,68 @@ TEST_F(RunLoopTest, HeadlessRunsTheFramesAtAFixedStepAndWritesTheLastOne) {
   stbi_image_free(pixels);
 }
 
+int ThreadCount() {
+  std::error_code ec;
+  int n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++n;
+  return n;
+}
+
+TEST_F(RunLoopTest, HeadlessWithoutPixelsAskedForMakesNoGLContextAndStartsNoThreads) {
+  const int threadsBefore = ThreadCount();
+  engine::RunOptions options;
+  options.headless = true;
+  options.frames = 5;
+  options.width = 320;
+  options.height = 480;
+  engine::LogCapture log;
+  engine::RunReport report;
+  int frames = 0, framesWithContext = 0, threadsDuring = 0;
+  glm::ivec2 screen{};
+  EXPECT_EQ(engine::RunLoop(
+                options,
+                [&] {
+                  ++frames;
+                  if (SDL_GL_GetCurrentContext()) ++framesWithContext;
+                  threadsDuring = std::max(threadsDuring, ThreadCount());
+                  screen = {engine::Device::screenWidth(), engine::Device::screenHeight()};
+                },
+                &report),
+            0);
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(report.framesRun, 5);
+  EXPECT_TRUE(report.headless);
+  EXPECT_FALSE(report.rendered);
+  EXPECT_EQ(framesWithContext, 0);
+  EXPECT_EQ(threadsDuring, threadsBefore);  // the software rasteriser's threads never start
+  EXPECT_EQ(screen, glm::ivec2(320, 480));  // laid out as if drawn at the asked size
+  EXPECT_EQ(log.CountContaining("Running without rendering"), 0u);  // nothing went wrong
+  EXPECT_NEAR(engine::Time::time, 5.0f / 60.0f, 1e-5f);
+}
+
+TEST_F(RunLoopTest, HeadlessWithRenderDrawsEveryFrame) {
+  engine::RunOptions options;
+  options.headless = true;
+  options.render = true;
+  options.frames = 3;
+  options.width = 32;
+  options.height = 32;
+  engine::RunReport report;
+  int framesWithContext = 0;
+  EXPECT_EQ(engine::RunLoop(
+                options,
+                [&] {
+                  PinGraphicsLibraries();
+                  if (SDL_GL_GetCurrentContext()) ++framesWithContext;
+                },
+                &report),
+            0);
+  EXPECT_TRUE(report.rendered);
+  EXPECT_EQ(framesWithContext, 3);
+}
+
 TEST_F(RunLoopTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   engine::RunOptions options;
   options.headless = true;
@@ -86,6 +151,7 @@ TEST_F(RunLoopTest, WithoutOpenGLTheFramesStillRunAndOneLineSaysSo) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::RunOptions options;
   options.headless = true;
+  options.render = true;  // ask for pixels, so that a context is tried
   options.frames = 3;
   engine::LogCapture log;
   engine::RunReport report;
