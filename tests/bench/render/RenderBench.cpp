@@ -108,6 +108,7 @@ void BM_FrameRendered(benchmark::State& state) {
   state.counters["shapes"] = stats.shapes;
   state.counters["ui_elements"] = stats.uiElements;
   state.counters["ui_batches"] = stats.uiBatches;
+  state.counters["draw_calls"] = stats.drawCalls;
   engine::Engine::Reset();
 }
 BENCHMARK(BM_FrameRendered)
