@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SignalExit.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace engine {
 
@@ -44,6 +46,8 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync};
   const bool offscreen = options.headless || !Window::DisplayAvailable();
   const bool pixelsWanted = options.render || !options.screenshotPath.empty();
+  std::optional<SignalExit> signals;
+  if (offscreen) signals.emplace(options.beforeSignalExit);
   if (offscreen && !pixelsWanted) {
     // Nobody sees an off-screen frame: step the engine alone, laid out for the screen size.
     Device::SetScreenSize(options.width, options.height);
@@ -66,7 +70,9 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   Clock::time_point last = Clock::now();
   bool screenshotTaken = false;
 
+  int signalStatus = 0;
   for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
+    if (signals && (signalStatus = signals->Check()) != 0) break;
     const Clock::time_point frameStart = Clock::now();
     if (window.isOpen() && !window.PumpEvents(events)) break;
     if (perFrame) perFrame();
@@ -89,6 +95,12 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
       const float spent = std::chrono::duration<float>(Clock::now() - frameStart).count();
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0f));
     }
+  }
+  if (signalStatus != 0) {
+    out.signal = signalStatus - 128;
+    renderer.Detach();
+    window.Close();
+    return signalStatus;
   }
   if (!options.screenshotPath.empty() && !screenshotTaken) {
     // The window closed before the last frame: draw the state it closed on.

@@ -15,6 +15,12 @@
 // asked for (a screenshot, or `render`): otherwise it opens no GL context at all and steps the
 // engine alone, at the screen size of `width` x `height`. When no GL context can be made the
 // loop still steps the engine, without drawing, after one log line saying so.
+//
+// SIGINT and SIGTERM end a headless run promptly with status 130 and 143, after
+// `beforeSignalExit`: between frames on the main thread, or, when the frame does not end
+// within a second and a half, from a watcher thread while the frame is still running (so the
+// hook must not rely on the frame being finished). Window runs leave the signals to SDL, which
+// turns them into a quit request.
 #include <functional>
 #include <string>
 
@@ -34,6 +40,11 @@ struct RunOptions {
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
+  /// Draw through an OpenGL ES 3.0 context (what phones give) instead of OpenGL 3.3 core.
+  bool gles = false;
+  /// Headless: runs once when SIGINT or SIGTERM ends the run, before it ends (the game saves
+  /// here). See above for the thread it runs on.
+  std::function<void()> beforeSignalExit;
 };
 
 struct RunReport {
@@ -42,10 +53,13 @@ struct RunReport {
   /// Frames were drawn (a GL context existed).
   bool rendered = false;
   bool screenshotWritten = false;
+  /// The signal that ended the run (0: none).
+  int signal = 0;
 };
 
 /// `perFrame` runs before each Engine::Step (input bots, scripted tests). Returns the process
-/// exit code: 0, or 1 when a requested screenshot could not be written.
+/// exit code: 0; 1 when a requested screenshot could not be written; 128 + the signal number
+/// when a signal ended a headless run.
 int RunLoop(const RunOptions& options, const std::function<void()>& perFrame = {}, RunReport* report = nullptr);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "RenderTestSupport.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -118,6 +119,24 @@ TEST_F(CanvasBatchTest, ALabelWhoseTextChangesEveryFrameKeepsDrawing) {
     for (int x = kWidth / 2 - 200; x < kWidth / 2 + 200; ++x) bright += shot.At(x, y).r > 200;
   EXPECT_GT(bright, 200);
   EXPECT_EQ(engine::Renderer::Instance().lastFrame().uiBatches, 1);
+}
+
+TEST_F(CanvasBatchTest, ATwoMillionCharacterLabelDrawsWhatFitsAndSaysSo) {
+  std::string text;
+  while (text.size() < 2'000'000) text += "Capture the wild monsters before the wave ends. ";
+  auto* label = Element("Long", {0, 0}, {500, 900})->AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = 20;
+  label->alignment = engine::TextAnchor::UpperLeft;
+  engine::LogCapture log;
+  Frames(2);
+  EXPECT_EQ(log.CountContaining("Text too long to draw whole"), 1u);
+  // The top of the label has text on it.
+  const engine::PixelImage shot = Shot();
+  int bright = 0;
+  for (int y = 40; y < 120; ++y)
+    for (int x = 30; x < 510; ++x) bright += shot.At(x, y).r > 200;
+  EXPECT_GT(bright, 500);
 }
 
 }  // namespace

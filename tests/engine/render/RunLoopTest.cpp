@@ -106,7 +106,8 @@ TEST_F(RunLoopTest, HeadlessWithoutPixelsAskedForMakesNoGLContextAndStartsNoThre
   EXPECT_TRUE(report.headless);
   EXPECT_FALSE(report.rendered);
   EXPECT_EQ(framesWithContext, 0);
-  EXPECT_EQ(threadsDuring, threadsBefore);  // the software rasteriser's threads never start
+  // The signal watcher is the one thread the run adds; the software rasteriser's never start.
+  EXPECT_EQ(threadsDuring, threadsBefore + 1);
   EXPECT_EQ(screen, glm::ivec2(320, 480));  // laid out as if drawn at the asked size
   EXPECT_EQ(log.CountContaining("Running without rendering"), 0u);  // nothing went wrong
   EXPECT_NEAR(engine::Time::time, 5.0f / 60.0f, 1e-5f);
