@@ -1,6 +1,8 @@
 #pragma once
-// OpenGL 3.3 core through the system library (Mesa exports every entry point, so no loader).
-// Internal to engine/render.
+// OpenGL 3.3 core, or OpenGL ES 3.0, through the system library (Mesa exports every entry
+// point, so no loader). The renderer keeps to what both have; its shaders are written for
+// GLSL 3.30 and BuildProgram gives them the GLSL ES 3.00 header on an ES context, nothing else
+// changed. Internal to engine/render.
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
@@ -14,8 +16,16 @@ namespace engine::gl {
 /// take the difference): every glDraw* below this header goes through the counter.
 inline long long drawCalls = 0;
 
-/// Compiles and links a program from GLSL 3.30 sources; 0 and the log in `error` on failure.
+/// Compiles and links a program from GLSL 3.30 sources ("#version 330 core" first); 0 and the
+/// log in `error` on failure.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+/// Whether the current context is OpenGL ES.
+bool IsES();
+/// The shading-language header of the current context: "#version 330 core" or "#version 300 es".
+const char* GlslVersion();
+/// `source` with its "#version 330 core" line replaced by the header the current context
+/// takes (on ES also the default float precision, which GLSL ES requires of fragment shaders).
+std::string ForContext(const char* source);
 
 }  // namespace engine::gl
 

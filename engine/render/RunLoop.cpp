@@ -43,7 +43,8 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
 
   Window window;
   Renderer& renderer = Renderer::Instance();
-  WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync};
+  WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync,
+                              options.gles};
   const bool offscreen = options.headless || !Window::DisplayAvailable();
   const bool pixelsWanted = options.render || !options.screenshotPath.empty();
   std::optional<SignalExit> signals;

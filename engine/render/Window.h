@@ -1,6 +1,7 @@
 #pragma once
-// The desktop window with its OpenGL 3.3 core context, or an off-screen surface when running
-// headless (SDL's offscreen video driver). Input arriving at the window goes to the event
+// The desktop window with its OpenGL 3.3 core context (or an OpenGL ES 3.0 context, the one
+// phones give, when asked), or an off-screen surface when running headless (SDL's offscreen
+// video driver). Input arriving at the window goes to the event
 // system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
 // as pointers 0 and up; positions in drawable pixels from the bottom-left corner.
 #include <glm/glm.hpp>
@@ -22,6 +23,8 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
+  /// OpenGL ES 3.0 instead of OpenGL 3.3 core.
+  bool gles = false;
 };
 
 class Window {
@@ -41,6 +44,8 @@ class Window {
   bool isOpen() const { return context_ != nullptr; }
   /// True when drawing goes to an invisible surface.
   bool offscreen() const { return offscreen_; }
+  /// True when the context is OpenGL ES.
+  bool gles() const { return gles_; }
   const std::string& error() const { return error_; }
   glm::ivec2 drawableSize() const;
 
@@ -61,6 +66,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
+  bool gles_ = false;
   bool quit_ = false;
   bool videoStarted_ = false;
   std::string error_;

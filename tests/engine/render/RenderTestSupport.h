@@ -1,9 +1,12 @@
 #pragma once
 // Rendering tests draw off screen (the test environment selects SDL's offscreen driver) into
-// a 540 x 960 portrait surface, the size of the game's window.
+// a 540 x 960 portrait surface, the size of the game's window. CTest runs every one of them
+// twice: on an OpenGL 3.3 core context, and (tests named "gles.*", ARENA_TEST_GLES=1) on the
+// OpenGL ES 3.0 context a phone gives.
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/render/GL.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -13,10 +16,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 /// Keeps the GL driver loaded for the rest of the process (see SanitizerDefaults.cpp).
 void PinGraphicsLibraries();
+
+/// Whether this run of the tests draws on OpenGL ES 3.0 (ARENA_TEST_GLES=1).
+inline bool TestContextIsGles() {
+  const char* setting = std::getenv("ARENA_TEST_GLES");
+  return setting && std::string(setting) == "1";
+}
 
 class OffscreenTest : public ::testing::Test {
  protected:
@@ -28,7 +38,9 @@ class OffscreenTest : public ::testing::Test {
     engine::EventSystem::current().Clear();
     engine::RegisterUIComponents();
     engine::RegisterRenderComponents();
-    ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight})) << window.error();
+    ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight, .gles = TestContextIsGles()}))
+        << window.error();
+    ASSERT_EQ(engine::gl::IsES(), TestContextIsGles()) << "the context is not the one asked for";
     PinGraphicsLibraries();
     std::string error;
     ASSERT_TRUE(engine::Renderer::Instance().Attach(window, error)) << error;

@@ -41,19 +41,23 @@ TEST_F(RunLoopTest, HeadlessRunsTheFramesAtAFixedStepAndWritesTheLastOne) {
   int perFrame = 0;
   engine::RunOptions options;
   options.headless = true;
+  options.gles = TestContextIsGles();
   options.frames = 6;
   options.width = 64;
   options.height = 96;
   options.screenshotPath = (dir_ / "shot.png").string();
   engine::RunReport report;
+  bool contextAsAsked = true;
   EXPECT_EQ(engine::RunLoop(
                 options,
                 [&] {
                   PinGraphicsLibraries();
                   ++perFrame;
+                  contextAsAsked = contextAsAsked && engine::gl::IsES() == options.gles;
                 },
                 &report),
             0);
+  EXPECT_TRUE(contextAsAsked);
   EXPECT_EQ(report.framesRun, 6);
   EXPECT_EQ(perFrame, 6);
   EXPECT_TRUE(report.headless);
@@ -116,6 +120,7 @@ TEST_F(RunLoopTest, HeadlessWithoutPixelsAskedForMakesNoGLContextAndStartsNoThre
 TEST_F(RunLoopTest, HeadlessWithRenderDrawsEveryFrame) {
   engine::RunOptions options;
   options.headless = true;
+  options.gles = TestContextIsGles();
   options.render = true;
   options.frames = 3;
   options.width = 32;
