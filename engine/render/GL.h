@@ -3,10 +3,14 @@
 // point, so no loader). The renderer keeps to what both have; its shaders are written for
 // GLSL 3.30 and BuildProgram gives them the GLSL ES 3.00 header on an ES context, nothing else
 // changed. Internal to engine/render.
+#if defined(__ANDROID__) || defined(ARENA_GLES_HEADERS)
+#include <GLES3/gl3.h>  // a phone, or the ES-only desktop build (ARENA_GLES_ONLY)
+#else
 #ifndef GL_GLEXT_PROTOTYPES
 #define GL_GLEXT_PROTOTYPES 1
 #endif
 #include <SDL_opengl.h>
+#endif
 
 #include <string>
 
