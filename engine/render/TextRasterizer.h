@@ -3,9 +3,12 @@
 // drawn. Pictures are RGBA pixels (the canvas packs them into its atlas), cached per (font,
 // text, pixel size, wrap width) and dropped after a few seconds unused. Wrapping takes time
 // linear in the text's length (TextWrap.h); a picture past its size limit drops its last
-// lines, and one line says so. The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
+// lines, and one line says so.
+// The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
 // fonts/DejaVuSans.ttf under the assets folder, else the system's fonts-dejavu-core location.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
+#include "engine/render/GL.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>

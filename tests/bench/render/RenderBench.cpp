@@ -1,7 +1,5 @@
 // One frame of the desktop renderer, off screen: 200 lit primitives and a canvas of 300
-// elements (images, fills and labels), against the same frame with no renderer attached. Each
-// frame is measured on an OpenGL 3.3 core context and on an OpenGL ES 3.0 context (what a
-// phone gives); the counters say what the frame drew and in how many draw calls.
+// elements (images, fills and labels), against the same frame with no renderer attached.
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -76,6 +74,8 @@ void BuildScene(int contents) {
   }
 }
 
+// Frames are measured on an OpenGL 3.3 core context and on an OpenGL ES 3.0 context (what a
+// phone gives); the counters say what the frame drew and in how many draw calls.
 class Offscreen {
  public:
   explicit Offscreen(bool gles) : gles(gles) {

@@ -1,12 +1,9 @@
 #pragma once
 // Rendering tests draw off screen (the test environment selects SDL's offscreen driver) into
-// a 540 x 960 portrait surface, the size of the game's window. CTest runs every one of them
-// twice: on an OpenGL 3.3 core context, and (tests named "gles.*", ARENA_TEST_GLES=1) on the
-// OpenGL ES 3.0 context a phone gives.
+// a 540 x 960 portrait surface, the size of the game's window.
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/render/GL.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -16,13 +13,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 /// Keeps the GL driver loaded for the rest of the process (see SanitizerDefaults.cpp).
 void PinGraphicsLibraries();
 
-/// Whether this run of the tests draws on OpenGL ES 3.0 (ARENA_TEST_GLES=1).
+/// CTest runs the off-screen tests twice, the second time (tests named "gles.*") with
+/// ARENA_TEST_GLES=1: on the OpenGL ES 3.0 context a phone gives.
 inline bool TestContextIsGles() {
   const char* setting = std::getenv("ARENA_TEST_GLES");
   return setting && std::string(setting) == "1";
@@ -38,10 +35,13 @@ class OffscreenTest : public ::testing::Test {
     engine::EventSystem::current().Clear();
     engine::RegisterUIComponents();
     engine::RegisterRenderComponents();
-    ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight, .gles = TestContextIsGles()}))
-        << window.error();
-    ASSERT_EQ(engine::gl::IsES(), TestContextIsGles()) << "the context is not the one asked for";
+    ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight})) << window.error();
     PinGraphicsLibraries();
+    if (TestContextIsGles()) {  // the phone's context instead
+      window.Close();
+      ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight, .gles = true})) << window.error();
+    }
+    ASSERT_EQ(engine::gl::IsES(), TestContextIsGles()) << "the context is not the one asked for";
     std::string error;
     ASSERT_TRUE(engine::Renderer::Instance().Attach(window, error)) << error;
   }
