@@ -90,8 +90,8 @@ class Offscreen {
   std::string error;
 };
 
-// The context of the kind asked for (the other kind is closed first).
-Offscreen& Context(bool gles) {
+// The context of the kind asked for (the other kind is closed first); OpenGL 3.3 core by default.
+Offscreen& Context(bool gles = false) {
   static std::unique_ptr<Offscreen> context;
   if (!context || context->gles != gles) {
     context.reset();
