@@ -32,19 +32,19 @@ struct RunOptions {
   /// Headless: draw every frame off screen even when no screenshot is asked for (a headless
   /// run without it draws nothing, since nobody sees the pixels).
   bool render = false;
+  /// Draw through an OpenGL ES 3.0 context (what phones give) instead of OpenGL 3.3 core.
+  bool gles = false;
   /// Frames to run; 0 means until the window closes (headless: 300).
   int frames = 0;
   /// When set, the last frame is written here as a PNG.
   std::string screenshotPath;
+  /// Headless: runs once when SIGINT or SIGTERM ends the run, before it ends (the game saves
+  /// here). See above for the thread it runs on.
+  std::function<void()> beforeSignalExit;
   int width = 540;
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
-  /// Draw through an OpenGL ES 3.0 context (what phones give) instead of OpenGL 3.3 core.
-  bool gles = false;
-  /// Headless: runs once when SIGINT or SIGTERM ends the run, before it ends (the game saves
-  /// here). See above for the thread it runs on.
-  std::function<void()> beforeSignalExit;
 };
 
 struct RunReport {

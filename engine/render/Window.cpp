@@ -1,7 +1,6 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Device.h"
-#include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// The desktop window with its OpenGL 3.3 core context (or an OpenGL ES 3.0 context, the one
-// phones give, when asked), or an off-screen surface when running headless (SDL's offscreen
-// video driver). Input arriving at the window goes to the event
+// The desktop window with its OpenGL 3.3 core context, or an off-screen surface when running
+// headless (SDL's offscreen video driver). Input arriving at the window goes to the event
 // system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
 // as pointers 0 and up; positions in drawable pixels from the bottom-left corner.
 #include <glm/glm.hpp>
@@ -23,7 +22,7 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
-  /// OpenGL ES 3.0 instead of OpenGL 3.3 core.
+  /// An OpenGL ES 3.0 context (the one phones give) instead of OpenGL 3.3 core.
   bool gles = false;
 };
 
