@@ -46,15 +46,16 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync,
                               options.gles};
   const bool offscreen = options.headless || !Window::DisplayAvailable();
-  const bool pixelsWanted = options.render || !options.screenshotPath.empty();
+  // Nobody sees an off-screen frame: it is drawn only when its pixels are asked for.
+  const bool drawing = !offscreen || options.render || !options.screenshotPath.empty();
   std::optional<SignalExit> signals;
   if (offscreen) signals.emplace(options.beforeSignalExit);
-  if (offscreen && !pixelsWanted) {
-    // Nobody sees an off-screen frame: step the engine alone, laid out for the screen size.
+  if (!drawing && !options.offscreenWindow) {
+    // The engine steps alone, laid out for the screen size.
     Device::SetScreenSize(options.width, options.height);
   } else if (window.Open(windowOptions)) {
     std::string error;
-    if (!renderer.Attach(window, error)) {
+    if (drawing && !renderer.Attach(window, error)) {
       Log::Warning("Running without rendering: " + error);
       window.Close();
     }

@@ -12,8 +12,8 @@
 //
 // Headless runs step a fixed 1/60 s per frame, so a run is reproducible; window runs step the
 // measured frame time (at most a quarter second). A headless run draws only when pixels are
-// asked for (a screenshot, or `render`): otherwise it opens no GL context at all and steps the
-// engine alone, at the screen size of `width` x `height`. When no GL context can be made the
+// asked for (a screenshot, or `render`): otherwise it opens no GL context at all (unless
+// `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`. When no GL context can be made the
 // loop still steps the engine, without drawing, after one log line saying so.
 //
 // SIGINT and SIGTERM end a headless run promptly with status 130 and 143, after
@@ -32,6 +32,10 @@ struct RunOptions {
   /// Headless: draw every frame off screen even when no screenshot is asked for (a headless
   /// run without it draws nothing, since nobody sees the pixels).
   bool render = false;
+  /// Headless without drawing: open the off-screen window all the same, so that input comes
+  /// in through it as through a shown window (tests of that path). Costs a GL context, not
+  /// the drawing.
+  bool offscreenWindow = false;
   /// Draw through an OpenGL ES 3.0 context (what phones give) instead of OpenGL 3.3 core.
   bool gles = false;
   /// Frames to run; 0 means until the window closes (headless: 300).

@@ -117,6 +117,33 @@ TEST_F(RunLoopTest, HeadlessWithoutPixelsAskedForMakesNoGLContextAndStartsNoThre
   EXPECT_NEAR(engine::Time::time, 5.0f / 60.0f, 1e-5f);
 }
 
+TEST_F(RunLoopTest, HeadlessWithAnOffscreenWindowTakesInputThroughItWithoutDrawing) {
+  engine::RunOptions options;
+  options.headless = true;
+  options.offscreenWindow = true;
+  options.frames = 50;
+  engine::RunReport report;
+  int framesWithWindow = 0;
+  engine::RunLoop(
+      options,
+      [&] {
+        PinGraphicsLibraries();
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window) return;
+        if (++framesWithWindow == 3) {
+          // What closing the window sends: the loop reads it from the window's queue.
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        }
+      },
+      &report);
+  EXPECT_EQ(framesWithWindow, 3);
+  EXPECT_EQ(report.framesRun, 3);  // ended by the event that came through the window
+  EXPECT_TRUE(report.headless);
+  EXPECT_FALSE(report.rendered);
+}
+
 TEST_F(RunLoopTest, HeadlessWithRenderDrawsEveryFrame) {
   engine::RunOptions options;
   options.headless = true;
