@@ -13,8 +13,9 @@
 // Headless runs step a fixed 1/60 s per frame, so a run is reproducible; window runs step the
 // measured frame time (at most a quarter second). A headless run draws only when pixels are
 // asked for (a screenshot, or `render`): otherwise it opens no GL context at all (unless
-// `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`. When no GL context can be made the
-// loop still steps the engine, without drawing, after one log line saying so.
+// `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`.
+// When no GL context can be made the loop still steps the engine, without drawing, after one
+// log line saying so.
 //
 // SIGINT and SIGTERM end a headless run promptly with status 130 and 143, after
 // `beforeSignalExit`: between frames on the main thread, or, when the frame does not end
