@@ -116,7 +116,8 @@ bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, 
   if (!font || text.empty() || wrapPixels < 0) return false;
   int wholeWidth = 0, wholeHeight = 0;
   const bool measureWhole = text.size() <= kMeasureWholeBytes;
-  if (measureWhole && (TTF_SizeUTF8(font, text.c_str(), &wholeWidth, &wholeHeight) < 0 || wholeWidth == 0)) return false;
+  if (measureWhole && (TTF_SizeUTF8(font, text.c_str(), &wholeWidth, &wholeHeight) < 0 || wholeWidth == 0))
+    return false;
 
   const int lineSkip = std::max(TTF_FontLineSkip(font), 1);
   const int firstRow = std::max(TTF_FontHeight(font), lineSkip);
@@ -174,10 +175,13 @@ bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, 
     if (!s || s->format->BytesPerPixel != 4) continue;
     const int top = static_cast<int>(i) * lineSkip;
     const int columns = std::min(s->w, width);
+    const Uint32 alphaMask = s->format->Amask;
+    const int alphaShift = s->format->Ashift;
     for (int r = 0; r < s->h && top + r < height; ++r) {
-      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(r) * s->pitch);
-      std::uint8_t* dst = out.rgba.data() + (static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width)) * 4 + 3;
-      for (int x = 0; x < columns; ++x, dst += 4) *dst |= static_cast<std::uint8_t>((src[x] & s->format->Amask) >> s->format->Ashift);
+      const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(r) * s->pitch;
+      const auto* src = reinterpret_cast<const Uint32*>(row);
+      std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width) * 4 + 3;
+      for (int x = 0; x < columns; ++x, dst += 4) *dst |= static_cast<std::uint8_t>((src[x] & alphaMask) >> alphaShift);
     }
   }
   return true;

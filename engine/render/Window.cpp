@@ -34,7 +34,8 @@ bool Window::Open(const WindowOptions& options) {
   quit_ = false;
   // Headless runs, and runs without a display, draw off screen unless the environment picked a
   // video driver itself.
-  if ((options.headless || !DisplayAvailable()) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if ((options.headless || !DisplayAvailable()) && !std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // No display: fall back to drawing off screen.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");

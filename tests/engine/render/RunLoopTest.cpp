@@ -78,9 +78,8 @@ TEST_F(RunLoopTest, HeadlessRunsTheFramesAtAFixedStepAndWritesTheLastOne) {
 int ThreadCount() {
   std::error_code ec;
   int n = 0;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec))
-    ++n;
+  const std::filesystem::directory_iterator end;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != end; it.increment(ec)) ++n;
   return n;
 }
 

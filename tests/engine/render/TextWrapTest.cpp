@@ -121,7 +121,9 @@ TEST(BreakLinesTest, StopsAtTheLineLimitAndSaysTextWasLeft) {
 class WrappedTextTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!TTF_WasInit()) ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    if (!TTF_WasInit()) {
+      ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    }
   }
   void SetUp() override {
     font_ = TTF_OpenFont(engine::TextRasterizer::DefaultFontPath().string().c_str(), 28);

@@ -52,9 +52,11 @@ TEST_F(TextureAtlasTest, AnImageComesBackWithItsEdgesRepeatedAroundIt) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {
       const int sx = std::clamp(x - 1, 0, 4), sy = std::clamp(y - 1, 0, 2);
-      for (int c = 0; c < 4; ++c)
-        ASSERT_EQ(page[static_cast<std::size_t>((y * 7 + x) * 4 + c)], pixels[static_cast<std::size_t>((sy * 5 + sx) * 4 + c)])
-            << "texel " << x << "," << y << " channel " << c;
+      for (int c = 0; c < 4; ++c) {
+        const auto got = page[static_cast<std::size_t>((y * 7 + x) * 4 + c)];
+        const auto want = pixels[static_cast<std::size_t>((sy * 5 + sx) * 4 + c)];
+        ASSERT_EQ(got, want) << "texel " << x << "," << y << " channel " << c;
+      }
     }
   EXPECT_EQ(atlas.Find(42, 2), region);
   EXPECT_EQ(atlas.Find(43, 2), nullptr);
