@@ -46,8 +46,10 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync,
                               options.gles};
   const bool offscreen = options.headless || !Window::DisplayAvailable();
-  // Nobody sees an off-screen frame: it is drawn only when its pixels are asked for.
-  const bool drawing = !offscreen || options.render || !options.screenshotPath.empty();
+  // Nobody sees a headless frame: it is drawn only when its pixels are asked for. (A window
+  // run without a display keeps its off-screen window: its input and its quit request come
+  // through that window.)
+  const bool drawing = !options.headless || options.render || !options.screenshotPath.empty();
   std::optional<SignalExit> signals;
   if (offscreen) signals.emplace(options.beforeSignalExit);
   if (!drawing && !options.offscreenWindow) {

@@ -11,9 +11,10 @@
 //   int code = engine::RunLoop(options, [] { bot.Feed(); }, &report);
 //
 // Headless runs step a fixed 1/60 s per frame, so a run is reproducible; window runs step the
-// measured frame time (at most a quarter second). A headless run draws only when pixels are
+// measured frame time (at most a quarter second). A `headless` run draws only when pixels are
 // asked for (a screenshot, or `render`): otherwise it opens no GL context at all (unless
 // `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`.
+// A window run without a display gets an off-screen window instead, drawn as a window would be.
 // When no GL context can be made the loop still steps the engine, without drawing, after one
 // log line saying so.
 //
@@ -28,7 +29,8 @@
 namespace engine {
 
 struct RunOptions {
-  /// No window. A run without a display becomes headless by itself.
+  /// No window (and no drawing unless asked for, see above). A run without a display becomes
+  /// headless by itself, but keeps an off-screen window.
   bool headless = false;
   /// Headless: draw every frame off screen even when no screenshot is asked for (a headless
   /// run without it draws nothing, since nobody sees the pixels).

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RunLoop.h"
+#include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 
 #include "RenderTestSupport.h"
@@ -141,6 +142,31 @@ TEST_F(RunLoopTest, HeadlessWithAnOffscreenWindowTakesInputThroughItWithoutDrawi
   EXPECT_EQ(report.framesRun, 3);  // ended by the event that came through the window
   EXPECT_TRUE(report.headless);
   EXPECT_FALSE(report.rendered);
+}
+
+TEST_F(RunLoopTest, AWindowRunWithoutADisplayKeepsAnOffscreenWindowThatTakesItsQuitRequest) {
+  if (engine::Window::DisplayAvailable()) GTEST_SKIP() << "a display is there: the window would be shown";
+  engine::RunOptions options;
+  options.gles = TestContextIsGles();
+  options.frames = 50;
+  engine::RunReport report;
+  int framesWithWindow = 0;
+  engine::RunLoop(
+      options,
+      [&] {
+        PinGraphicsLibraries();
+        if (!SDL_GL_GetCurrentWindow()) return;
+        if (++framesWithWindow == 2) {
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        }
+      },
+      &report);
+  EXPECT_EQ(framesWithWindow, 2);
+  EXPECT_EQ(report.framesRun, 2);
+  EXPECT_TRUE(report.headless);  // fixed steps all the same
+  EXPECT_TRUE(report.rendered);
 }
 
 TEST_F(RunLoopTest, HeadlessWithRenderDrawsEveryFrame) {
