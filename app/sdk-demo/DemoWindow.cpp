@@ -159,6 +159,7 @@ int RunDemoWindow(Palvo::SdkDemoSession& session, const engine::LogCapture& log,
   run.width = options.width;
   run.height = options.height;
   run.title = "Palvo SDK demo";
+  run.gles = options.gles;
   engine::RunReport report;
   int exitCode = engine::RunLoop(run, perFrame, &report);
   feed.Poll();  // what the last frame and the end of the run wrote

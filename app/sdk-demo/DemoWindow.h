@@ -28,6 +28,8 @@ struct DemoWindowOptions {
   std::vector<std::string> presses;
   int width = 540;
   int height = 960;
+  /// Draw on an OpenGL ES 3.0 context (a phone's) instead of OpenGL 3.3 core.
+  bool gles = false;
 };
 
 /// Runs the opened session's scene until the frames are done or the window closes, printing

@@ -10,6 +10,7 @@
 //
 //   sdk-demo --window
 //   sdk-demo --frames 5 --screenshot demo.png
+//   sdk-demo --gles --frames 5 --screenshot demo.png    (on the OpenGL ES 3.0 context of a phone)
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -54,10 +55,12 @@ int main(int argc, char** argv) {
                            ->check(CLI::NonNegativeNumber);
   auto* screenshotOption =
       app.add_option("--screenshot", windowOptions.screenshotPath, "Window: write the last frame to this PNG file");
+  auto* glesFlag = app.add_flag("--gles", windowOptions.gles, "Window: draw on OpenGL ES 3.0, as a phone does");
   app.add_flag("--headless", headless, "No window, even with a display")
       ->excludes(windowFlag)
       ->excludes(framesOption)
-      ->excludes(screenshotOption);
+      ->excludes(screenshotOption)
+      ->excludes(glesFlag);
   CLI11_PARSE(app, argc, argv);
 
   if (listHandlers) {
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
   // A window when asked for (its options ask for it too), or when there is a display and no
   // script of presses; a script alone runs headless and prints the log at the end.
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  const bool windowed = window || framesOption->count() > 0 || screenshotOption->count() > 0 ||
+  const bool windowed = window || framesOption->count() > 0 || screenshotOption->count() > 0 || glesFlag->count() > 0 ||
                         (!headless && presses.empty() && display);
 
   engine::LogCapture capture;

@@ -38,6 +38,10 @@ void main() { fragColor = texture(uTexture, vUV) * vColor; }
 
 constexpr int kFloatsPerVertex = 8;
 
+constexpr int kKeepOwnTextures = 60;
+// Image keys: sprites by their id, labels by their picture's id (a separate range).
+constexpr std::uint64_t kLabelKey = std::uint64_t{1} << 63;
+
 GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -75,35 +79,36 @@ bool CanvasRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  white_ = MakeTexture(1, 1, white);
+  atlas_.Init();
   return true;
 }
 
 void CanvasRenderer::Shutdown() {
-  for (auto& [id, texture] : sprites_) glDeleteTextures(1, &texture.id);
-  sprites_.clear();
-  if (white_) glDeleteTextures(1, &white_);
+  for (auto& [key, texture] : own_) glDeleteTextures(1, &texture.id);
+  own_.clear();
+  atlas_.Shutdown();
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
-  white_ = vbo_ = vao_ = program_ = 0;
+  vbo_ = vao_ = program_ = 0;
 }
 
-GLuint CanvasRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
-  if (!sprite) return white_;
-  auto it = sprites_.find(sprite->id());
-  if (it == sprites_.end())
-    it = sprites_.emplace(sprite->id(), SpriteTexture{sprite, MakeTexture(sprite->width(), sprite->height(), sprite->pixels().data())})
-             .first;
-  return it->second.id;
+TextureAtlas::Region CanvasRenderer::RegionFor(std::uint64_t key, int width, int height, const std::uint8_t* rgba) {
+  if (const TextureAtlas::Region* region = atlas_.Find(key, frame_)) return *region;
+  if (const TextureAtlas::Region* region = atlas_.Insert(key, width, height, rgba, frame_)) return *region;
+  auto it = own_.find(key);
+  if (it == own_.end()) it = own_.emplace(key, OwnTexture{MakeTexture(width, height, rgba), frame_}).first;
+  it->second.lastUsedFrame = frame_;
+  TextureAtlas::Region region;
+  region.texture = it->second.id;
+  return region;
 }
 
 void CanvasRenderer::DropUnusedTextures() {
-  for (auto it = sprites_.begin(); it != sprites_.end();) {
-    if (it->second.sprite.expired()) {
+  for (auto it = own_.begin(); it != own_.end();) {
+    if (frame_ - it->second.lastUsedFrame > kKeepOwnTextures) {
       glDeleteTextures(1, &it->second.id);
-      it = sprites_.erase(it);
+      it = own_.erase(it);
     } else {
       ++it;
     }
@@ -117,12 +122,15 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
   std::vector<Canvas::Element> elements;
   std::vector<UIVertex> local;
 
-  auto emit = [&](GLuint texture, const glm::mat4& toScreen, float alpha) {
+  ++frame_;
+  auto emit = [&](const TextureAtlas::Region& region, const glm::mat4& toScreen, float alpha) {
     if (local.empty()) return;
+    const GLuint texture = region.texture;
     const GLint first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
     for (const UIVertex& v : local) {
       const glm::vec4 p = toScreen * glm::vec4(v.position, 0.0f, 1.0f);
-      vertices_.insert(vertices_.end(), {p.x, p.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a * alpha});
+      const glm::vec2 uv = region.Map(v.uv);
+      vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, v.color.r, v.color.g, v.color.b, v.color.a * alpha});
     }
     const auto count = static_cast<GLsizei>(local.size());
     if (!batches.empty() && batches.back().texture == texture) {
@@ -151,17 +159,22 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
         if (!texture) continue;
         const glm::vec2 size = glm::vec2(static_cast<float>(texture->width), static_cast<float>(texture->height)) / scale;
         AppendQuad(local, AlignInRect(area, size, label->alignment), Rect{0, 0, 1, 1}, label->drawColor());
-        emit(texture->id, e.localToScreen, e.groupAlpha);
+        emit(RegionFor(kLabelKey | texture->id, texture->width, texture->height, texture->rgba.data()), e.localToScreen,
+             e.groupAlpha);
         continue;
       }
       e.graphic->PopulateMesh(local);
-      emit(TextureFor(e.graphic->mainTexture()), e.localToScreen, e.groupAlpha);
+      if (const std::shared_ptr<Sprite> sprite = e.graphic->mainTexture()) {
+        emit(RegionFor(sprite->id(), sprite->width(), sprite->height(), sprite->pixels().data()), e.localToScreen,
+             e.groupAlpha);
+      } else {
+        // Plain colour samples the white block of the page the batch is on, so it joins it.
+        emit(atlas_.White(batches.empty() ? 0 : batches.back().texture), e.localToScreen, e.groupAlpha);
+      }
     }
   }
-  if (++framesSinceSweep_ >= 60) {
-    framesSinceSweep_ = 0;
-    DropUnusedTextures();
-  }
+  atlas_.EndFrame(frame_);
+  DropUnusedTextures();
   if (batches.empty()) return counts;
 
   glDisable(GL_DEPTH_TEST);

@@ -1,12 +1,17 @@
 #include "engine/render/GL.h"
 
+#include <cstring>
 #include <vector>
 
 namespace engine::gl {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+constexpr const char* kDesktopHeader = "#version 330 core";
+
+GLuint Compile(GLenum kind, const char* desktopSource, std::string& error) {
+  const std::string text = ForContext(desktopSource);
+  const char* source = text.c_str();
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
@@ -25,6 +30,19 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+bool IsES() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
+const char* GlslVersion() { return IsES() ? "#version 300 es" : kDesktopHeader; }
+
+std::string ForContext(const char* source) {
+  std::string text = source;
+  if (!IsES() || text.compare(0, std::strlen(kDesktopHeader), kDesktopHeader) != 0) return text;
+  return "#version 300 es\nprecision highp float;\nprecision highp int;" + text.substr(std::strlen(kDesktopHeader));
+}
 
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);

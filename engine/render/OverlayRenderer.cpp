@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/GL.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -54,7 +56,7 @@ bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::files
     context_ = nullptr;
     return false;
   }
-  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+  if (!ImGui_ImplOpenGL3_Init(gl::GlslVersion())) {
     error = "the overlay's OpenGL backend did not start";
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(context_);

@@ -61,6 +61,7 @@ void Renderer::DrawFrame() {
   glClearColor(clear.r, clear.g, clear.b, clear.a);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const long long drawCallsBefore = gl::drawCalls;
   stats_ = FrameStats{};
   if (camera) {
     stats_.shapes = scene_.Draw(*camera, lighting);
@@ -70,6 +71,7 @@ void Renderer::DrawFrame() {
   const CanvasRenderer::Counts ui = canvas_.Draw(width, height, text_);
   stats_.uiElements = ui.elements;
   stats_.uiBatches = ui.batches;
+  stats_.drawCalls = static_cast<int>(gl::drawCalls - drawCallsBefore);
   text_.EndFrame(Time::frameCount);
 }
 

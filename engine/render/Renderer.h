@@ -46,6 +46,8 @@ class Renderer final : public EngineSystem {
     int particles = 0;
     int uiElements = 0;
     int uiBatches = 0;
+    /// Draw calls of the scene and the canvases (the overlay not counted).
+    int drawCalls = 0;
   };
   FrameStats lastFrame() const { return stats_; }
 

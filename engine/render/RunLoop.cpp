@@ -1,10 +1,12 @@
 #include "engine/render/RunLoop.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SignalExit.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace engine {
 
@@ -40,10 +43,21 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
 
   Window window;
   Renderer& renderer = Renderer::Instance();
-  WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync};
-  if (window.Open(windowOptions)) {
+  WindowOptions windowOptions{options.headless, options.width, options.height, options.title, options.vsync,
+                              options.gles};
+  const bool offscreen = options.headless || !Window::DisplayAvailable();
+  // Nobody sees a headless frame: it is drawn only when its pixels are asked for. (A window
+  // run without a display keeps its off-screen window: its input and its quit request come
+  // through that window.)
+  const bool drawing = !options.headless || options.render || !options.screenshotPath.empty();
+  std::optional<SignalExit> signals;
+  if (offscreen) signals.emplace(options.beforeSignalExit);
+  if (!drawing && !options.offscreenWindow) {
+    // The engine steps alone, laid out for the screen size.
+    Device::SetScreenSize(options.width, options.height);
+  } else if (window.Open(windowOptions)) {
     std::string error;
-    if (!renderer.Attach(window, error)) {
+    if (drawing && !renderer.Attach(window, error)) {
       Log::Warning("Running without rendering: " + error);
       window.Close();
     }
@@ -60,7 +74,9 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
   Clock::time_point last = Clock::now();
   bool screenshotTaken = false;
 
+  int signalStatus = 0;
   for (int frame = 0; frames <= 0 || frame < frames; ++frame) {
+    if (signals && (signalStatus = signals->Check()) != 0) break;
     const Clock::time_point frameStart = Clock::now();
     if (window.isOpen() && !window.PumpEvents(events)) break;
     if (perFrame) perFrame();
@@ -83,6 +99,12 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
       const float spent = std::chrono::duration<float>(Clock::now() - frameStart).count();
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0f));
     }
+  }
+  if (signalStatus != 0) {
+    out.signal = signalStatus - 128;
+    renderer.Detach();
+    window.Close();
+    return signalStatus;
   }
   if (!options.screenshotPath.empty() && !screenshotTaken) {
     // The window closed before the last frame: draw the state it closed on.

@@ -2,12 +2,14 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextWrap.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 namespace engine {
 
@@ -100,7 +102,6 @@ bool TextRasterizer::Init() {
 }
 
 void TextRasterizer::Shutdown() {
-  for (auto& [key, texture] : textures_) glDeleteTextures(1, &texture.id);
   textures_.clear();
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
@@ -159,38 +160,26 @@ const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, 
   const std::filesystem::path path = Covering(PathOf(fontFile), text, pixelSize);
   TTF_Font* font = path.empty() ? nullptr : Font(path, pixelSize);
   if (!font) return nullptr;
-  const SDL_Color white{255, 255, 255, 255};
   // A wrap width of 0 breaks lines at newlines only.
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPixels > 0 ? wrapPixels : 0));
-  if (!rendered) return nullptr;
-  // RGBA bytes in memory order, whatever the surface's own format.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!rgba) return nullptr;
+  TextBitmap bitmap;
+  if (!RenderWrappedText(font, text, wrapPixels > 0 ? wrapPixels : 0, bitmap)) return nullptr;
+  if (bitmap.truncated)
+    WarnOnce("Text too long to draw whole (" + std::to_string(text.size()) + " bytes): the part that fits " +
+             std::to_string(kMaxTextPixels) + " pixels is drawn");
+  static std::uint64_t nextId = 0;
   Texture texture;
-  texture.width = rgba->w;
-  texture.height = rgba->h;
+  texture.id = ++nextId;
+  texture.width = bitmap.width;
+  texture.height = bitmap.height;
+  texture.rgba = std::move(bitmap.rgba);
   texture.lastUsedFrame = frame_;
-  glGenTextures(1, &texture.id);
-  glBindTexture(GL_TEXTURE_2D, texture.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  SDL_FreeSurface(rgba);
-  return &(textures_[key] = texture);
+  return &(textures_[key] = std::move(texture));
 }
 
 void TextRasterizer::EndFrame(int frame) {
   frame_ = frame;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame - it->second.lastUsedFrame > kKeepFrames) {
-      glDeleteTextures(1, &it->second.id);
       it = textures_.erase(it);
     } else {
       ++it;

@@ -1,11 +1,15 @@
 #pragma once
-// Turns strings into textures with SDL2_ttf: white glyphs with coverage in alpha, tinted when
-// drawn. Textures are cached per (font, text, pixel size, wrap width) and dropped after a few
-// seconds unused. The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
+// Turns strings into pictures with SDL2_ttf: white glyphs with coverage in alpha, tinted when
+// drawn. Pictures are RGBA pixels (the canvas packs them into its atlas), cached per (font,
+// text, pixel size, wrap width) and dropped after a few seconds unused. Wrapping takes time
+// linear in the text's length (TextWrap.h); a picture past its size limit drops its last
+// lines, and one line says so.
+// The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
 // fonts/DejaVuSans.ttf under the assets folder, else the system's fonts-dejavu-core location.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
 #include "engine/render/GL.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,9 +23,10 @@ namespace engine {
 class TextRasterizer {
  public:
   struct Texture {
-    GLuint id = 0;
+    std::uint64_t id = 0;  // unique for the life of the process (a new picture, a new id)
     int width = 0;
     int height = 0;
+    std::vector<std::uint8_t> rgba;  // top row first
     int lastUsedFrame = 0;
   };
 

@@ -34,8 +34,8 @@ bool Window::Open(const WindowOptions& options) {
   quit_ = false;
   // Headless runs, and runs without a display, draw off screen unless the environment picked a
   // video driver itself.
-  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  if ((options.headless || noDisplay) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if ((options.headless || !DisplayAvailable()) && !std::getenv("SDL_VIDEODRIVER"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // No display: fall back to drawing off screen.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -47,9 +47,10 @@ bool Window::Open(const WindowOptions& options) {
   videoStarted_ = true;
   offscreen_ = options.headless || IsOffscreenDriver(SDL_GetCurrentVideoDriver());
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  gles_ = options.gles;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles_ ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles_ ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -66,7 +67,7 @@ bool Window::Open(const WindowOptions& options) {
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error_ = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    error_ = std::string(gles_ ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 context: ") + SDL_GetError();
     Close();
     return false;
   }
@@ -76,6 +77,8 @@ bool Window::Open(const WindowOptions& options) {
   Device::SetScreenSize(size.x, size.y);
   return true;
 }
+
+bool Window::DisplayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 void Window::Close() {
   // The renderer's GL objects go while their context still exists.
@@ -180,7 +183,11 @@ bool Window::PumpEvents(EventSystem& events) {
 }
 
 void Window::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  // An off-screen surface has nothing to swap, so the swap does not hand the frame to the
+  // driver either: Mesa would keep every frame's commands queued and grow without end.
+  if (offscreen_) glFlush();
 }
 
 }  // namespace engine

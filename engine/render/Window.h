@@ -22,6 +22,8 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
+  /// An OpenGL ES 3.0 context (the one phones give) instead of OpenGL 3.3 core.
+  bool gles = false;
 };
 
 class Window {
@@ -34,11 +36,15 @@ class Window {
   /// Returns false, with the reason in error(), when no GL context could be made. Sets the
   /// device's screen size to the drawable size.
   bool Open(const WindowOptions& options);
+  /// Whether a display is there to show a window on (else windows are drawn off screen).
+  static bool DisplayAvailable();
   void Close();
 
   bool isOpen() const { return context_ != nullptr; }
   /// True when drawing goes to an invisible surface.
   bool offscreen() const { return offscreen_; }
+  /// True when the context is OpenGL ES.
+  bool gles() const { return gles_; }
   const std::string& error() const { return error_; }
   glm::ivec2 drawableSize() const;
 
@@ -59,6 +65,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool offscreen_ = false;
+  bool gles_ = false;
   bool quit_ = false;
   bool videoStarted_ = false;
   std::string error_;

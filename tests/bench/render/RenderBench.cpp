@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,26 +78,34 @@ void BuildScene(int contents) {
   }
 }
 
+// Frames are measured on an OpenGL 3.3 core context and on an OpenGL ES 3.0 context (what a
+// phone gives); the counters say what the frame drew and in how many draw calls.
 class Offscreen {
  public:
-  Offscreen() {
+  explicit Offscreen(bool gles) : gles(gles) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ok = window.Open({.headless = true, .width = 540, .height = 960});
+    ok = window.Open({.headless = true, .width = 540, .height = 960, .gles = gles});
     if (ok) ok = engine::Renderer::Instance().Attach(window, error);
     if (!ok && error.empty()) error = window.error();
   }
+  const bool gles;
   engine::Window window;
   bool ok = false;
   std::string error;
 };
 
-Offscreen& Context() {
-  static Offscreen* context = new Offscreen();
+// The context of the kind asked for (the other kind is closed first); OpenGL 3.3 core by default.
+Offscreen& Context(bool gles = false) {
+  static std::unique_ptr<Offscreen> context;
+  if (!context || context->gles != gles) {
+    context.reset();
+    context = std::make_unique<Offscreen>(gles);
+  }
   return *context;
 }
 
 void BM_FrameRendered(benchmark::State& state) {
-  Offscreen& ctx = Context();
+  Offscreen& ctx = Context(state.range(1) != 0);
   if (!ctx.ok) {
     state.SkipWithError(("no off-screen GL context: " + ctx.error).c_str());
     return;
@@ -112,18 +121,19 @@ void BM_FrameRendered(benchmark::State& state) {
   state.counters["shapes"] = stats.shapes;
   state.counters["ui_elements"] = stats.uiElements;
   state.counters["ui_batches"] = stats.uiBatches;
+  state.counters["draw_calls"] = stats.drawCalls;
   engine::Engine::Reset();
 }
 BENCHMARK(BM_FrameRendered)
-    ->ArgName("contents")  // 0: 200 shapes + 300 canvas elements, 1: shapes only, 2: canvas only
-    ->Arg(kBoth)
-    ->Arg(kShapesOnly)
-    ->Arg(kCanvasOnly)
+    // contents 0: 200 shapes + 300 canvas elements, 1: shapes only, 2: canvas only;
+    // gles 0: OpenGL 3.3 core, 1: OpenGL ES 3.0
+    ->ArgNames({"contents", "gles"})
+    ->ArgsProduct({{kBoth, kShapesOnly, kCanvasOnly}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
 void BM_FrameWithoutRenderer(benchmark::State& state) {
-  Offscreen& ctx = Context();
+  Offscreen& ctx = Context(false);
   if (ctx.ok) engine::Renderer::Instance().Detach();
   BuildScene(kBoth);
   for (auto _ : state) engine::Engine::Step(1.0f / 60.0f);

@@ -18,6 +18,13 @@
 /// Keeps the GL driver loaded for the rest of the process (see SanitizerDefaults.cpp).
 void PinGraphicsLibraries();
 
+/// CTest runs the off-screen tests twice, the second time (tests named "gles.*") with
+/// ARENA_TEST_GLES=1: on the OpenGL ES 3.0 context a phone gives.
+inline bool TestContextIsGles() {
+  const char* setting = std::getenv("ARENA_TEST_GLES");
+  return setting && std::string(setting) == "1";
+}
+
 class OffscreenTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 540;
@@ -30,6 +37,11 @@ class OffscreenTest : public ::testing::Test {
     engine::RegisterRenderComponents();
     ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight})) << window.error();
     PinGraphicsLibraries();
+    if (TestContextIsGles()) {  // the phone's context instead
+      window.Close();
+      ASSERT_TRUE(window.Open({.headless = true, .width = kWidth, .height = kHeight, .gles = true})) << window.error();
+    }
+    ASSERT_EQ(engine::gl::IsES(), TestContextIsGles()) << "the context is not the one asked for";
     std::string error;
     ASSERT_TRUE(engine::Renderer::Instance().Attach(window, error)) << error;
   }
