@@ -57,7 +57,7 @@ void BuildScene() {
     go->transform().SetPosition({static_cast<float>(i) - 1.5f, 0.5f, 0.0f});
     auto* r = go->AddComponent<engine::MeshRenderer>();
     r->shape = shapes[i];
-    r->color = {0.3f, 0.6f, 0.9f, i == 3 ? 0.5f : 1.0f};  // one blended shape too
+    r->materials[0].color = {0.3f, 0.6f, 0.9f, i == 3 ? 0.5f : 1.0f};  // one blended shape too
   }
   engine::GameObject* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::CanvasScaler>();
