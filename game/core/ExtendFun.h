@@ -41,8 +41,14 @@ class ExtendFun {
   }
   /// Reparents `tf` keeping its world pose; with `init`, then resets its local pose and scale.
   static void SetParent(engine::Transform& tf, engine::Transform* parent, bool init);
-  /// A copy of `go` (its one-object tree as it is now is not a template, so the copy is built
-  /// from `original`, the template `go` was spawned from) under `go`'s parent at `go`'s world
-  /// pose, with `go`'s local scale.
+  /// A copy of `go` under `go`'s parent at `go`'s world position and rotation, with `go`'s
+  /// local scale. The engine copies templates, not live trees, so the copy is built from
+  /// `original`, the template `go` was spawned from.
   static engine::GameObject* Clone(engine::GameObject& go, const engine::Template& original);
+  /// Clone, then the copy's T (nullptr when it has none).
+  template <class T>
+  static T* Clone(engine::GameObject& go, const engine::Template& original) {
+    engine::GameObject* copy = Clone(go, original);
+    return copy ? copy->GetComponent<T>() : nullptr;
+  }
 };

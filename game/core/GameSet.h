@@ -74,6 +74,7 @@ class GameSet {
  private:
   GameSet() = default;
   static std::unique_ptr<GameSet>& Slot();
+  bool recordStoreUnknown_ = false;  // the stored record could not be read: never save over it
 };
 
 template <class T>

@@ -5,7 +5,7 @@
 //
 //   { "type": "aniState", "anitor": {"ref": ""} }    // the animator, usually on the same object
 //
-// An animation event named "Call" reaches Call() through the engine's event dispatch.
+// An animation event named "Call" on this object's animator reaches Call() (bound on wake).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -22,6 +22,8 @@ class aniState : public engine::Behaviour {
   engine::Ref<engine::Animation> ani;  // legacy animation; unused by the game
   engine::Ref<engine::Animator> anitor;
 
+  /// Binds the animation event "Call" of this object's animator to Call().
+  void Awake() override;
   /// Runs AniCall when it is set.
   void Call();
 };
