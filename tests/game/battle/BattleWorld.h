@@ -163,6 +163,30 @@ class BattleWorld : public coretest::CoreWorld {
     player->DealDrag({(yaw - nowYaw) / 0.1f, -(pitch - nowPitch) / 0.1f});
   }
 
+  /// Aims the view so that a box thrown from the hand lands near `ground` (the flattest arc
+  /// that reaches it), then throws: finger down and up.
+  void ThrowAt(const glm::vec3& ground) {
+    AimAt(ground);
+    const glm::vec3 from = player->viewNode->position();
+    const float distance = glm::length(glm::vec2(ground.x - from.x, ground.z - from.z));
+    const float drop = from.y - ground.y;
+    const float g = 9.81f, speed = 15.0f;
+    float best = 0.0f, bestError = 1e9f;
+    for (float elevation = -60.0f; elevation <= 60.0f; elevation += 0.25f) {
+      const float vx = speed * std::cos(glm::radians(elevation)), vy = speed * std::sin(glm::radians(elevation));
+      const float t = (vy + std::sqrt(vy * vy + 2.0f * g * drop)) / g;
+      const float error = std::abs(vx * t - distance);
+      if (error < bestError - 0.05f) {
+        best = elevation;
+        bestError = error;
+      }
+    }
+    const float nowPitch = Player::CheckAngle(player->viewNode->localEulerAngles().x);
+    player->DealDrag({0.0f, -(-best - nowPitch) / 0.1f});
+    player->DealTouch(true);
+    player->DealTouch(false);
+  }
+
   static engine::Animator& AnimatorOf(Monster& m) { return *m.Animator(); }
 
   /// Objects at the scene root whose name is `name` (spawned effects live there).
