@@ -26,6 +26,10 @@
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/aniState.h"
 #include "ui/panels/GameUI.h"
@@ -68,6 +72,7 @@ class BattleWorld : public coretest::CoreWorld {
     }();
     (void)registered;
     engine::Device::SetCameraPixelSize(540, 960);
+    silent = &engine::AudioSystem::UseSilentBackend();
 
     GameSet& g = game();
     g.isLoad = true;  // the context is configured here, not by the game's start-up
@@ -96,6 +101,11 @@ class BattleWorld : public coretest::CoreWorld {
     gameUI->errorAni->clip = "CaptureRefused";
     gameUI->errorAni->playAutomatically = false;
     manager->gameUI = gameUI;
+
+    engine::GameObject* audio = engine::GameObject::Create("Audio");
+    engine::AudioSource* sfx = audio->AddComponent<engine::AudioSource>();
+    sfx->playOnAwake = false;
+    audio->AddComponent<AudioManager>()->source = sfx;  // registers itself as the game's audio manager
 
     gameOver = engine::GameObject::Create("GameOver")->AddComponent<GameOverStandIn>();
     manager->gameOverUI = gameOver;
@@ -187,6 +197,18 @@ class BattleWorld : public coretest::CoreWorld {
     player->DealTouch(false);
   }
 
+  /// How often `clip` was played since the test began.
+  int Plays(const std::shared_ptr<engine::AudioClip>& clip) const {
+    int n = 0;
+    for (const auto& p : silent->Plays()) n += p.clip == clip;
+    return n;
+  }
+  int FightSounds() const {
+    int n = 0;
+    for (const auto& clip : matter->FightAudio) n += Plays(clip);
+    return n;
+  }
+
   static engine::Animator& AnimatorOf(Monster& m) { return *m.Animator(); }
 
   /// Objects at the scene root whose name is `name` (spawned effects live there).
@@ -198,6 +220,7 @@ class BattleWorld : public coretest::CoreWorld {
   }
 
   std::shared_ptr<Matter> matter;
+  engine::SilentAudioBackend* silent = nullptr;
   engine::GameObject* managerObject = nullptr;
   GameManager* manager = nullptr;
   Player* player = nullptr;
