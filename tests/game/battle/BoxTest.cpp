@@ -124,7 +124,7 @@ TEST_F(BoxTest, AnEmptyBoxNeverReleasesAnythingAndComesBackAfterThreeSeconds) {
 }
 
 TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndItKeepsTremblingBackInHand) {
-  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 4));
+  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
   blocker->SetEnabled(false);
   player->TakeBox("Sprout", 0);
   Steps(1);
@@ -133,19 +133,19 @@ TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndIt
   player->DealTouch(true);
   player->DealTouch(false);
   ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
-  Steps(20);  // the lift's zoom-out is over
-  engine::Camera* cam = engine::Camera::main();
-  const float fov = cam->fieldOfView;
-  player->DealTouch(true);
+  player->DealTouch(true);  // in flight
+  EXPECT_TRUE(player->touchIsOn);
   EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get()));
-  EXPECT_FALSE(engine::DOTween::IsTweening(cam)) << "no zoom";
+  Steps(10);  // what the lift started (zoom out, camera back to rest) is over
+  ASSERT_TRUE(box);
+  engine::Camera* cam = engine::Camera::main();
+  EXPECT_NEAR(cam->fieldOfView, 75.0f, 1e-3f) << "no zoom in";
+  EXPECT_FALSE(engine::DOTween::IsTweening(cam));
   EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get())) << "no camera shake";
-  Steps(5);
-  EXPECT_EQ(cam->fieldOfView, fov);
   ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 200));
   EXPECT_EQ(box->transform().parent(), player->boxNode.get());
   EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get())) << "the finger is still down";
-  player->DealTouch(false);  // a throw from the hand now
+  player->DealTouch(false);  // now a throw from the hand
   EXPECT_FALSE(engine::DOTween::IsTweening(box->shakeNode.get()));
 }
 
