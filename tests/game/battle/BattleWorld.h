@@ -7,6 +7,7 @@
 // crosshair at the screen centre and a capture bar, and a stand-in game-over panel that records
 // every ShowUI(isWin) and stops the fight as the real one does.
 #include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/battle/Aim.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -162,37 +163,10 @@ class BattleWorld : public coretest::CoreWorld {
     return m;
   }
 
-  /// Turns the player's view through drags so that it looks at `target` (world point).
-  void AimAt(const glm::vec3& target) {
-    engine::Transform& view = *player->viewNode;
-    const glm::vec3 local = glm::inverse(player->transform().rotation()) * (target - view.position());
-    const float yaw = glm::degrees(std::atan2(local.x, local.z));
-    const float pitch = -glm::degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
-    const float nowPitch = Player::CheckAngle(view.localEulerAngles().x);
-    const float nowYaw = Player::CheckAngle(view.localEulerAngles().y);
-    player->DealDrag({(yaw - nowYaw) / 0.1f, -(pitch - nowPitch) / 0.1f});
-  }
-
-  /// Aims the view so that a box thrown from the hand lands near `ground` (the flattest arc
-  /// that reaches it), then throws: finger down and up.
+  void AimAt(const glm::vec3& target) { battletest::AimAt(*player, target); }
+  /// Aims a throw at `ground` and throws: finger down and up.
   void ThrowAt(const glm::vec3& ground) {
-    AimAt(ground);
-    const glm::vec3 from = player->viewNode->position();
-    const float distance = glm::length(glm::vec2(ground.x - from.x, ground.z - from.z));
-    const float drop = from.y - ground.y;
-    const float g = 9.81f, speed = 15.0f;
-    float best = 0.0f, bestError = 1e9f;
-    for (float elevation = -60.0f; elevation <= 60.0f; elevation += 0.25f) {
-      const float vx = speed * std::cos(glm::radians(elevation)), vy = speed * std::sin(glm::radians(elevation));
-      const float t = (vy + std::sqrt(vy * vy + 2.0f * g * drop)) / g;
-      const float error = std::abs(vx * t - distance);
-      if (error < bestError - 0.05f) {
-        best = elevation;
-        bestError = error;
-      }
-    }
-    const float nowPitch = Player::CheckAngle(player->viewNode->localEulerAngles().x);
-    player->DealDrag({0.0f, -(-best - nowPitch) / 0.1f});
+    AimThrowAt(*player, ground);
     player->DealTouch(true);
     player->DealTouch(false);
   }
