@@ -305,10 +305,38 @@ def player_controller():
     }
 
 
+HAND = [0.32, -0.34, 0.85]
+
+
+def hand_clips():
+    """The hand's poses: a slow sway while idle, a ready bob with a box, the throw's swing
+    (back, then forward to the release at 0.15 s, then home)."""
+    rest = HAND
+    back = [HAND[0] + 0.05, HAND[1] + 0.12, HAND[2] - 0.25]
+    front = [HAND[0] - 0.04, HAND[1] + 0.08, HAND[2] + 0.3]
+    up = [HAND[0], HAND[1] + 0.02, HAND[2]]
+    return {
+        "Idle": {"name": "Idle", "length": 2.0, "wrapMode": "Loop", "curves": [
+            {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (1.0, up), (2.0, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles", "keys": keys([(0, [0, 0, 0]), (2.0, [0, 0, 0])])}]},
+        "Hold": {"name": "Hold", "length": 0.8, "wrapMode": "Loop", "curves": [
+            {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (0.4, up), (0.8, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles",
+             "keys": keys([(0, [0, 0, 0]), (0.4, [-4, 0, 0]), (0.8, [0, 0, 0])])}]},
+        "Throw": {"name": "Throw", "length": 0.35, "wrapMode": "Once", "curves": [
+            {"path": "View/Hand", "property": "localPosition",
+             "keys": keys([(0, rest), (0.08, back), (0.15, front), (0.35, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles",
+             "keys": keys([(0, [0, 0, 0]), (0.08, [-35, 0, 0]), (0.15, [30, 0, 0]), (0.35, [0, 0, 0])])}]},
+    }
+
+
 def player():
     return node("Player", [
         {"type": "Animator", "controller": {"resource": "anim/player"}},
         {"type": "aniState", "anitor": {"ref": ""}},
+        {"type": "Animation", "clips": ["anim/player_poses/" + p for p in ("Idle", "Hold", "Throw")], "clip": "Idle"},
+        {"type": "StatePose", "poses": {"ref": ""}, "states": ["Idle", "Hold", "Throw"]},
         {"type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
          "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
          "lineShooting": {"resource": "sounds/line_shooting"}, "lineShootOn": {"resource": "sounds/line_shoot_on"},
@@ -317,7 +345,7 @@ def player():
         node("View", [], [
             node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
                                   "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
-            node("Hand", position=[0.32, -0.34, 0.85]),
+            node("Hand", position=HAND),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
             # cleared whenever a new box is taken).
             node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,
@@ -459,6 +487,8 @@ def main():
     for name, clip in pose_clips().items():
         write("anim/monster_poses/%s.json" % name, clip)
     write("anim/player.json", player_controller())
+    for name, clip in hand_clips().items():
+        write("anim/player_poses/%s.json" % name, clip)
     write("templates/player/Player.json", player())
     write("templates/box/Box.json", box())
     write("templates/effects/HitEff.json", hit_eff())

@@ -7,6 +7,8 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/tween/DOTween.h"
 
+#include <algorithm>
+
 namespace battletest {
 namespace {
 
@@ -178,6 +180,25 @@ TEST_F(PlayerTest, TheAnimatorStateSaysWhetherABoxIsHeldAndNotThrown) {
   player->usingBox.reset();
   Steps(1);
   EXPECT_EQ(a.GetFloat("state"), 0.0f);
+}
+
+TEST_F(PlayerTest, TheLiftWithAFilledBoxSwingsTheHandAndTheSwingReleasesTheBox) {
+  player->TakeBox("Sprout", 0);
+  Steps(2);
+  engine::Ref<Box> box = player->usingBox;
+  const glm::vec3 rest = player->boxNode->localPosition();
+  player->DealTouch(true);
+  player->DealTouch(false);
+  EXPECT_FALSE(box->isThrowing) << "the box leaves at the swing's release frame";
+  float farthestBack = 0.0f;
+  for (int i = 0; i < 12 && !box->isThrowing; ++i) {
+    Steps(1);
+    farthestBack = std::min(farthestBack, player->boxNode->localPosition().z - rest.z);
+  }
+  EXPECT_TRUE(box->isThrowing);
+  EXPECT_LT(farthestBack, -0.1f) << "the hand drew back before the throw";
+  Steps(30);
+  EXPECT_LT(glm::distance(player->boxNode->localPosition(), rest), 0.05f) << "and came home";
 }
 
 }  // namespace
