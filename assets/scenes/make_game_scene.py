@@ -13,13 +13,13 @@ width, so a 540 x 960 phone shows them at half size): touch targets are at least
 (72 px there) with gaps of 24 units or more. The player's tree is taken from
 templates/player/Player.json when it exists, so the scene's references can name its parts.
 
-Run from anywhere: python3 make_game_scene.py
+Run from anywhere: python3 make_game_scene.py (ARENA_ASSETS chooses another assets folder)
 """
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+ASSETS = os.environ.get("ARENA_ASSETS", os.path.dirname(HERE))
 
 # Okabe-Ito colours (colour-blind safe) and a few neutrals.
 ORANGE = [0.90, 0.62, 0.00, 1]
@@ -331,13 +331,25 @@ def capture_refused_clip():
                        (0.46, [8, 0, 0]), (0.52, [0, 0, 0])])}]}
 
 
+def rebase_refs(value, root):
+    """Template references count from the template's root; in the scene they count from the
+    scene's roots, so each one gains the root's name in front."""
+    if isinstance(value, dict):
+        if set(value) == {"ref"} and isinstance(value["ref"], str):
+            return {"ref": root + ("/" + value["ref"] if value["ref"] else "")}
+        return {k: rebase_refs(v, root) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rebase_refs(v, root) for v in value]
+    return value
+
+
 def player_tree():
     path = os.path.join(ASSETS, "templates", "player", "Player.json")
     if os.path.exists(path):
         with open(path) as f:
             tree = json.load(f)
         tree["name"] = "Player"
-        return tree
+        return rebase_refs(tree, "Player")
     return None
 
 

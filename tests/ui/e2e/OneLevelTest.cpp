@@ -18,6 +18,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using ::testing::_;
@@ -50,7 +52,6 @@ Monster* NearestWildMonster() {
 TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) {
   auto mock = std::make_unique<NiceMock<Palvo::testing::MockSDK>>();
   auto* sdk = mock.get();
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(mock));
   std::vector<std::string> starts;
   std::vector<std::pair<std::string, Palvo::StageResult>> ends;
   ON_CALL(*sdk, LevelStart(::testing::A<const std::string&>()))
@@ -61,7 +62,7 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
         return true;
       });
   {
-    GameSession session;
+    GameSession session("English", std::move(mock));
     GameSession::Frames(30);
     ASSERT_TRUE(Shown("Canvas/MainPage"));
     ASSERT_NE(GameSession::CurrentMap(), nullptr);
@@ -89,6 +90,7 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
     finger.Up();
     EXPECT_GT(bestFill, 0.3f) << "the beam never rested on a monster";
     ASSERT_TRUE(Shown("Canvas/GameOverPanel")) << "no game over after " << frames << " frames";
+    std::printf("game over after %d frames (%.1f s)\n", frames, frames / 60.0f);
     EXPECT_FALSE(GameSet::instance().canFight);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].first, "1");
@@ -107,7 +109,6 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
     EXPECT_EQ(GameSet::instance().userData.Level, won ? 1 : 0);
     EXPECT_NE(GameSession::CurrentMap(), nullptr);
   }
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(nullptr);
 }
 
 }  // namespace
