@@ -125,16 +125,18 @@ def crosshair():
 
 def game_panel():
     stick = node("Stick", [rect((0, 0), pivot=(0.5, 0.5), pos=(540, 640), size=(240, 240)),
-                           image([1, 1, 1, 0.16], "circle"),
+                           # The play screen uses the stick only as a touch area: a drawn stick
+                           # would stay where the last tap left it, over the arena.
+                           image(CLEAR, "circle"),
                            {"type": "JoysticksPanel", "isMove": True, "rectTransform": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                             "handlerbarRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Handle"},
                             "barRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Knob"},
                             "mainCanvas": {"ref": "Canvas"}}])
     handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
-    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image([1, 1, 1, 0.42], "circle")])
+    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image(CLEAR, "circle")])
     touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
     capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
-        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.75], "button", sliced=True)]),
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
     hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
@@ -286,12 +288,13 @@ def box_item():
                 ], active=False),
                 node("Head", [stretch()], [node("Portrait", [rect(size=(128, 128)), image(WHITE)])], active=False),
                 overlay("Lock", [0, 0, 0, 0.62], lock_icon),
-                overlay("Die", [0.25, 0.0, 0.0, 0.55], [
+                overlay("Die", [0.35, 0.0, 0.0, 0.35], [
                     node("Revive", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                         node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(156, 54)),
                                        image(ORANGE, "button", sliced=True)],
                              [node("Label", [stretch(2)] + text("Revive", 34, INK, term="Revive"))]),
-                        cross("Fallen", 70, 14, [1, 0.45, 0.4, 1]),
+                        node("Fallen", [rect((1, 1), pivot=(0.5, 0.5), pos=(-28, -28), size=(48, 48))],
+                             [cross("X", 44, 10, [1, 0.3, 0.25, 1], INK)]),
                     ])]),
                 node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                     node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
@@ -378,9 +381,10 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
-                        [game_panel(), main_page(), roster_bar(), settings_panel(), game_over_panel(),
-                         node("Top", [stretch()]),
-                         node("Fps", [stretch(), {"type": "GameFps"}])]))
+                        # Life bars and toasts (Top) draw over the arena and the screens' texts but
+                        # under the roster bar and the modal panels, so they never cover a button.
+                        [game_panel(), main_page(), node("Top", [stretch()]), roster_bar(), settings_panel(),
+                         game_over_panel(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
 
 
