@@ -92,7 +92,8 @@ def button(name, layout, color, caption, size, method=None, target=None, term=No
     if method:
         b["onClick"] = {"ref": target, "method": method}
     kids = [node("Label", [stretch(8)] + text(caption, size, text_color, term=term))]
-    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b], kids + (extra or []))
+    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b, {"type": "ButtonPressFeedback"}],
+                kids + (extra or []))
 
 
 def panel(name, component, content, dim_alpha, dim_blocks, active=True):
@@ -120,7 +121,7 @@ def crosshair():
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
                  "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
-    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160))], kids)
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CrosshairFeedback"}], kids)
 
 
 def game_panel():
@@ -271,7 +272,7 @@ def box_item():
     return {"name": "BoxItem",
             "components": [rect(size=(168, 168)), image(CLEAR, raycast=True),
                            {"type": "Button", "transition": "ColorTint", "targetGraphic": {"ref": "Frame"},
-                            "pressedColor": [0.75, 0.75, 0.75, 1]},
+                            "pressedColor": [0.75, 0.75, 0.75, 1]}, {"type": "ButtonPressFeedback"},
                            {"type": "BoxItemUI", "isSelectNode": {"ref": "Select"}, "boxIconNode": {"ref": "Box"},
                             "boxColorIma": {"ref": "Box/Body"}, "headImaNode": {"ref": "Head"},
                             "headIma": {"ref": "Head/Portrait"}, "isDieNode": {"ref": "Die"},
@@ -308,7 +309,8 @@ def box_item():
 def add_box_item():
     return {"name": "AddBoxItem",
             "components": [rect(size=(168, 168)), image(BLUE, "button", raycast=True, sliced=True),
-                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]}],
+                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]},
+                           {"type": "ButtonPressFeedback"}],
             "children": [
                 node("Plus", [rect(pos=(0, 14), size=(160, 120))] + text("+", 110)),
                 node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(96, 40)), image(ORANGE, "button", sliced=True)],

@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/EventSystem.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -281,6 +283,35 @@ TEST_F(PanelsTest, HideAllUIHidesEveryPanelAtOnceButLeavesToasts) {
   for (const char* panel : {"Canvas/MainPage", "Canvas/GamePanel", "Canvas/SettingPanel", "Canvas/GameOverPanel"})
     EXPECT_FALSE(Shown(panel)) << panel;
   EXPECT_EQ(manager().TopUINode->childCount(), 1);
+}
+
+TEST_F(PanelsTest, AButtonGivesWayWhilePressedAndSpringsBackWhenReleased) {
+  LoadGameScene();
+  engine::GameObject& settings = *Find("Canvas/MainPage/Content/Settings");
+  auto& events = engine::EventSystem::current();
+  const glm::vec2 at = CentreOf(settings);
+  events.PointerDown(0, at);
+  Seconds(0.1f);
+  EXPECT_NEAR(settings.transform().localScale().x, 0.93f, 1e-3f);
+  events.PointerUp(0, at);
+  Seconds(0.04f);
+  EXPECT_GT(settings.transform().localScale().x, 1.0f);
+  Seconds(0.2f);
+  EXPECT_NEAR(settings.transform().localScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  engine::Transform& crosshair = *manager().gameUI->starUI;
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(crosshair.localScale().x, 1.0f);
+  manager().player->canRay = true;
+  Seconds(0.3f);
+  EXPECT_NEAR(crosshair.localScale().x, 1.2f, 0.01f);
+  manager().player->canRay = false;
+  Seconds(0.3f);
+  EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
 }
 
 }  // namespace
