@@ -123,6 +123,7 @@ void RegisterInterfaceComponents() {
   });
   engine::ComponentRegistry::Register<ButtonPressFeedback>("ButtonPressFeedback");
   engine::ComponentRegistry::Register<CrosshairFeedback>("CrosshairFeedback", [](CrosshairFeedback& c, const FieldReader& f) {
+    if (f.Has("errorMark")) c.errorMark = Node(f, "errorMark");
     f.Get("beamScale", c.beamScale);
     f.Get("response", c.response);
   });

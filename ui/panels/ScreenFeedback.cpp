@@ -24,6 +24,10 @@ void ButtonPressFeedback::OnPointerUp(engine::PointerEventData&) {
   });
 }
 
+void CrosshairFeedback::OnEnable() {
+  if (errorMark) errorMark->SetLocalScale(glm::vec3(0.0f));
+}
+
 void CrosshairFeedback::Update() {
   const GameManager* manager = GameSet::instance().gameManager.get();
   const Player* player = manager ? manager->player.get() : nullptr;

@@ -8,10 +8,13 @@
 //   { "type": "ButtonPressFeedback" }
 //
 // CrosshairFeedback (on the crosshair): the crosshair grows to 1.2 while the player's capture
-// beam is on and eases back when it goes off.
+// beam is on and eases back when it goes off. Whenever the crosshair is shown again it puts the
+// refused-capture mark `errorMark` back at rest (scale 0): a refusal cut short by the end of a
+// level would otherwise leave the mark standing over the next one.
 //
-//   { "type": "CrosshairFeedback" }
+//   { "type": "CrosshairFeedback", "errorMark": {"ref": ".../Crosshair/Error"} }
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 
 class ButtonPressFeedback : public engine::Behaviour,
@@ -24,9 +27,11 @@ class ButtonPressFeedback : public engine::Behaviour,
 
 class CrosshairFeedback : public engine::Behaviour {
  public:
+  engine::Ref<engine::Transform> errorMark;
   float beamScale = 1.2f;
   /// Seconds to cover most of the way to the new size.
   float response = 0.08f;
 
+  void OnEnable() override;
   void Update() override;
 };

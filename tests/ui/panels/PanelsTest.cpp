@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/EventSystem.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -312,6 +313,25 @@ TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   manager().player->canRay = false;
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
+}
+
+TEST_F(PanelsTest, ARefusalCutShortByTheLevelsEndLeavesNoMarkOnTheNextLevel) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.3f);
+  manager().gameUI->errorAni->Play();
+  Seconds(0.15f);
+  engine::Transform& mark = manager().gameUI->errorAni->transform();
+  ASSERT_GT(mark.localScale().x, 0.5f);
+  manager().gameOverUI->ShowUI(false);
+  Seconds(0.4f);  // the game-over panel has opened
+  Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
+  ASSERT_TRUE(Shown("Canvas/MainPage"));
+  Seconds(0.4f);
+  Tap("Canvas/MainPage/Content/Start");
+  ASSERT_TRUE(Shown("Canvas/GamePanel"));
+  Frames(1);
+  EXPECT_EQ(mark.localScale(), glm::vec3(0.0f));
 }
 
 }  // namespace

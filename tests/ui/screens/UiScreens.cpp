@@ -29,6 +29,7 @@
 #include "game/core/GameSet.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/panels/GameUI.h"
+#include "ui/panels/UI.h"
 #include "ui/roster/BoxItemUI.h"
 #include "ui/roster/MonsterBarUI.h"
 
@@ -176,6 +177,20 @@ int main(int argc, char** argv) {
       }),
       Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
   };
+  // The play screen on every map: the crosshair must read on each ground and sky.
+  const int levels = static_cast<int>(GameSet::instance().matter->allLevel.size());
+  for (int level = 1; level < levels && level < 4; ++level) {
+    steps.push_back(Do([level] {
+      GameSet::instance().userData.Level = level;
+      Manager().HideAllUI();
+      Manager().mainPageUI->ShowUI();
+      Manager().SetMapState();
+    }));
+    steps.push_back(Wait(10));
+    steps.push_back(Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }));
+    steps.push_back(Wait(40));
+    steps.push_back(shot("play_level" + std::to_string(level + 1)));
+  }
 
   std::size_t next = 0;
   bool finished = false;
