@@ -5,7 +5,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/anim/Animation.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -333,5 +335,38 @@ TEST_F(PanelsTest, ARefusalCutShortByTheLevelsEndLeavesNoMarkOnTheNextLevel) {
   Frames(1);
   EXPECT_EQ(mark.localScale(), glm::vec3(0.0f));
 }
+
+struct TargetsCase {
+  const char* name;
+  std::function<void(GameManager&)> show;
+};
+void PrintTo(const TargetsCase& c, std::ostream* os) { *os << c.name; }
+
+class TouchTargets : public PanelsTest, public ::testing::WithParamInterface<TargetsCase> {};
+
+TEST_P(TouchTargets, EveryButtonOnScreenIsAtLeast72PixelsEachWayAt540Wide) {
+  LoadGameScene();
+  GetParam().show(manager());
+  Seconds(0.5f);
+  int checked = 0;
+  for (engine::Button* button : Find("Canvas")->GetComponentsInChildren<engine::Button>()) {
+    const auto c = engine::RequireRectTransform(button->gameObject()).GetWorldCorners();
+    EXPECT_GE(c[2].x - c[0].x, 72.0f) << button->name();
+    EXPECT_GE(c[2].y - c[0].y, 72.0f) << button->name();
+    EXPECT_GE(c[0].x, 0.0f) << button->name();
+    EXPECT_LE(c[2].x, 540.0f) << button->name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TouchTargets,
+    ::testing::Values(TargetsCase{"MainPage", [](GameManager&) {}},
+                      TargetsCase{"Settings", [](GameManager& m) { m.settingUI->ShowUI(); }},
+                      TargetsCase{"Play", [](GameManager& m) { m.StartGame(); }},
+                      TargetsCase{"Won", [](GameManager& m) { m.gameOverUI->ShowUI(true); }},
+                      TargetsCase{"Lost", [](GameManager& m) { m.gameOverUI->ShowUI(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
