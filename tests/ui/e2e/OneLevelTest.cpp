@@ -90,11 +90,11 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
     finger.Up();
     EXPECT_GT(bestFill, 0.3f) << "the beam never rested on a monster";
     ASSERT_TRUE(Shown("Canvas/GameOverPanel")) << "no game over after " << frames << " frames";
-    std::printf("game over after %d frames (%.1f s)\n", frames, frames / 60.0f);
     EXPECT_FALSE(GameSet::instance().canFight);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].first, "1");
     const bool won = ends[0].second == Palvo::StageResult::StageSucc;
+    std::printf("level %s after %d frames (%.1f s)\n", won ? "won" : "lost", frames, frames / 60.0f);
     EXPECT_EQ(Shown("Canvas/GameOverPanel/Content/Win"), won);
     EXPECT_EQ(Shown("Canvas/GameOverPanel/Content/Lose"), !won);
 

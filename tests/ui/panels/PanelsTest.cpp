@@ -17,6 +17,7 @@
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/ToastUI.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -334,6 +335,27 @@ TEST_F(PanelsTest, ARefusalCutShortByTheLevelsEndLeavesNoMarkOnTheNextLevel) {
   ASSERT_TRUE(Shown("Canvas/GamePanel"));
   Frames(1);
   EXPECT_EQ(mark.localScale(), glm::vec3(0.0f));
+}
+
+TEST_F(PanelsTest, ThePlayScreenHandsTheFingerAndItsDragsToThePlayer) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.4f);
+  Player& player = *manager().player;
+  ASSERT_TRUE(player.viewNode);
+  const float yawBefore = player.viewNode->localEulerAngles().y;
+  auto& events = engine::EventSystem::current();
+  const glm::vec2 at{300.0f, 400.0f};  // on the touch area, above the roster bar
+  events.PointerDown(0, at);
+  EXPECT_TRUE(player.touchIsOn);
+  EXPECT_TRUE(player.canRay);  // an empty box: the beam is on
+  events.PointerMove(0, at + glm::vec2(20.0f, 0.0f));
+  events.PointerMove(0, at + glm::vec2(120.0f, 0.0f));
+  // 0.1 degree per pixel of the finger's own movement.
+  EXPECT_NEAR(std::fmod(player.viewNode->localEulerAngles().y - yawBefore + 360.0f, 360.0f), 12.0f, 0.05f);
+  events.PointerUp(0, at + glm::vec2(120.0f, 0.0f));
+  EXPECT_FALSE(player.touchIsOn);
+  EXPECT_FALSE(player.canRay);
 }
 
 struct TargetsCase {

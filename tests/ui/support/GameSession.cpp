@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/storage/Localization.h"
@@ -24,6 +25,7 @@
 GameSession::GameSession(const std::string& language, std::unique_ptr<Palvo::IPLVSDK> sdk) {
   engine::Engine::Reset();
   engine::AudioSystem::UseSilentBackend();
+  engine::Random::InitState(1);  // the same run every time
   if (sdk) Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(sdk));
   std::string pattern = (std::filesystem::temp_directory_path() / "game-session-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
