@@ -266,6 +266,19 @@ TEST_F(PanelsTest, EachToastGoesThreeSecondsAfterItWasShownWhateverTheOthersDo) 
   EXPECT_TRUE(live().empty());
 }
 
+TEST_F(PanelsTest, AToastNeverCoversTheCrosshair) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  manager().ShowToast("The ad is not ready yet, please try again later");
+  Seconds(0.4f);
+  engine::Transform& top = *manager().TopUINode;
+  ASSERT_EQ(top.childCount(), 1);
+  const auto toast = engine::RequireRectTransform(top.GetChild(0)->gameObject()).GetWorldCorners();
+  const auto cross = engine::RequireRectTransform(manager().gameUI->starUI->gameObject()).GetWorldCorners();
+  // Screen y grows upwards: the toast's bottom edge stays above the crosshair's top edge.
+  EXPECT_GT(toast[0].y, cross[1].y);
+}
+
 TEST_F(PanelsTest, AToastOpensLikeEveryPanel) {
   LoadGameScene();
   manager().ShowToast("hello");
