@@ -225,5 +225,24 @@ TEST_F(FightTest, NoBlowLandsOnceTheLevelIsOver) {
   EXPECT_TRUE(gameOver->shown.empty());
 }
 
+TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
+  Monster* a = Spawn("Sprout", -1, {-2, 0, 6});
+  Monster* b = Spawn("Grim", -1, {2, 0, 6});
+  engine::Transform* eyes[] = {a->transform().Find("Body/Head/EyeL"), b->transform().Find("Body/Head/EyeL")};
+  ASSERT_TRUE(eyes[0] && eyes[1]);
+  int shutFrames[2] = {0, 0};
+  for (int i = 0; i < 300; ++i) {  // 6 s
+    Steps(1);
+    for (int k = 0; k < 2; ++k) shutFrames[k] += eyes[k]->localScale().y < 0.5f;
+  }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_GE(shutFrames[k], 5) << "at least one blink of about 120 ms";
+    EXPECT_LE(shutFrames[k], 30) << "open most of the time";
+  }
+  a->HitMe(a->life);
+  Steps(100);
+  EXPECT_LT(eyes[0]->localScale().y, 0.5f);
+}
+
 }  // namespace
 }  // namespace battletest

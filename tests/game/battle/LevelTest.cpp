@@ -3,6 +3,7 @@
 #include "tests/game/battle/BattleWorld.h"
 
 #include "engine/nav/NavMeshAgent.h"
+#include "tests/game/battle/LevelBot.h"
 #include "ui/widgets/LifeBarUI.h"
 
 namespace battletest {
@@ -177,6 +178,34 @@ TEST_F(WaveChange, DestroyingTheMapTakesItsMonstersAndTheirLifeBars) {
   EXPECT_FALSE(enemyBar);
   EXPECT_EQ(manager->TopUINode->childCount(), 0);
 }
+
+
+// Every level can be won by a player who catches wild monsters and throws them at enemies,
+// starting from an empty roster at the level where the map first appears.
+class EveryLevel : public LevelTest, public testing::WithParamInterface<std::pair<const char*, int>> {};
+
+TEST_P(EveryLevel, IsWonByABotThatCatchesAndThrows) {
+  const auto [id, level] = GetParam();
+  game().userData.Level = level;
+  Map* map = BuildMap(id);
+  StartPlay();
+  LevelBot bot(*player, *matter);
+  const int waves = static_cast<int>(map->allLevelPart.size());
+  int steps = 0;
+  for (; steps < 50 * 400 && gameOver->shown.empty(); ++steps) {
+    bot.Act(*map);
+    Steps(1);
+  }
+  ASSERT_EQ(gameOver->shown, std::vector<bool>{true}) << id << " after " << steps * kStep << " s, wave "
+                                                      << map->levelIndex << " of " << waves;
+  EXPECT_EQ(map->levelIndex, waves);
+  RecordProperty("game_seconds", std::to_string(steps * kStep));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, EveryLevel,
+                         testing::Values(std::make_pair("Meadow", 0), std::make_pair("Canyon", 2),
+                                         std::make_pair("Frost", 4), std::make_pair("Volcano", 6)),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace battletest
