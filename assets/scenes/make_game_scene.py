@@ -13,13 +13,13 @@ width, so a 540 x 960 phone shows them at half size): touch targets are at least
 (72 px there) with gaps of 24 units or more. The player's tree is taken from
 templates/player/Player.json when it exists, so the scene's references can name its parts.
 
-Run from anywhere: python3 make_game_scene.py
+Run from anywhere: python3 make_game_scene.py (ARENA_ASSETS chooses another assets folder)
 """
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+ASSETS = os.environ.get("ARENA_ASSETS", os.path.dirname(HERE))
 
 # Okabe-Ito colours (colour-blind safe) and a few neutrals.
 ORANGE = [0.90, 0.62, 0.00, 1]
@@ -92,7 +92,8 @@ def button(name, layout, color, caption, size, method=None, target=None, term=No
     if method:
         b["onClick"] = {"ref": target, "method": method}
     kids = [node("Label", [stretch(8)] + text(caption, size, text_color, term=term))]
-    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b], kids + (extra or []))
+    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b, {"type": "ButtonPressFeedback"}],
+                kids + (extra or []))
 
 
 def panel(name, component, content, dim_alpha, dim_blocks, active=True):
@@ -115,34 +116,37 @@ def crosshair():
     kids.append(node("DotOutline", [rect(size=(26, 26)), image(INK, "circle")]))
     kids.append(node("Dot", [rect(size=(14, 14)), image(WHITE, "circle")]))
     # The refused capture: a red cross that pops out and shakes (CaptureRefused clip).
-    cross = [node("BarAOutline", [rect(size=(150, 34)), image(INK)]),
-             node("BarBOutline", [rect(size=(34, 150)), image(INK)]),
-             node("BarA", [rect(size=(140, 22)), image(VERMILION)]),
-             node("BarB", [rect(size=(22, 140)), image(VERMILION)])]
-    kids.append({"name": "Error", "scale": [0, 0, 0], "rotation": [0, 0, 45],
+    kids.append({"name": "Error", "scale": [0, 0, 0],
                  "components": [rect(size=(150, 150)),
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
-                 "children": cross})
-    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160))], kids)
+                 "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CrosshairFeedback",
+                                                                    "errorMark": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}}],
+                kids)
 
 
 def game_panel():
     stick = node("Stick", [rect((0, 0), pivot=(0.5, 0.5), pos=(540, 640), size=(240, 240)),
-                           image([1, 1, 1, 0.16], "circle"),
+                           # The play screen uses the stick only as a touch area: a drawn stick
+                           # would stay where the last tap left it, over the arena.
+                           image(CLEAR, "circle"),
                            {"type": "JoysticksPanel", "isMove": True, "rectTransform": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                             "handlerbarRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Handle"},
                             "barRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Knob"},
                             "mainCanvas": {"ref": "Canvas"}}])
     handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
-    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image([1, 1, 1, 0.42], "circle")])
+    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image(CLEAR, "circle")])
     touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
     capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
-        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.75], "button", sliced=True)]),
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
-    hint = label("Hint", "Hold to aim the beam, release to throw", 44,
-                 rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(1000, 80)), term="UI_PlayHint")
+    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
+        label("Capture", "Hold to capture a monster", 46, rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(1000, 70)),
+              term="HoldToCapture"),
+        label("Throw", "Release to throw", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(1000, 64)),
+              color=[1, 1, 1, 0.85], term="ReleaseToThrow")])
     return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
                                "bg": {"ref": "Canvas/GamePanel/Dim"},
                                "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
@@ -152,31 +156,53 @@ def game_panel():
                  [touch, crosshair(), capture, hint], 0.0, False)
 
 
+def gear():
+    """A cog drawn from shapes (a glyph would depend on the font)."""
+    teeth = [{"name": "Tooth%d" % i, "rotation": [0, 0, a],
+              "components": [rect(size=(96, 24)), image(WHITE)]} for i, a in enumerate((0, 45, 90, 135))]
+    return node("Gear", [rect(size=(96, 96))], teeth + [
+        node("Ring", [rect(size=(70, 70)), image(WHITE, "circle")]),
+        node("Hole", [rect(size=(30, 30)), image(SLOT, "circle")])])
+
+
+def cross(name, size, thickness, colour, outline=None):
+    """An X from two turned bars, with an optional dark outline."""
+    bars = []
+    if outline:
+        bars += [{"name": "OutlineA", "rotation": [0, 0, 45], "components": [rect(size=(size + 10, thickness + 10)), image(outline)]},
+                 {"name": "OutlineB", "rotation": [0, 0, -45], "components": [rect(size=(size + 10, thickness + 10)), image(outline)]}]
+    bars += [{"name": "BarA", "rotation": [0, 0, 45], "components": [rect(size=(size, thickness)), image(colour)]},
+             {"name": "BarB", "rotation": [0, 0, -45], "components": [rect(size=(size, thickness)), image(colour)]}]
+    return node(name, [rect(size=(size, size))], bars)
+
+
 def main_page():
     root = "Canvas/MainPage"
-    settings = button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(160, 160)), SLOT, "\u2699", 96,
-                      "MainPageUI.OpenSettingClick", root)
-    start = button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 520), size=(620, 200)), GREEN, "START", 88,
-                   "MainPageUI.StartGameClick", root, term="UI_Start")
+    settings = button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(160, 160)), SLOT, "", 10,
+                      "MainPageUI.OpenSettingClick", root, extra=[gear()])
+    start = button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 520), size=(620, 200)), GREEN, "Start", 88,
+                   "MainPageUI.StartGameClick", root, term="Start")
     title = label("Title", "Capture Arena", 84, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(1000, 110)),
-                  term="UI_Title")
+                  term="Title")
     level = node("LevelLab", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(900, 170))] +
                  text("Level 1", 136, YELLOW))
     level_shadow = node("LevelShadow", [rect((0.5, 1), pivot=(0.5, 1), pos=(4, -386), size=(900, 170))] +
                         text("Level 1", 136, [0, 0, 0, 0.65]))
-    hint = label("Hint", "Tap a filled box to empty it", 40, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 440), size=(1000, 70)),
-                 term="UI_EditHint")
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
-                 [title, level_shadow, level, hint, start, settings], 0.18, False)
+                 [title, level_shadow, level, start, settings], 0.18, False)
     return page
 
 
-def toggle(name, method, root, on_term, off_term, on_text, off_text, y):
-    on = node("On", [stretch()], [node("Back", [stretch(), image(GREEN, "button", sliced=True)]),
-                                  node("Label", [stretch(8)] + text(on_text, 60, term=on_term))])
-    off = node("Off", [stretch()], [node("Back", [stretch(), image(GREY, "button", sliced=True)]),
-                                    node("Label", [stretch(8)] + text(off_text, 60, term=off_term))])
+def toggle(name, method, root, term, caption, y):
+    def state(node_name, colour, state_term, state_text):
+        return node(node_name, [stretch()], [
+            node("Back", [stretch(), image(colour, "button", sliced=True)]),
+            node("Label", [rect((0, 0), (1, 1), (0, 0.5), (48, 0), (-300, 0))] + text(caption, 60, align="MiddleLeft", term=term)),
+            node("State", [rect((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(200, 120)), image([0, 0, 0, 0.25], "button", sliced=True)],
+                 [node("Text", [stretch()] + text(state_text, 60, term=state_term))])])
+    on = state("On", GREEN, "On", "On")
+    off = state("Off", GREY, "Off", "Off")
     return node(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(720, 170)), image(CLEAR, raycast=True),
                        {"type": "Button", "transition": "None", "onClick": {"ref": root, "method": method}}],
                 [on, off])
@@ -184,20 +210,19 @@ def toggle(name, method, root, on_term, off_term, on_text, off_text, y):
 
 def settings_panel():
     root = "Canvas/SettingPanel"
-    body = node("Body", [rect(size=(900, 1260)), image(PANEL, "panel", raycast=True, sliced=True)], [
+    body = node("Body", [rect(pos=(0, 110), size=(900, 1260)), image(PANEL, "panel", raycast=True, sliced=True)], [
         node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(700, 110))] +
-             text("Settings", 76, term="UI_Settings")),
-        toggle("Sound", "SettingUI.ChangeAudioClick", root, "UI_SoundOn", "UI_SoundOff", "Sound: On", "Sound: Off", -210),
-        toggle("Haptics", "SettingUI.ChangeShakeClick", root, "UI_HapticsOn", "UI_HapticsOff", "Haptics: On",
-               "Haptics: Off", -410),
+             text("Settings", 76, term="Settings")),
+        toggle("Sound", "SettingUI.ChangeAudioClick", root, "Sound", "Sound", -210),
+        toggle("Haptics", "SettingUI.ChangeShakeClick", root, "Haptics", "Haptics", -410),
         button("Privacy", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -610), size=(720, 160)), BLUE, "Privacy policy", 56,
-               "SettingUI.InFoClick", root, term="UI_Privacy"),
-        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "\u25c0 Level", 56,
-               "SettingUI.LastLevel", root, term="UI_PrevLevel"),
-        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Level \u25b6", 56,
-               "SettingUI.NextLevel", root, term="UI_NextLevel"),
+               "SettingUI.InFoClick", root, term="Privacy"),
+        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "Previous level", 48,
+               "SettingUI.LastLevel", root, term="PreviousLevel"),
+        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Next level", 48,
+               "SettingUI.NextLevel", root, term="NextLevel"),
         button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(460, 160)), VERMILION, "Close", 60,
-               "UI.CloseMe", root, term="UI_Close"),
+               "UI.CloseMe", root, term="Close"),
     ])
     return panel("SettingPanel", {"type": "SettingUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                   "audioOnNode": {"ref": root + "/Content/Body/Sound/On"},
@@ -210,22 +235,20 @@ def settings_panel():
 def game_over_panel():
     root = "Canvas/GameOverPanel"
 
-    def variant(name, title, title_term, sub, sub_term, colour, caption, caption_term, method, accent):
+    def variant(name, title, title_term, colour, caption, caption_term, method, accent):
         return node(name, [stretch()], [
             node("Body", [rect(size=(900, 820)), image(PANEL, "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
-                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(820, 170))] +
-                     text(title, 120, colour, term=title_term)),
-                node("Sub", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -290), size=(820, 90))] +
-                     text(sub, 52, WHITE, term=sub_term)),
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
+                     text(title, 100, colour, term=title_term)),
                 button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(620, 190)), GREEN, caption, 76,
                        method, root, term=caption_term),
             ])])
 
-    win = variant("Win", "Victory!", "UI_Win", "Level cleared", "UI_WinSub", YELLOW, "Continue", "UI_Continue",
+    win = variant("Win", "Level complete!", "LevelWon", YELLOW, "Continue", "Continue",
                   "GameOverUI.WinBackToMainClick", YELLOW)
-    lose = variant("Lose", "Defeated", "UI_Lose", "Your monsters fell", "UI_LoseSub", [1.0, 0.55, 0.45, 1],
-                   "Try again", "UI_Retry", "GameOverUI.LoseBackToMainClick", VERMILION)
+    lose = variant("Lose", "Level failed", "LevelLost", [1.0, 0.55, 0.45, 1],
+                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION)
     return panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                    "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
                  [win, lose], 0.62, True, active=False)
@@ -251,7 +274,7 @@ def box_item():
     return {"name": "BoxItem",
             "components": [rect(size=(168, 168)), image(CLEAR, raycast=True),
                            {"type": "Button", "transition": "ColorTint", "targetGraphic": {"ref": "Frame"},
-                            "pressedColor": [0.75, 0.75, 0.75, 1]},
+                            "pressedColor": [0.75, 0.75, 0.75, 1]}, {"type": "ButtonPressFeedback"},
                            {"type": "BoxItemUI", "isSelectNode": {"ref": "Select"}, "boxIconNode": {"ref": "Box"},
                             "boxColorIma": {"ref": "Box/Body"}, "headImaNode": {"ref": "Head"},
                             "headIma": {"ref": "Head/Portrait"}, "isDieNode": {"ref": "Die"},
@@ -268,38 +291,41 @@ def box_item():
                 ], active=False),
                 node("Head", [stretch()], [node("Portrait", [rect(size=(128, 128)), image(WHITE)])], active=False),
                 overlay("Lock", [0, 0, 0, 0.62], lock_icon),
-                overlay("Die", [0.25, 0.0, 0.0, 0.55], [
+                overlay("Die", [0.35, 0.0, 0.0, 0.35], [
                     node("Revive", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                         node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(156, 54)),
                                        image(ORANGE, "button", sliced=True)],
-                             [node("Label", [stretch(2)] + text("Revive", 34, INK, term="UI_Revive"))]),
-                        node("Cross", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(80, 70))] +
-                             text("\u2716", 60, [1, 0.45, 0.4, 1])),
+                             [node("Label", [stretch(2)] + text("Revive", 34, INK, term="Revive"))]),
+                        node("Fallen", [rect((1, 1), pivot=(0.5, 0.5), pos=(-28, -28), size=(48, 48))],
+                             [cross("X", 44, 10, [1, 0.3, 0.25, 1], INK)]),
                     ])]),
                 node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                     node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
-                         [node("X", [stretch()] + text("\u2715", 40))])], active=False),
-                overlay("Blocker", [0, 0, 0, 0.5], raycast=True),
+                         [cross("X", 34, 8, WHITE)])], active=False),
+                # A button without a handler, so a press on the blocker goes no further.
+                node("Blocker", [stretch(), image([0, 0, 0, 0.5], "button", raycast=True, sliced=True),
+                                 {"type": "Button", "transition": "None"}], active=False),
             ]}
 
 
 def add_box_item():
     return {"name": "AddBoxItem",
             "components": [rect(size=(168, 168)), image(BLUE, "button", raycast=True, sliced=True),
-                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]}],
+                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]},
+                           {"type": "ButtonPressFeedback"}],
             "children": [
                 node("Plus", [rect(pos=(0, 14), size=(160, 120))] + text("+", 110)),
                 node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(96, 40)), image(ORANGE, "button", sliced=True)],
-                     [node("Label", [stretch()] + text("AD", 28, INK, term="UI_AD"))]),
+                     [node("Play", [rect(size=(40, 40))] + text("\u25b6", 28, INK))]),
             ]}
 
 
 def toast():
     return {"name": "Toast",
-            "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -300), size=(940, 150)), {"type": "CanvasGroup"},
+            "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1040, 150)), {"type": "CanvasGroup"},
                            {"type": "ToastUI", "allUI": {"ref": "Panel"}, "bg": {"ref": ""}, "msg": {"ref": "Panel/Msg"}}],
             "children": [node("Panel", [stretch(), image([0.08, 0.09, 0.15, 0.94], "panel", sliced=True)], [
-                node("Msg", [stretch(24)] + text("", 46))])]}
+                node("Msg", [stretch(20)] + text("", 38))])]}
 
 
 def capture_refused_clip():
@@ -312,13 +338,25 @@ def capture_refused_clip():
                        (0.46, [8, 0, 0]), (0.52, [0, 0, 0])])}]}
 
 
+def rebase_refs(value, root):
+    """Template references count from the template's root; in the scene they count from the
+    scene's roots, so each one gains the root's name in front."""
+    if isinstance(value, dict):
+        if set(value) == {"ref"} and isinstance(value["ref"], str):
+            return {"ref": root + ("/" + value["ref"] if value["ref"] else "")}
+        return {k: rebase_refs(v, root) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rebase_refs(v, root) for v in value]
+    return value
+
+
 def player_tree():
     path = os.path.join(ASSETS, "templates", "player", "Player.json")
     if os.path.exists(path):
         with open(path) as f:
             tree = json.load(f)
         tree["name"] = "Player"
-        return tree
+        return rebase_refs(tree, "Player")
     return None
 
 
@@ -347,9 +385,10 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
-                        [game_panel(), main_page(), roster_bar(), settings_panel(), game_over_panel(),
-                         node("Top", [stretch()]),
-                         node("Fps", [stretch(), {"type": "GameFps"}])]))
+                        # Life bars and toasts (Top) draw over the arena and the screens' texts but
+                        # under the roster bar and the modal panels, so they never cover a button.
+                        [game_panel(), main_page(), node("Top", [stretch()]), roster_bar(), settings_panel(),
+                         game_over_panel(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
 
 
