@@ -1,0 +1,121 @@
+#pragma once
+// A battle world for each test, built from the real content (see BattleScene.h) in a fresh game
+// world (CoreTestWorld.h: new engine, context, mock SDK and storage), stepped headless with real
+// physics and navigation.
+#include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/battle/Aim.h"
+#include "tests/game/battle/BattleScene.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Camera.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/ui/Image.h"
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/aniState.h"
+#include "ui/panels/GameUI.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace battletest {
+
+inline constexpr float kStep = 0.02f;  // one fixed step per frame
+
+class BattleWorld : public coretest::CoreWorld {
+ protected:
+  void SetUp() override {
+    CoreWorld::SetUp();
+    RegisterBattleWorldComponents();
+    silent = &engine::AudioSystem::UseSilentBackend();
+    scene = BuildBattleScene();
+    matter = scene.matter;
+    manager = scene.manager;
+    player = scene.player;
+    gameUI = scene.gameUI;
+    gameOver = scene.gameOver;
+  }
+
+  Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
+
+  /// Play begins: monsters may act and the player holds slot 0's box.
+  void StartPlay() {
+    game().canFight = true;
+    player->TakeBox(game().userData.allMonster[0].id, 0);
+  }
+
+  static void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Step(kStep);
+  }
+  /// Steps until `done` holds; false when it never did within `maxSteps`.
+  static bool StepUntil(const std::function<bool()>& done, int maxSteps) {
+    for (int i = 0; i < maxSteps; ++i) {
+      if (done()) return true;
+      engine::Engine::Step(kStep);
+    }
+    return done();
+  }
+
+  /// A monster of type `id` spawned on the current map as a wave's enemy or a released
+  /// player's monster (slot `index`), standing at `at`.
+  Monster* Spawn(const std::string& id, int index, glm::vec3 at) {
+    const MonsterConfig* type = matter->GetMonsterData(id);
+    Map* map = manager->nowMap.get();
+    engine::GameObject* copy = engine::Instantiate(*type->monster, map->monsterNode.get());
+    Monster* m = copy->GetComponent<Monster>();
+    if (index == -1)
+      map->AddEnemyMonster(m);
+    else
+      map->AddPlayerMonster(m);
+    copy->transform().SetPosition(at);
+    m->SetConfig(*type, index);
+    return m;
+  }
+
+  void AimAt(const glm::vec3& target) { battletest::AimAt(*player, target); }
+  /// Aims a throw at `ground` and throws: finger down and up.
+  void ThrowAt(const glm::vec3& ground) {
+    AimThrowAt(*player, ground);
+    player->DealTouch(true);
+    player->DealTouch(false);
+  }
+
+  /// How often `clip` was played since the test began.
+  int Plays(const std::shared_ptr<engine::AudioClip>& clip) const {
+    int n = 0;
+    for (const auto& p : silent->Plays()) n += p.clip == clip;
+    return n;
+  }
+  int FightSounds() const {
+    int n = 0;
+    for (const auto& clip : matter->FightAudio) n += Plays(clip);
+    return n;
+  }
+
+  static engine::Animator& AnimatorOf(Monster& m) { return *m.Animator(); }
+
+  /// Objects at the scene root whose name is `name` (spawned effects live there).
+  static int RootObjectsNamed(const std::string& name) {
+    int n = 0;
+    for (engine::GameObject* g : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      if (g->name == name && !g->IsDestroyPending()) ++n;
+    return n;
+  }
+
+  BattleScene scene;
+  std::shared_ptr<Matter> matter;
+  engine::SilentAudioBackend* silent = nullptr;
+  GameManager* manager = nullptr;
+  Player* player = nullptr;
+  GameUI* gameUI = nullptr;
+  GameOverStandIn* gameOver = nullptr;
+};
+
+}  // namespace battletest
