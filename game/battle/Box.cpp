@@ -29,6 +29,12 @@ constexpr float kBackJumpPower = 2.0f;
 constexpr float kModelScale = 0.1f;
 const glm::vec4 kEmptyTint{1.0f, 1.0f, 1.0f, 0.7f};
 
+// The material the monster's colour tints: the second one (a one-material mesh gains it).
+engine::Material& SecondMaterial(engine::MeshRenderer& renderer) {
+  if (renderer.materials.size() < 2) renderer.materials.resize(2, renderer.materials.front());
+  return renderer.materials[1];
+}
+
 void ClearChildren(engine::Transform& node) {
   if (GameManager* manager = battle::Manager()) {
     manager->CleanNode(node);
@@ -54,12 +60,12 @@ void Box::SetState(const std::string& id, std::int32_t newIndex) {
   index = newIndex;
   if (monsterNode) ClearChildren(*monsterNode);
   if (id.empty()) {
-    if (tintRenderer) tintRenderer->color = kEmptyTint;
+    if (meshRenderer) SecondMaterial(*meshRenderer).color = kEmptyTint;
     return;
   }
   const MonsterConfig* type = battle::MonsterType(id);
   if (!type) return;
-  if (tintRenderer) tintRenderer->color = type->color;
+  if (meshRenderer) SecondMaterial(*meshRenderer).color = type->color;
   if (!type->monster || !monsterNode) return;
   engine::GameObject* model = engine::Instantiate(*type->monster, monsterNode.get());
   engine::Transform& t = model->transform();
@@ -69,7 +75,9 @@ void Box::SetState(const std::string& id, std::int32_t newIndex) {
   MakeModel(*model);
 }
 
-glm::vec4 Box::SecondMaterialColor() const { return tintRenderer ? tintRenderer->color : glm::vec4(0.0f); }
+glm::vec4 Box::SecondMaterialColor() const {
+  return meshRenderer && meshRenderer->materials.size() > 1 ? meshRenderer->materials[1].color : glm::vec4(0.0f);
+}
 
 void Box::ThrowIt(glm::vec3 dir) {
   if (isThrowing) return;
@@ -153,7 +161,6 @@ namespace {
 
 void ReadBox(Box& b, const engine::FieldReader& f) {
   b.meshRenderer = f.Component<engine::MeshRenderer>("meshRenderer");
-  b.tintRenderer = f.Component<engine::MeshRenderer>("tintRenderer");
   if (engine::GameObject* node = f.Object("monsterNode")) b.monsterNode = &node->transform();
   if (engine::GameObject* node = f.Object("shakeNode")) b.shakeNode = &node->transform();
   b.rg = f.Component<engine::Rigidbody>("rg");

@@ -2,13 +2,13 @@
 // Box: the capture box in the player's hand, one per player at a time (the data asset's `box`
 // template). It belongs to one roster slot and holds one monster type, or none.
 //
-//   { "type": "Box", "meshRenderer": {"ref": "Shell"}, "tintRenderer": {"ref": "Shell/Band"},
+//   { "type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"},
 //     "monsterNode": {"ref": "ShakeNode/MonsterNode"}, "rg": {"ref": ""}, "col": {"ref": ""},
 //     "shakeNode": {"ref": "ShakeNode"} }
 //
-// The box is drawn with two materials; the second one is tinted by SetState (white at 0.7
-// opacity when empty, the type's colour when filled). A mesh renderer draws one colour, so the
-// second material is a part of its own, `tintRenderer`, a child of the shell.
+// The box is drawn by one renderer with two materials (the shell, and the band as a part); the
+// second one is tinted by SetState (white at 0.7 opacity when empty, the type's colour when
+// filled).
 //
 // Held: the rigid body is kinematic and the collider off. ThrowIt(dir) leaves the hand (keeping
 // the world pose, under the player's parent), pushes with dir x 15 and spins at 10 rad/s about
@@ -33,8 +33,7 @@ class Transform;
 
 class Box : public engine::Behaviour {
  public:
-  engine::Ref<engine::MeshRenderer> meshRenderer;  // the first material
-  engine::Ref<engine::MeshRenderer> tintRenderer;  // the second material (index 1)
+  engine::Ref<engine::MeshRenderer> meshRenderer;  // two materials; SetState tints materials[1]
   engine::Ref<engine::Transform> monsterNode;
   engine::Ref<engine::Rigidbody> rg;
   engine::Ref<engine::Collider> col;

@@ -68,10 +68,10 @@ void MonsterPose::LateUpdate() {
   // The model inside a box (its Monster switched off) keeps the ring it was built with.
   if (engine::MeshRenderer* r = ring.get(); r && monster && monster->enabled()) {
     if (monster->index != -1) {
-      r->color = kPlayerSide;
+      r->materials[0].color = kPlayerSide;
     } else {
       const MonsterConfig* type = battle::MonsterType(monster->monsterID);
-      r->color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
+      r->materials[0].color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Template.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <sstream>
@@ -154,9 +155,12 @@ class Checker {
       Add("box", "the Box component's meshRenderer does not name an object of its template");
       return;
     }
-    std::size_t materials = Components(*mesh, "MeshRenderer", false).size();
-    if (auto children = mesh->find("children"); children != mesh->end() && children->is_array())
-      for (const json& child : *children) materials += Components(child, "MeshRenderer", false).size();
+    // The materials of the renderer on that object: its "materials" list, or one "color".
+    std::size_t materials = 0;
+    for (const json* renderer : Components(*mesh, "MeshRenderer", false)) {
+      const auto list = renderer->find("materials");
+      materials = std::max(materials, list != renderer->end() && list->is_array() ? list->size() : std::size_t{1});
+    }
     if (materials < 2)
       Add("box", "its mesh has " + std::to_string(materials) + " material(s); the monster's colour tints the second");
   }

@@ -9,7 +9,11 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/core/ExtendFun.h"
 #include "game/core/GameSet.h"
-#include "game/core/PendingSceneClasses.h"
+#include "game/battle/Map.h"
+#include "game/battle/Player.h"
+#include "ui/panels/GameUI.h"
+#include "ui/panels/UI.h"
+#include "ui/roster/MonsterBarUI.h"
 #include "sdk/manager/PLVSDKManager.h"
 
 #include <algorithm>

@@ -185,8 +185,10 @@ def monster(mid):
         head_node = node("Head", [], head, position=head_pos)
     return node(mid, [
         {"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": radius, "height": height},
+        # The agent radius is the room avoidance keeps between monsters: 0.3 each keeps a pack
+        # apart while an attacker still gets within the 0.8 reach of its target.
         {"type": "NavMeshAgent", "speed": speed, "angularSpeed": 360, "acceleration": 8, "stoppingDistance": 0.3,
-         "radius": 0.4, "height": 1.4},
+         "radius": 0.3, "height": 1.4},
         {"type": "Animator", "controller": {"resource": "anim/monster"}},
         {"type": "aniState", "anitor": {"ref": ""}},
         {"type": "Animation", "clips": ["anim/monster_poses/" + p for p in POSES], "clip": "Idle"},
@@ -361,14 +363,15 @@ def box():
     return node("Box", [
         {"type": "Rigidbody", "mass": 1, "isKinematic": True, "angularDrag": 0.5},
         {"type": "BoxCollider", "size": [0.28, 0.28, 0.28], "enabled": False},
-        {"type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"}, "tintRenderer": {"ref": "ShakeNode/Shell/Band"},
+        {"type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"},
          "monsterNode": {"ref": "ShakeNode/MonsterNode"}, "rg": {"ref": ""}, "col": {"ref": ""},
          "shakeNode": {"ref": "ShakeNode"}},
     ], [
         node("ShakeNode", [], [
-            # Material 0: the shell; material 1: the band the monster's colour tints.
-            node("Shell", [mesh("Cube", [0.28, 0.28, 0.28], [0.92, 0.92, 0.95, 1])], [
-                node("Band", [mesh("Cube", [0.3, 0.08, 0.3], [1, 1, 1, 0.7])]),
+            # One renderer, two materials: 0 the shell, 1 the band (a part) the monster's colour tints.
+            node("Shell", [{"type": "MeshRenderer", "shape": "Cube", "size": [0.28, 0.28, 0.28],
+                            "parts": [{"shape": "Cube", "size": [0.3, 0.08, 0.3], "center": [0, 0, 0]}],
+                            "materials": [{"color": [0.92, 0.92, 0.95, 1]}, {"color": [1, 1, 1, 0.7]}]}], [
                 node("Button", [mesh("Sphere", [0.09, 0.09, 0.09], [0.15, 0.15, 0.2, 1])], position=[0, 0, 0.15])]),
             node("MonsterNode", position=[0, 0.14, 0]),
         ]),

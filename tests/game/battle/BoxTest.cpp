@@ -29,7 +29,8 @@ TEST_F(BoxTest, AnEmptyBoxIsTintedWhiteAndAFilledOneShowsItsMonsterSmallAndAslee
   Box* empty = player->usingBox.get();
   EXPECT_EQ(empty->SecondMaterialColor(), glm::vec4(1, 1, 1, 0.7f));
   EXPECT_EQ(empty->monsterNode->childCount(), 0);
-  EXPECT_NE(empty->meshRenderer->color, empty->SecondMaterialColor()) << "the first material keeps its colour";
+  ASSERT_EQ(empty->meshRenderer->materials.size(), 2u) << "one renderer, two materials";
+  EXPECT_NE(empty->meshRenderer->materials[0].color, empty->SecondMaterialColor()) << "the first material keeps its colour";
 
   player->TakeBox("Zappy", 2);
   Steps(1);

@@ -2,6 +2,7 @@
 // their templates and are wired the way the battle code relies on.
 #include "tests/game/battle/BattleWorld.h"
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -106,7 +107,7 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->rg && box->rg->isKinematic());
   EXPECT_TRUE(box->col && !box->col->enabled());
-  EXPECT_TRUE(box->shakeNode && box->monsterNode && box->meshRenderer && box->tintRenderer);
+  EXPECT_TRUE(box->shakeNode && box->monsterNode && box->meshRenderer && box->meshRenderer->materials.size() == 2);
 
   for (const auto& eff : {matter->HitEff, matter->BornMonsterEff}) {
     ASSERT_TRUE(eff);

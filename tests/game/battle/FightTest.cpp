@@ -258,7 +258,7 @@ TEST_F(FightTest, TheRingUnderAMonsterShowsItsSideWhiteForOneThatMayBeCaught) {
     Steps(1);
     engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->color, row.ring);
+    EXPECT_EQ(ring->materials[0].color, row.ring);
   }
 }
 

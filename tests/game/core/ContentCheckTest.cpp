@@ -28,14 +28,9 @@ json Spawn(const std::string& id) { return {{"pos", {{"ref", "S0"}}}, {"monsterI
 json Wave(const std::vector<json>& spawns) { return {{"all", json(spawns)}, {"playerPos", {{"ref", "P0"}}}}; }
 
 json BoxNode(int materials) {
-  json mesh = {{"name", "Mesh"}, {"components", json::array()}, {"children", json::array()}};
-  for (int i = 0; i < materials; ++i) {
-    json renderer = {{"type", "MeshRenderer"}, {"shape", "Cube"}};
-    if (i == 0)
-      mesh["components"].push_back(renderer);
-    else
-      mesh["children"].push_back({{"name", "Part" + std::to_string(i)}, {"components", {renderer}}});
-  }
+  json renderer = {{"type", "MeshRenderer"}, {"shape", "Cube"}, {"materials", json::array()}};
+  for (int i = 0; i < materials; ++i) renderer["materials"].push_back({{"color", {1, 1, 1, 1}}});
+  json mesh = {{"name", "Mesh"}, {"components", {renderer}}};
   return {{"name", "Box"},
           {"components", {{{"type", "Box"}, {"meshRenderer", {{"ref", "Mesh"}}}}}},
           {"children", {mesh}}};

@@ -1,7 +1,5 @@
-// The game manager's scene services. The services that need no panel, player or map run on
-// plain objects; the start-up order, the start of a game, toasts and the map's Init run over
-// stand-ins (subclasses of the classes the game manager calls, recording what reaches them),
-// as long as PendingSceneClasses.h supplies those classes.
+// The game manager's scene services that need no panel, player or map, on plain objects. Its
+// start-up, the start of a game and toasts run in the real scene (tests/ui/panels).
 #include "tests/game/core/CoreTestWorld.h"
 
 #include "engine/audio/AudioSource.h"
@@ -11,7 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/DOTween.h"
 #include "game/core/GameManager.h"
-#include "game/core/PendingSceneClasses.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -180,151 +177,5 @@ TEST_F(ManagerServices, FlyObjLaunchesAtMostThirtyOnePerFrameAndCallsOnceWhenThe
   }
 }
 
-#ifdef CORE_PENDING_SCENE_CLASSES
-
-std::vector<std::string>* g_journal = nullptr;
-void Note(const std::string& line) {
-  if (g_journal) g_journal->push_back(line);
-}
-
-class PanelStandIn : public UI {
- public:
-  std::string id;
-  void ShowUI() override { Note(id + ".ShowUI"); }
-  void ShowUI(bool isWin) override { Note(id + ".ShowUI(" + (isWin ? "win" : "lose") + ")"); }
-  void ShowUI(const std::string& msg) override { Note(id + ".ShowUI(" + msg + ")"); }
-  void HideUI() override { Note(id + ".HideUI"); }
-};
-
-class GameUIStandIn : public GameUI {
- public:
-  void ShowUI() override { Note("game.ShowUI"); }
-  void HideUI() override { Note("game.HideUI"); }
-};
-
-class PlayerStandIn : public Player {
- public:
-  void TakeBox(const std::string& id, int index) override { Note("TakeBox(" + id + "," + std::to_string(index) + ")"); }
-};
-
-class MapStandIn : public Map {
- public:
-  std::string label;
-  void Init() override { Note(label + ".Init"); }
-};
-
-class ToastStandIn : public UI {
- public:
-  void ShowUI(const std::string& msg) override { Note("toast(" + msg + ")"); }
-};
-
-class ManagerWithStandIns : public ManagerServices {
- protected:
-  void SetUp() override {
-    static const bool registered = [] {
-      engine::ComponentRegistry::Register<MapStandIn>(
-          "MapStandIn", [](MapStandIn& m, const engine::FieldReader& f) { f.Get("label", m.label); });
-      engine::ComponentRegistry::Register<ToastStandIn>("ToastStandIn");
-      return true;
-    }();
-    (void)registered;
-    ManagerServices::SetUp();
-    g_journal = &journal;
-    manager->mainPageUI = Panel("main");
-    manager->settingUI = Panel("setting");
-    manager->gameOverUI = Panel("over");
-    manager->gameUI = GameObject::Create("GameUI", &root->transform())->AddComponent<GameUIStandIn>();
-    manager->player = GameObject::Create("Player", &root->transform())->AddComponent<PlayerStandIn>();
-    auto matter = TestMatter({"Meadow", "Canyon", "Frost", "Meadow", "Canyon"}, "MapStandIn");
-    matter->toastUI = std::make_shared<engine::Template>(
-        nlohmann::json::parse(R"({"name": "Toast", "components": [{"type": "ToastStandIn"}]})"), "toast.json");
-    game().matter = matter;
-  }
-  void TearDown() override {
-    g_journal = nullptr;
-    ManagerServices::TearDown();
-  }
-
-  PanelStandIn* Panel(const std::string& id) {
-    auto* panel = GameObject::Create(id, &root->transform())->AddComponent<PanelStandIn>();
-    panel->id = id;
-    return panel;
-  }
-
-  std::vector<std::string> journal;
-};
-
-TEST_F(ManagerWithStandIns, StartsWithPanelsHiddenTheMapBuiltAndInitialisedAndTheMainPage) {
-  EXPECT_TRUE(journal.empty());
-  Frames(1);
-  EXPECT_EQ(journal, (std::vector<std::string>{"main.HideUI", "game.HideUI", "setting.HideUI", "over.HideUI",
-                                                "Meadow.Init", "main.ShowUI"}));
-  ASSERT_TRUE(manager->nowMap);
-  EXPECT_EQ(manager->nowMap->gameObject().name, "Meadow");
-  EXPECT_FALSE(game().canFight);
-}
-
-TEST_F(ManagerWithStandIns, StartGameLetsMonstersActHandsSlotZerosBoxShowsTheGamePanelAndReportsTheLevel) {
-  Frames(1);
-  game().userData.Level = 3;
-  game().userData.allMonster[1].id = "Grim";  // slot 0 stays empty
-  journal.clear();
-  EXPECT_CALL(*sdk, LevelStart(std::string("4"))).Times(2);  // once per start; the facade sends text
-  manager->StartGame();
-  EXPECT_TRUE(game().canFight);
-  EXPECT_EQ(journal, (std::vector<std::string>{"TakeBox(,0)", "main.HideUI", "game.HideUI", "setting.HideUI",
-                                                "over.HideUI", "game.ShowUI"}));
-  game().userData.allMonster[0].id = "Sprout";
-  journal.clear();
-  manager->StartGame();
-  EXPECT_EQ(journal.front(), "TakeBox(Sprout,0)");
-}
-
-TEST_F(ManagerWithStandIns, ToastsAreSpawnedUnderTheTopNodeOnePerMessage) {
-  Frames(1);
-  journal.clear();
-  manager->ShowToast("one");
-  manager->ShowToast("two");
-  EXPECT_EQ(journal, (std::vector<std::string>{"toast(one)", "toast(two)"}));
-  EXPECT_EQ(manager->TopUINode->childCount(), 2);
-}
-
-TEST_F(ManagerWithStandIns, FailedRewardedAdvertisementShowsTheAdNotReadyToast) {
-  Frames(1);
-  ASSERT_TRUE(engine::Localization::SetLanguage("English"));
-  Palvo::PLVAction failed;
-  EXPECT_CALL(*sdk, ShowRewardAd(_, _, _)).WillOnce(SaveArg<2>(&failed));
-  int rewards = 0;
-  game().PlayVideoAD(Palvo::PLVRVPositionName::RV_RelifeMonster, [&] { ++rewards; });
-  ASSERT_TRUE(failed);
-  journal.clear();
-  failed();
-  EXPECT_EQ(journal, std::vector<std::string>{"toast(" + engine::Localization::Get("ADNotReady") + ")"});
-  EXPECT_NE(engine::Localization::Get("ADNotReady"), "");
-  EXPECT_EQ(rewards, 0);
-}
-
-TEST_F(ManagerWithStandIns, EveryMapBuiltIsInitialisedAndBecomesTheCurrentMap) {
-  Frames(1);
-  for (const int level : {2, 4}) {
-    journal.clear();
-    game().userData.Level = level;
-    manager->SetMapState();
-    const std::string map = level == 2 ? "Frost" : "Canyon";
-    EXPECT_EQ(journal, std::vector<std::string>{map + ".Init"});
-    ASSERT_TRUE(manager->nowMap);
-    EXPECT_EQ(manager->nowMap->gameObject().name, map);
-  }
-}
-
-#else
-
-TEST(ManagerWithStandIns, NeedTheFallbackClasses) {
-  GTEST_SKIP() << "the real panel, player and map classes are in the tree: the stand-in tests of the game "
-                  "manager's start-up, StartGame and toasts apply only while PendingSceneClasses.h supplies "
-                  "its fallbacks";
-}
-
-#endif
 
 }  // namespace
