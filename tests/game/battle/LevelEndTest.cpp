@@ -53,5 +53,30 @@ TEST_F(LevelEndTest, AnEnemyBlowAfterTheWinDoesNotAlsoLoseTheLevel) {
   EXPECT_EQ(game().userData.insertNum, 1);
 }
 
+TEST_F(LevelEndTest, ACatchTheBeamCompletesAfterTheLevelWasLostDoesNotAlsoWinIt) {
+  EXPECT_CALL(*sdk, LevelEnd(std::string("1"), Palvo::StageResult::StageFail)).Times(1);
+  EXPECT_CALL(*sdk, LevelEnd(testing::An<const std::string&>(), Palvo::StageResult::StageSucc)).Times(0);
+  StartPlay();
+  Monster* wild = nullptr;
+  for (const auto& m : map->allEnemyMonster)
+    if (matter->GetMonsterData(m->monsterID)->kind == MonsterKind::Pocket)
+      wild = m.get();
+    else
+      m->HitMe(100000);  // only the wild one is left
+  ASSERT_NE(wild, nullptr);
+  player->DealTouch(true);
+  for (int i = 0; i < 40; ++i) {
+    AimAt(wild->transform().position() + glm::vec3(0, 0.5f, 0));
+    Steps(1);
+  }
+  player->HitMe();  // the wild one's blow lands while the beam rests on it
+  for (int i = 0; i < 60; ++i) {
+    AimAt(wild->transform().position() + glm::vec3(0, 0.5f, 0));
+    Steps(1);
+  }
+  EXPECT_EQ(game().userData.insertNum, 1);
+  EXPECT_EQ(map->levelIndex, 0);
+}
+
 }  // namespace
 }  // namespace battletest
