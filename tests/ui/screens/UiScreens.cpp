@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
   bool finished = false;
   engine::RunOptions run;
   run.headless = true;
+  run.render = true;  // the screenshots read the drawn frames
   run.frames = 60 * 120;
   engine::RunReport report;
   const int code = engine::RunLoop(
