@@ -5,7 +5,10 @@
 // (BridgeJvmTest checks that after every test).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,36 +197,55 @@ TEST_F(UnrulySdk, AGetInstanceThatThrowsLeavesTheStandAloneBridge) {
   PLVNativeInterface::SetInstance(nullptr);
 }
 
+// The user-source and function-switch answers run on the Java thread itself (by design), so
+// what they record is guarded here: the Java side's own synchronisation is invisible to the
+// thread checker.
+class Recorded {
+ public:
+  void Add(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(text);
+  }
+  std::vector<std::string> Take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(texts_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
 TEST_F(UnrulySdk, NullsAndOddTextArriveIntactOrAsEmptyText) {
+  Recorded sources;
+  auto listenForSource = [&] {
+    PLVSDKCallback::SetPLVUserSourceCallback(
+        PLVUserSourceAction([&](bool, const std::string& source) { sources.Add(source); }));
+    bridge->SetUserSourceCallback(std::make_shared<AndroidPLVUserSourceCalllback>());
+    Settle();
+  };
+
   SetModes("nulls");
   EXPECT_EQ(bridge->GetChannel(), "");
   EXPECT_EQ(bridge->GetConfigString("k", "fallback"), "");
-  std::vector<std::string> sources;
-  PLVSDKCallback::SetPLVUserSourceCallback(
-      PLVUserSourceAction([&](bool, const std::string& source) { sources.push_back(source); }));
-  bridge->SetUserSourceCallback(std::make_shared<AndroidPLVUserSourceCalllback>());
-  Settle();
-  EXPECT_EQ(sources, std::vector<std::string>{""});
+  listenForSource();
+  EXPECT_EQ(sources.Take(), std::vector<std::string>{""});
 
   SetModes("oddText");
   const std::string channel = bridge->GetChannel();
   EXPECT_EQ(channel.rfind("Ω😀channelΩ😀", 0), 0u);
   EXPECT_GE(channel.size(), std::size_t{1} << 20) << "a 1 MB Java string arrives whole";
-  sources.clear();
-  PLVSDKCallback::SetPLVUserSourceCallback(
-      PLVUserSourceAction([&](bool, const std::string& source) { sources.push_back(source); }));
-  bridge->SetUserSourceCallback(std::make_shared<AndroidPLVUserSourceCalllback>());
-  Settle();
-  EXPECT_EQ(sources, std::vector<std::string>{"Ünïcødé 😀 source"});
+  listenForSource();
+  EXPECT_EQ(sources.Take(), std::vector<std::string>{"Ünïcødé 😀 source"});
 
   // A key with a NUL inside is no known function; the line says so with the NUL visible.
   engine::LogCapture log;
-  int switches = 0;
+  std::atomic<int> switches{0};
   PLVSDKCallback::SetFunctionSwitchCalllback([&](FunctionType, bool) { ++switches; });
   bridge->SetFunctionSwitchCalllback({FunctionType::Function_wangz},
-                                    std::make_shared<AndroidFunctionSwitchCalllback>());
+                                     std::make_shared<AndroidFunctionSwitchCalllback>());
   Settle();
-  EXPECT_EQ(switches, 0);
+  EXPECT_EQ(switches.load(), 0);
   EXPECT_TRUE(log.Contains("onFunctionSwitchResult: no function is called Function_wangz\\0tail"));
 }
 
