@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/build-env.sh
 cmake --preset release > /dev/null
 cmake --build build -j "$(nproc)" --target game
 exec ./build/bin/game "$@"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git python3 clang-14 libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git python3 clang-14 libclang-rt-14-dev ccache
   # window, GL, input, audio, text
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libstb-dev libimgui-dev libglm-dev
   libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/build-env.sh
 jobs="$(nproc)"
 cmake --preset release > /dev/null
 cmake --build build -j "$jobs"
