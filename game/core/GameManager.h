@@ -1,0 +1,80 @@
+#pragma once
+// GameManager: the scene-level controller of the game scene, and the scene services the other
+// parts of the game share. Its references are set from the scene file by path.
+//
+//   { "type": "GameManager", "mainPageUI": {"ref": "Canvas/MainPage"},
+//     "settingUI": {"ref": ...}, "gameOverUI": {"ref": ...}, "gameUI": {"ref": ...},
+//     "monsterBarUI": {"ref": ...}, "BGM": {"ref": "Audio/BGM"}, "player": {"ref": "Player"},
+//     "mapNode": {"ref": "MapNode"}, "mainCam": {"ref": "CamRig/Main Camera"},
+//     "TopUINode": {"ref": "Canvas/Top"} }
+//
+// Awake registers it as GameSet::instance().gameManager and runs SetGameConfig. Start hides
+// every panel, builds the current level's map and shows the main page.
+//
+// The camera shakes run on `mainCam`, which rests at local position and rotation zero; both
+// kill every tween of it first, so a position shake ends a running rotation shake and the
+// other way round.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioSource;
+class Template;
+class Transform;
+}  // namespace engine
+
+class UI;
+class GameUI;
+class MonsterBarUI;
+class Player;
+class Map;
+
+class GameManager : public engine::Behaviour {
+ public:
+  engine::Ref<UI> mainPageUI;
+  engine::Ref<UI> settingUI;
+  engine::Ref<UI> gameOverUI;                // shown with ShowUI(isWin)
+  engine::Ref<GameUI> gameUI;
+  engine::Ref<MonsterBarUI> monsterBarUI;
+  engine::Ref<engine::AudioSource> BGM;      // background music
+  engine::Ref<Player> player;
+  engine::Ref<engine::Transform> mapNode;    // holder of the current map
+  engine::Ref<engine::Transform> mainCam;    // the camera's node
+  engine::Ref<engine::Transform> TopUINode;  // parent of toasts, life bars, flying items
+  engine::Ref<Map> nowMap;                   // the current level's map, set by SetMapState
+
+  void Awake() override;
+  void Start() override;
+
+  /// HideUI on the main page, game panel, settings and game-over panel, in that order.
+  void HideAllUI();
+  /// Spawns a toast (Matter::toastUI) under TopUINode and shows `msg` on it.
+  void ShowToast(const std::string& msg);
+  /// Plays BGM when the music setting is on, stops it otherwise.
+  void SetBGMState();
+  /// Starts play on the built map: monsters may act, the player takes slot 0's box, the game
+  /// panel shows, and the level start (1-based) is reported to the SDK.
+  void StartGame();
+  /// Replaces the map with the one of level (Level modulo the number of levels).
+  void SetMapState();
+  /// Destroys every child `node` has now (at the end of the frame).
+  void CleanNode(engine::Transform& node);
+  /// Position shake of mainCam: strength (power, power, 0) for `time` s, then back to zero.
+  void CameraShake(float power, float time);
+  /// Starts (true) the endless rotation shake of mainCam, or stops it (false) and turns back.
+  void CameraShake(bool can);
+  /// min(value, 30) copies of `what` fly, one per frame, from `startPos` past a random point
+  /// to `endPos`; `call` runs once, when the last one arrives.
+  void FlyObj(std::shared_ptr<engine::Template> what, std::int32_t value, glm::vec3 startPos, glm::vec3 endPos,
+              std::function<void()> call);
+};
+
+/// Registers "GameManager" with the component registry.
+void RegisterGameManager();

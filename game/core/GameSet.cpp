@@ -1,0 +1,146 @@
+#include "game/core/GameSet.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/Localization.h"
+#include "game/core/GameManager.h"
+#include "game/core/Md5.h"
+#include "game/core/PlayerRecordStore.h"
+#include "sdk/manager/PLVSDKManager.h"
+
+
+namespace {
+
+constexpr const char* kRecordKey = "GameData";
+constexpr const char* kMatterPath = "config/Matter";
+
+struct ShakeParameters {
+  int type;
+  float intensity;
+};
+
+ShakeParameters ParametersOf(AllShake kind) {
+  switch (kind) {
+    case AllShake::btn: return {1, 1.0f};
+    case AllShake::lit: return {0, 0.2f};
+    case AllShake::tips: return {1, 0.5f};
+  }
+  return {1, 1.0f};
+}
+
+// The text as the platform's ASCII encoder sees it: one byte per UTF-16 unit, '?' for every
+// unit outside ASCII (so a character beyond U+FFFF, a surrogate pair, gives two). Bytes that
+// are not valid UTF-8 become one '?' each.
+std::string ToAscii(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte));
+      ++i;
+      continue;
+    }
+    const int length = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+    for (int k = 1; valid && k < length; ++k)
+      valid = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+    if (!valid) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    out.append(length == 4 ? "??" : "?");
+    i += static_cast<std::size_t>(length);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<GameSet>& GameSet::Slot() {
+  static std::unique_ptr<GameSet> slot;
+  return slot;
+}
+
+GameSet& GameSet::instance() {
+  std::unique_ptr<GameSet>& slot = Slot();
+  if (!slot) slot.reset(new GameSet());
+  return *slot;
+}
+
+void GameSet::ResetForTests() { Slot().reset(new GameSet()); }
+
+void GameSet::SetGameConfig() {
+  if (isLoad) return;
+  isLoad = true;
+  engine::Application::targetFrameRate = 60;
+  matter = engine::Resources::Load<Matter>(kMatterPath);
+  PlayerRecordLoad loaded = LoadPlayerRecord(kRecordKey);
+  userData = std::move(loaded.record);
+  recordStoreUnknown_ = loaded.storeUnknown;
+  CheckUserData();
+  SaveUserData();
+  Palvo::PLVSDKManager::Instance().InitSDK([] {
+    if (GameManager* manager = GameSet::instance().gameManager.get()) manager->SetBGMState();
+  });
+  Palvo::PLVSDKManager::Instance().SetGameFocusListener([](bool isOn) {
+    GameManager* manager = GameSet::instance().gameManager.get();
+    if (manager && manager->BGM) manager->BGM->SetVolume(isOn ? 1.0f : 0.0f);
+  });
+}
+
+void GameSet::CheckUserData() {
+  if (!matter) return;  // no data asset: the roster length is unknown (one error line was written)
+  const std::size_t allBox = matter->allBox > 0 ? static_cast<std::size_t>(matter->allBox) : 0;
+  const std::size_t need = static_cast<std::size_t>(userData.ADAddBoxNum) + allBox;
+  while (userData.allMonster.size() < need) userData.allMonster.push_back(UserMonsterConfig{});
+  for (std::size_t i = 0; i < userData.allMonster.size(); ++i) userData.allMonster[i].isADDAdd = i >= allBox;
+}
+
+void GameSet::SaveUserData() {
+  if (recordStoreUnknown_) {
+    engine::Log::Error("The player record is not saved: the stored one could not be read and would be lost");
+    return;
+  }
+  SavePlayerRecord(kRecordKey, userData);
+}
+
+void GameSet::PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> call) {
+  ADDoneCall = std::move(call);
+  Palvo::PLVSDKManager::Instance().ShowRewardAd(
+      key,
+      [](bool state) {
+        if (!state) return;
+        // Read when the result arrives: the newest request's action is the one that runs.
+        std::function<void()> reward = GameSet::instance().ADDoneCall;
+        if (reward) reward();
+      },
+      [] {
+        if (GameManager* manager = GameSet::instance().gameManager.get())
+          manager->ShowToast(engine::Localization::Get("ADNotReady"));
+      },
+      true);
+}
+
+void GameSet::PlayInsertAD(Palvo::PLVIVAdPositionName key) {
+  Palvo::PLVSDKManager::Instance().ShowInterstitialAd(key, nullptr, Palvo::IVADType::IV1);
+  ++userData.insertNum;
+  SaveUserData();
+}
+
+void GameSet::Shake(AllShake kind) {
+  if (!userData.setData.shake) return;
+  const ShakeParameters p = ParametersOf(kind);
+  Palvo::PLVSDKManager::Instance().Shake(p.type, p.intensity);
+}
+
+Lan GameSet::GetLan() const { return engine::Localization::Get("Lang") == "EN" ? Lan::EN : Lan::CN; }
+
+std::string GameSet::GetMD5String(const std::string& strText) { return Md5Hex(ToAscii(strText)); }
+
+std::string GameSet::GetMachineID() const { return GetMD5String(engine::Device::deviceUniqueIdentifier()); }

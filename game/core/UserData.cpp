@@ -1,0 +1,62 @@
+#include "game/core/UserData.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// An absent field keeps its value; a field of another kind throws (the record is unreadable).
+template <class T>
+void ReadIfPresent(const nlohmann::json& j, const char* name, T& out) {
+  if (auto it = j.find(name); it != j.end()) it->get_to(out);
+}
+
+void RequireObject(const nlohmann::json& j, const char* what) {
+  if (!j.is_object())
+    throw nlohmann::json::type_error::create(302, std::string(what) + " must be an object, not " + j.type_name(), &j);
+}
+
+}  // namespace
+
+void to_json(nlohmann::json& j, const SetData& v) { j = {{"music", v.music}, {"shake", v.shake}}; }
+
+void from_json(const nlohmann::json& j, SetData& v) {
+  RequireObject(j, "setData");
+  ReadIfPresent(j, "music", v.music);
+  ReadIfPresent(j, "shake", v.shake);
+}
+
+void to_json(nlohmann::json& j, const UserMonsterConfig& v) { j = {{"id", v.id}, {"isADDAdd", v.isADDAdd}}; }
+
+void from_json(const nlohmann::json& j, UserMonsterConfig& v) {
+  RequireObject(j, "a roster entry");
+  ReadIfPresent(j, "id", v.id);
+  ReadIfPresent(j, "isADDAdd", v.isADDAdd);
+}
+
+void to_json(nlohmann::json& j, const UserData& v) {
+  j = nlohmann::json::object();
+  j["setData"] = v.setData;
+  j["Level"] = v.Level;
+  j["insertNum"] = v.insertNum;
+  j["clickMoreGame"] = v.clickMoreGame;
+  j["isDefault"] = v.isDefault;
+  j["ADAddBoxNum"] = v.ADAddBoxNum;
+  j["allMonster"] = v.allMonster;
+}
+
+void from_json(const nlohmann::json& j, UserData& v) {
+  RequireObject(j, "the player record");
+  UserData read;  // new-player values for whatever is absent
+  ReadIfPresent(j, "setData", read.setData);
+  ReadIfPresent(j, "Level", read.Level);
+  ReadIfPresent(j, "insertNum", read.insertNum);
+  ReadIfPresent(j, "clickMoreGame", read.clickMoreGame);
+  ReadIfPresent(j, "isDefault", read.isDefault);
+  ReadIfPresent(j, "ADAddBoxNum", read.ADAddBoxNum);
+  ReadIfPresent(j, "allMonster", read.allMonster);
+  // Levels index the level table modulo its length and the roster grows by ADAddBoxNum:
+  // negative values cannot come from a save of the game and would break both.
+  if (read.Level < 0) throw nlohmann::json::out_of_range::create(406, "Level must not be negative", &j);
+  if (read.ADAddBoxNum < 0) throw nlohmann::json::out_of_range::create(406, "ADAddBoxNum must not be negative", &j);
+  v = std::move(read);
+}

@@ -1,0 +1,42 @@
+#include "ui/panels/GameOverUI.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "sdk/manager/PLVSDKManager.h"
+
+void BackToMainPage() {
+  GameManager* manager = GameSet::instance().gameManager.get();
+  if (!manager) return;
+  manager->HideAllUI();
+  if (manager->mainPageUI) manager->mainPageUI->ShowUI();
+  manager->SetMapState();
+}
+
+void GameOverUI::ShowUI(bool isWin) {
+  GameSet& game = GameSet::instance();
+  game.canFight = false;
+  UIAni();
+  if (winNode) winNode->SetActive(false);
+  if (loseNode) loseNode->SetActive(false);
+  game.PlayInsertAD(isWin ? Palvo::PLVIVAdPositionName::IV_Success : Palvo::PLVIVAdPositionName::IV_Fail);
+  if (game.matter) PlayGameAudio(isWin ? game.matter->winAudio : game.matter->loseAudio);
+  if (isWin && winNode) winNode->SetActive(true);
+  if (!isWin && loseNode) loseNode->SetActive(true);
+  Palvo::PLVSDKManager::Instance().LevelEnd(game.userData.Level + 1,
+                                             isWin ? Palvo::StageResult::StageSucc : Palvo::StageResult::StageFail);
+}
+
+void GameOverUI::WinBackToMainClick() {
+  GameSet& game = GameSet::instance();
+  game.userData.Level += 1;
+  game.SaveUserData();
+  if (game.matter) PlayGameAudio(game.matter->BtnAudio);
+  BackToMainPage();
+}
+
+void GameOverUI::LoseBackToMainClick() {
+  GameSet& game = GameSet::instance();
+  if (game.matter) PlayGameAudio(game.matter->BtnAudio);
+  BackToMainPage();
+}

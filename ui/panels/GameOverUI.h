@@ -1,0 +1,34 @@
+#pragma once
+// GameOverUI: the panel that ends a level, in a won and a lost variant.
+//
+//   { "type": "GameOverUI", "allUI": {...}, "bg": {...}, "winNode": {"ref": ...},
+//     "loseNode": {"ref": ...} }
+//   buttons: "GameOverUI.WinBackToMainClick", "GameOverUI.LoseBackToMainClick"
+//
+// ShowUI(isWin), in order: monsters stop acting (canFight false); the panel opens; both
+// variants are hidden; an interstitial is requested (IV_Success / IV_Fail); the win or lose
+// sound plays; the variant shows; the level end is reported with the 1-based level
+// (StageSucc / StageFail) before Level changes.
+// WinBackToMainClick advances and saves Level; LoseBackToMainClick changes and saves nothing.
+// Both then play the button sound, hide every panel, show the main page and rebuild the map.
+#include "ui/panels/UI.h"
+
+namespace engine {
+class GameObject;
+}
+
+class GameOverUI : public UI {
+ public:
+  engine::Ref<engine::GameObject> winNode;
+  engine::Ref<engine::GameObject> loseNode;
+
+  using UI::ShowUI;
+  void ShowUI(bool isWin) override;
+
+  void WinBackToMainClick();
+  void LoseBackToMainClick();
+};
+
+/// Hides every panel, shows the main page and builds the map of the current Level: the way
+/// back to the main page after a level, and after a level skip.
+void BackToMainPage();

@@ -1,0 +1,34 @@
+#include "ui/panels/GameUI.h"
+
+#include "ui/roster/PendingBattleClasses.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "ui/roster/MonsterBarUI.h"
+#include "ui/touch/JoysticksPanel.h"
+
+namespace {
+
+Player* CurrentPlayer() {
+  GameManager* manager = GameSet::instance().gameManager.get();
+  return manager ? manager->player.get() : nullptr;
+}
+
+}  // namespace
+
+GameUI::GameUI()
+    : touchHandler_([](bool isOn) {
+        if (Player* player = CurrentPlayer()) player->DealTouch(isOn);
+      }),
+      dragHandler_([](glm::vec2 drag) {
+        if (Player* player = CurrentPlayer()) player->DealDrag(drag);
+      }) {}
+
+void GameUI::ShowUI() {
+  UIAni();
+  GameSet& game = GameSet::instance();
+  if (game.gameManager && game.gameManager->monsterBarUI) game.gameManager->monsterBarUI->SetUIState(false);
+  if (touch) {
+    touch->OnTouchStart = touchHandler_;
+    touch->UpdateDrag = dragHandler_;
+  }
+}

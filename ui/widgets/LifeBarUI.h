@@ -1,0 +1,30 @@
+#pragma once
+// LifeBarUI: the life bar over a monster. One bar is spawned per monster from Matter::lifeBarUI.
+//
+//   { "type": "LifeBarUI", "allUI": {"ref": "Bar"}, "bar_write": {"ref": "Bar/Fill"},
+//     "bar_slow": {"ref": "Bar/Slow"} }
+//
+// SetUIState(isEnemy) resets the bar to full, red for an enemy and green otherwise.
+// SetUIState(v) sets the immediate fill to v at once, shakes the bar (0.1 s) and then settles
+// it back to local position zero, and lets the trailing fill catch up with v over 0.5 s. The
+// trailing animations of earlier calls keep running; each writes value_slow while it runs and
+// sets it to the current value when it ends, so after quick hits it rests at the last value.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Transform;
+}  // namespace engine
+
+class LifeBarUI : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Transform> allUI;  // the bar's root, shaken on every change
+  engine::Ref<engine::Image> bar_write;  // the immediate fill, coloured by side
+  engine::Ref<engine::Image> bar_slow;   // the trailing fill
+  float value = 1.0f;
+  float value_slow = 1.0f;
+
+  void SetUIState(bool isEnemy);
+  void SetUIState(float v);
+};

@@ -1,0 +1,39 @@
+#include "ui/widgets/WidgetComponents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "ui/widgets/GameFps.h"
+#include "ui/widgets/LangIma.h"
+#include "ui/widgets/LifeBarUI.h"
+#include "ui/widgets/UI_anim_Bt.h"
+#include "ui/widgets/XAdaptor.h"
+
+namespace {
+
+void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
+  if (engine::GameObject* root = f.Object("allUI")) bar.allUI = &root->transform();
+  bar.bar_write = f.Component<engine::Image>("bar_write");
+  bar.bar_slow = f.Component<engine::Image>("bar_slow");
+}
+
+std::shared_ptr<engine::Sprite> SpriteField(const engine::FieldReader& f, const char* name) {
+  const std::string path = f.ResourcePath(name);
+  return path.empty() ? nullptr : engine::Resources::Load<engine::Sprite>(path);
+}
+
+}  // namespace
+
+void RegisterWidgetComponents() {
+  engine::ComponentRegistry::Register<LifeBarUI>("LifeBarUI", ReadLifeBar);
+  engine::ComponentRegistry::Register<UI_anim_Bt>("UI_anim_Bt");
+  engine::ComponentRegistry::Register<XAdaptor>("XAdaptor",
+                                                [](XAdaptor& x, const engine::FieldReader& f) { f.Get("OffsetY", x.OffsetY); });
+  engine::ComponentRegistry::Register<LangIma>("LangIma", [](LangIma& l, const engine::FieldReader& f) {
+    l.CNIma = SpriteField(f, "CNIma");
+    l.ENIma = SpriteField(f, "ENIma");
+  });
+  engine::ComponentRegistry::Register<GameFps>("GameFps");
+}
