@@ -1,0 +1,186 @@
+#include "bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A person waits for a panel to settle before pressing its buttons.
+constexpr float kPanelSettleSeconds = 0.6f;
+// The most a hand moves in one frame, in pixels, and how much of the remaining way it covers.
+constexpr float kMaxMovePerFrame = 36.0f;
+constexpr float kSteerGain = 0.5f;
+// Crosshair tolerances, in pixels.
+constexpr float kCaptureTolerance = 8.0f;
+constexpr float kThrowTolerance = 10.0f;
+// Give up on an aim after this long and start again.
+constexpr int kMaxAimFrames = 60 * 6;
+
+const SeenMonster* Nearest(const BotView& v, bool wildOnly, const std::set<std::string>& skip) {
+  const SeenMonster* best = nullptr;
+  for (const SeenMonster& m : v.monsters) {
+    if (!m.enemySide || m.fallen || m.distance <= 0.0f) continue;
+    if (wildOnly && skip.count(m.species)) continue;
+    if (!best || m.distance < best->distance) best = &m;
+  }
+  return best;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::PointerStream& stream, int startLevel)
+    : finger_(stream), startLevel_(startLevel) {}
+
+void AutoplayBot::Act() {
+  const BotView v = eyes_.Look();
+  if (tapPending_) {
+    finger_.Release();
+    tapPending_ = false;
+    waitFrames_ = 6;  // let the press take effect before looking again
+    return;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return;
+  }
+  if (v.gameOver) {
+    OnGameOver(v);
+  } else if (v.settings) {
+    LetGo();
+    if (v.panelAge >= kPanelSettleSeconds && v.nextLevelButton) Tap(v.nextLevelButton->centre());
+  } else if (v.playing) {
+    OnPlaying(v);
+  } else if (v.mainPage) {
+    OnMainPage(v);
+  } else {
+    LetGo();
+  }
+}
+
+void AutoplayBot::OnMainPage(const BotView& v) {
+  LetGo();
+  if (v.panelAge < kPanelSettleSeconds) return;
+  if (v.levelShown > 0 && v.levelShown < startLevel_ && v.settingsButton) {
+    Tap(v.settingsButton->centre());
+    return;
+  }
+  startLevel_ = 0;  // reached: a lost level is played again, not skipped
+  if (v.startButton) Tap(v.startButton->centre());
+}
+
+void AutoplayBot::OnGameOver(const BotView& v) {
+  LetGo();
+  if (v.panelAge >= kPanelSettleSeconds && v.continueButton) Tap(v.continueButton->centre());
+}
+
+void AutoplayBot::OnPlaying(const BotView& v) {
+  if (v.panelAge < kPanelSettleSeconds * 0.5f) return;
+  if (v.BoxInFlight()) {
+    LetGo();
+    return;
+  }
+  const SeenRosterEntry* hand = v.Hand();
+  if (!hand || !hand->boxShown) {
+    TakeABox(v);
+  } else if (hand->boxFilled) {
+    Throw(v);
+  } else {
+    Capture(v);
+  }
+}
+
+void AutoplayBot::TakeABox(const BotView& v) {
+  LetGo();
+  // A monster waiting in its box first (it can fight at once), then an empty box to catch one.
+  const SeenRosterEntry* pick = nullptr;
+  for (const SeenRosterEntry& e : v.roster)
+    if (!pick && e.boxShown && e.boxFilled && !e.selected) pick = &e;
+  for (const SeenRosterEntry& e : v.roster)
+    if (!pick && e.boxShown && !e.boxFilled && !e.locked && !e.selected) pick = &e;
+  if (pick) {
+    Tap(pick->button.centre());
+    return;
+  }
+  // Nothing to take: a fallen monster comes back into its box by watching an advertisement.
+  for (const SeenRosterEntry& e : v.roster) {
+    if (e.revive) {
+      Tap(e.revive->centre());
+      waitFrames_ = 90;  // the advertisement takes its time
+      return;
+    }
+  }
+}
+
+void AutoplayBot::Capture(const BotView& v) {
+  if (aim_ != Aim::Capture) LetGo();
+  if (v.captureRefused && !targetSpecies_.empty()) {
+    // The red cross: this kind cannot be caught.
+    refused_.insert(targetSpecies_);
+    LetGo();
+    waitFrames_ = 20;
+    return;
+  }
+  const SeenMonster* target = Nearest(v, true, refused_);
+  if (!target) {
+    LetGo();
+    return;
+  }
+  if (!finger_.down()) {
+    finger_.Press(AimStart(v));
+    aim_ = Aim::Capture;
+    aimFrames_ = 0;
+    targetSpecies_ = target->species;
+    return;
+  }
+  targetSpecies_ = target->species;
+  Steer(v, target->screen, kCaptureTolerance);
+  if (++aimFrames_ > kMaxAimFrames) LetGo();
+}
+
+void AutoplayBot::Throw(const BotView& v) {
+  if (aim_ != Aim::Throw) LetGo();
+  const SeenMonster* target = Nearest(v, false, {});
+  if (!target) {
+    LetGo();
+    return;
+  }
+  if (!finger_.down()) {
+    finger_.Press(AimStart(v));
+    aim_ = Aim::Throw;
+    aimFrames_ = 0;
+    return;
+  }
+  // The box falls below the line it is thrown along: aimed at the enemy's feet it lands short
+  // of the enemy, on the ground, and the monster inside walks the rest.
+  if (Steer(v, target->screen, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
+    finger_.Release();  // the throw
+    aim_ = Aim::None;
+    waitFrames_ = 10;
+  }
+}
+
+void AutoplayBot::Tap(glm::vec2 where) {
+  finger_.Press(where);
+  tapPending_ = true;
+}
+
+bool AutoplayBot::Steer(const BotView& v, glm::vec2 target, float tolerance) {
+  const glm::vec2 error = target - v.crosshair;
+  if (std::abs(error.x) <= tolerance && std::abs(error.y) <= tolerance) return true;
+  glm::vec2 step = glm::clamp(error * kSteerGain, glm::vec2(-kMaxMovePerFrame), glm::vec2(kMaxMovePerFrame));
+  glm::vec2 next = finger_.position() + step;
+  if (v.touchArea) next = glm::clamp(next, v.touchArea->min + 4.0f, v.touchArea->max - 4.0f);
+  if (next != finger_.position()) finger_.MoveTo(next);
+  return false;
+}
+
+void AutoplayBot::LetGo() {
+  if (finger_.down()) finger_.Release();
+  aim_ = Aim::None;
+}
+
+glm::vec2 AutoplayBot::AimStart(const BotView& v) const {
+  if (v.touchArea) return v.touchArea->centre();
+  return v.screenSize * 0.5f;
+}

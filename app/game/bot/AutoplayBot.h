@@ -1,0 +1,63 @@
+#pragma once
+// The autoplay bot: a player that looks at the screen (BotEyes) and uses one finger
+// (BotFinger), nothing else. Every frame it decides one small step:
+//
+//  - main page: skips ahead to the start level through the settings panel's next-level button
+//    when asked to, then taps start;
+//  - game-over panel: taps its continue button;
+//  - playing, no box in hand: taps a roster entry whose box can be taken (an empty one first);
+//  - an empty box: holds the finger down on the touch area (the capture beam) and drags to keep
+//    the crosshair on the nearest wild monster of a kind it has not seen refused, until the
+//    capture bar fills; a red cross teaches it that the kind cannot be caught;
+//  - a filled box: holds, drags the crosshair onto the ground just short of the nearest enemy
+//    and releases to throw.
+//
+// It waits for each panel's opening animation before pressing its buttons, as a person does,
+// and moves the finger at most a hand's speed per frame.
+#include "bot/BotEyes.h"
+#include "bot/BotFinger.h"
+
+#include <set>
+#include <string>
+
+namespace engine {
+class PointerStream;
+}
+
+class AutoplayBot {
+ public:
+  /// `startLevel`: the 1-based level to play first.
+  AutoplayBot(engine::PointerStream& stream, int startLevel);
+
+  /// One frame: look, then act (at most a few pointer events).
+  void Act();
+
+ private:
+  enum class Aim { None, Capture, Throw };
+
+  void OnMainPage(const BotView& v);
+  void OnGameOver(const BotView& v);
+  void OnPlaying(const BotView& v);
+  void TakeABox(const BotView& v);
+  void Capture(const BotView& v);
+  void Throw(const BotView& v);
+  /// Taps `where` over two frames (down now, up on the next call to Tap).
+  void Tap(glm::vec2 where);
+  /// Drags the crosshair toward `target` (finger already down); true once it is there.
+  bool Steer(const BotView& v, glm::vec2 target, float tolerance);
+  void LetGo();
+  /// Where the finger goes down to aim: the touch area's middle.
+  glm::vec2 AimStart(const BotView& v) const;
+
+  BotEyes eyes_;
+  BotFinger finger_;
+  int levelsToSkip_ = 0;
+  int startLevel_ = 1;
+  bool tapPending_ = false;
+  int waitFrames_ = 0;
+  Aim aim_ = Aim::None;
+  std::string targetSpecies_;
+  int aimFrames_ = 0;
+  float lastFill_ = 0.0f;
+  std::set<std::string> refused_;
+};
