@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""Writes the game scene (game.json) and the interface templates it spawns.
+
+Outputs, relative to assets/:
+  scenes/game.json              the one game scene
+  templates/ui/Toast.json       a toast (Matter.toastUI)
+  templates/ui/BoxItem.json     one roster entry
+  templates/ui/AddBoxItem.json  the roster's add-slot button
+  templates/ui/CaptureRefused.json  the crosshair's capture-refused clip
+
+Layouts are in canvas units of the 1080 x 1920 reference (the canvas matches the screen's
+width, so a 540 x 960 phone shows them at half size): touch targets are at least 144 units
+(72 px there) with gaps of 24 units or more. The player's tree is taken from
+templates/player/Player.json when it exists, so the scene's references can name its parts.
+
+Run from anywhere: python3 make_game_scene.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.dirname(HERE)
+
+# Okabe-Ito colours (colour-blind safe) and a few neutrals.
+ORANGE = [0.90, 0.62, 0.00, 1]
+SKY = [0.34, 0.71, 0.91, 1]
+GREEN = [0.00, 0.62, 0.45, 1]
+YELLOW = [0.94, 0.89, 0.26, 1]
+BLUE = [0.00, 0.45, 0.70, 1]
+VERMILION = [0.84, 0.37, 0.00, 1]
+WHITE = [1, 1, 1, 1]
+INK = [0.06, 0.07, 0.12, 1]
+PANEL = [0.10, 0.12, 0.20, 0.96]
+SLOT = [0.18, 0.22, 0.34, 0.96]
+GREY = [0.42, 0.45, 0.52, 1]
+CLEAR = [0, 0, 0, 0]
+
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}
+
+
+def stretch(inset=0):
+    r = {"type": "RectTransform", "stretch": True}
+    if inset:
+        r["offsetMin"] = [inset, inset]
+        r["offsetMax"] = [-inset, -inset]
+    return r
+
+
+def node(name, components=None, children=None, active=True):
+    n = {"name": name, "components": components or []}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def image(color, sprite=None, raycast=False, sliced=False, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = {"resource": "sprites/" + sprite}
+    if sliced:
+        c["imageType"] = "Sliced"
+        c["sliceBorder"] = [36, 36, 36, 36] if sprite == "panel" else [20, 20, 20, 20]
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=WHITE, align="MiddleCenter", term=None):
+    comps = [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+              "raycastTarget": False}]
+    if term:
+        comps.append({"type": "TermText", "term": term})
+    return comps
+
+
+def label(name, value, size, layout, color=WHITE, term=None, shadow=True, align="MiddleCenter"):
+    """A text with a dark copy under it, so it reads over any arena colour."""
+    kids = []
+    if shadow:
+        kids.append(node("Shadow", [{"type": "RectTransform", "stretch": True, "offsetMin": [4, -6],
+                                     "offsetMax": [4, -6]}] + text(value, size, [0, 0, 0, 0.65], align, term)))
+    return node(name, [layout] + text(value, size, color, align, term), kids) if not shadow else \
+        node(name, [layout], kids + [node("Text", [stretch()] + text(value, size, color, align, term))])
+
+
+def button(name, layout, color, caption, size, method=None, target=None, term=None, text_color=WHITE, extra=None):
+    b = {"type": "Button", "transition": "ColorTint", "pressedColor": [0.8, 0.8, 0.8, 1]}
+    if method:
+        b["onClick"] = {"ref": target, "method": method}
+    kids = [node("Label", [stretch(8)] + text(caption, size, text_color, term=term))]
+    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b], kids + (extra or []))
+
+
+def panel(name, component, content, dim_alpha, dim_blocks, active=True):
+    """A panel root: the dimmed background `Dim` (the opacity group) and the scaled `Content`."""
+    comp = dict(component)
+    comp.setdefault("allUI", {"ref": ""})
+    return node(name, [stretch(), comp], [
+        node("Dim", [stretch(), {"type": "CanvasGroup"}, image([0, 0, 0, dim_alpha], raycast=dim_blocks)]),
+        node("Content", [stretch()], content),
+    ], active=active)
+
+
+def crosshair():
+    """White core, dark outline: four ticks and a dot, readable on every map."""
+    kids = []
+    for name, (x, y), (w, h) in [("Up", (0, 52), (14, 44)), ("Down", (0, -52), (14, 44)),
+                                 ("Left", (-52, 0), (44, 14)), ("Right", (52, 0), (44, 14))]:
+        kids.append(node(name + "Outline", [rect(pos=(x, y), size=(w + 10, h + 10)), image(INK)]))
+        kids.append(node(name, [rect(pos=(x, y), size=(w, h)), image(WHITE)]))
+    kids.append(node("DotOutline", [rect(size=(26, 26)), image(INK, "circle")]))
+    kids.append(node("Dot", [rect(size=(14, 14)), image(WHITE, "circle")]))
+    # The refused capture: a red cross that pops out and shakes (CaptureRefused clip).
+    cross = [node("BarAOutline", [rect(size=(150, 34)), image(INK)]),
+             node("BarBOutline", [rect(size=(34, 150)), image(INK)]),
+             node("BarA", [rect(size=(140, 22)), image(VERMILION)]),
+             node("BarB", [rect(size=(22, 140)), image(VERMILION)])]
+    kids.append({"name": "Error", "scale": [0, 0, 0], "rotation": [0, 0, 45],
+                 "components": [rect(size=(150, 150)),
+                                {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
+                                 "clip": "CaptureRefused", "playAutomatically": False}],
+                 "children": cross})
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160))], kids)
+
+
+def game_panel():
+    stick = node("Stick", [rect((0, 0), pivot=(0.5, 0.5), pos=(540, 640), size=(240, 240)),
+                           image([1, 1, 1, 0.16], "circle"),
+                           {"type": "JoysticksPanel", "isMove": True, "rectTransform": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
+                            "handlerbarRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Handle"},
+                            "barRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Knob"},
+                            "mainCanvas": {"ref": "Canvas"}}])
+    handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
+    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image([1, 1, 1, 0.42], "circle")])
+    touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
+    capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.75], "button", sliced=True)]),
+        node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
+    ])
+    hint = label("Hint", "Hold to aim the beam, release to throw", 44,
+                 rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(1000, 80)), term="UI_PlayHint")
+    return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
+                               "bg": {"ref": "Canvas/GamePanel/Dim"},
+                               "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
+                               "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
+                               "bar": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"},
+                               "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
+                 [touch, crosshair(), capture, hint], 0.0, False)
+
+
+def main_page():
+    root = "Canvas/MainPage"
+    settings = button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(160, 160)), SLOT, "\u2699", 96,
+                      "MainPageUI.OpenSettingClick", root)
+    start = button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 520), size=(620, 200)), GREEN, "START", 88,
+                   "MainPageUI.StartGameClick", root, term="UI_Start")
+    title = label("Title", "Capture Arena", 84, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(1000, 110)),
+                  term="UI_Title")
+    level = node("LevelLab", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(900, 170))] +
+                 text("Level 1", 136, YELLOW))
+    level_shadow = node("LevelShadow", [rect((0.5, 1), pivot=(0.5, 1), pos=(4, -386), size=(900, 170))] +
+                        text("Level 1", 136, [0, 0, 0, 0.65]))
+    hint = label("Hint", "Tap a filled box to empty it", 40, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 440), size=(1000, 70)),
+                 term="UI_EditHint")
+    page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
+                              "levelLab": {"ref": root + "/Content/LevelLab"}},
+                 [title, level_shadow, level, hint, start, settings], 0.18, False)
+    return page
+
+
+def toggle(name, method, root, on_term, off_term, on_text, off_text, y):
+    on = node("On", [stretch()], [node("Back", [stretch(), image(GREEN, "button", sliced=True)]),
+                                  node("Label", [stretch(8)] + text(on_text, 60, term=on_term))])
+    off = node("Off", [stretch()], [node("Back", [stretch(), image(GREY, "button", sliced=True)]),
+                                    node("Label", [stretch(8)] + text(off_text, 60, term=off_term))])
+    return node(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(720, 170)), image(CLEAR, raycast=True),
+                       {"type": "Button", "transition": "None", "onClick": {"ref": root, "method": method}}],
+                [on, off])
+
+
+def settings_panel():
+    root = "Canvas/SettingPanel"
+    body = node("Body", [rect(size=(900, 1260)), image(PANEL, "panel", raycast=True, sliced=True)], [
+        node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(700, 110))] +
+             text("Settings", 76, term="UI_Settings")),
+        toggle("Sound", "SettingUI.ChangeAudioClick", root, "UI_SoundOn", "UI_SoundOff", "Sound: On", "Sound: Off", -210),
+        toggle("Haptics", "SettingUI.ChangeShakeClick", root, "UI_HapticsOn", "UI_HapticsOff", "Haptics: On",
+               "Haptics: Off", -410),
+        button("Privacy", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -610), size=(720, 160)), BLUE, "Privacy policy", 56,
+               "SettingUI.InFoClick", root, term="UI_Privacy"),
+        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "\u25c0 Level", 56,
+               "SettingUI.LastLevel", root, term="UI_PrevLevel"),
+        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Level \u25b6", 56,
+               "SettingUI.NextLevel", root, term="UI_NextLevel"),
+        button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(460, 160)), VERMILION, "Close", 60,
+               "UI.CloseMe", root, term="UI_Close"),
+    ])
+    return panel("SettingPanel", {"type": "SettingUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
+                                  "audioOnNode": {"ref": root + "/Content/Body/Sound/On"},
+                                  "audioOffNode": {"ref": root + "/Content/Body/Sound/Off"},
+                                  "shakeOnNode": {"ref": root + "/Content/Body/Haptics/On"},
+                                  "shakeOffNode": {"ref": root + "/Content/Body/Haptics/Off"}},
+                 [body], 0.62, True, active=False)
+
+
+def game_over_panel():
+    root = "Canvas/GameOverPanel"
+
+    def variant(name, title, title_term, sub, sub_term, colour, caption, caption_term, method, accent):
+        return node(name, [stretch()], [
+            node("Body", [rect(size=(900, 820)), image(PANEL, "panel", raycast=True, sliced=True)], [
+                node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(820, 170))] +
+                     text(title, 120, colour, term=title_term)),
+                node("Sub", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -290), size=(820, 90))] +
+                     text(sub, 52, WHITE, term=sub_term)),
+                button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(620, 190)), GREEN, caption, 76,
+                       method, root, term=caption_term),
+            ])])
+
+    win = variant("Win", "Victory!", "UI_Win", "Level cleared", "UI_WinSub", YELLOW, "Continue", "UI_Continue",
+                  "GameOverUI.WinBackToMainClick", YELLOW)
+    lose = variant("Lose", "Defeated", "UI_Lose", "Your monsters fell", "UI_LoseSub", [1.0, 0.55, 0.45, 1],
+                   "Try again", "UI_Retry", "GameOverUI.LoseBackToMainClick", VERMILION)
+    return panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
+                                   "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
+                 [win, lose], 0.62, True, active=False)
+
+
+def roster_bar():
+    return node("RosterBar", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 420)), image([0.04, 0.05, 0.10, 0.55], raycast=True),
+                              {"type": "MonsterBarUI", "barNode": {"ref": "Canvas/RosterBar/Row"},
+                               "addBoxItemUI": {"resource": "templates/ui/AddBoxItem"},
+                               "boxItemUI": {"resource": "templates/ui/BoxItem"}}],
+                [node("Row", [stretch(), {"type": "RosterGrid", "cellSize": [168, 168], "spacing": [28, 24],
+                                          "columns": 5, "paddingBottom": 30}])])
+
+
+def box_item():
+    overlay = lambda name, colour, kids=None, raycast=False, active=False: node(
+        name, [stretch(), image(colour, "button", raycast=raycast, sliced=True)], kids, active=active)
+    lock_icon = [node("Shackle", [rect(pos=(0, 38), size=(52, 52)), image(GREY, "circle")], [
+                     node("Hole", [rect(size=(30, 30)), image([0.08, 0.08, 0.12, 1], "circle")])]),
+                 node("Body", [rect(pos=(0, 8), size=(70, 52)), image(GREY, "button", sliced=True)]),
+                 node("Tips", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(164, 48))] +
+                      text("Level 2", 34, YELLOW))]
+    return {"name": "BoxItem",
+            "components": [rect(size=(168, 168)), image(CLEAR, raycast=True),
+                           {"type": "Button", "transition": "ColorTint", "targetGraphic": {"ref": "Frame"},
+                            "pressedColor": [0.75, 0.75, 0.75, 1]},
+                           {"type": "BoxItemUI", "isSelectNode": {"ref": "Select"}, "boxIconNode": {"ref": "Box"},
+                            "boxColorIma": {"ref": "Box/Body"}, "headImaNode": {"ref": "Head"},
+                            "headIma": {"ref": "Head/Portrait"}, "isDieNode": {"ref": "Die"},
+                            "relifeBtn": {"ref": "Die/Revive"}, "isLockNode": {"ref": "Lock"},
+                            "lockTipsLab": {"ref": "Lock/Tips"}, "removeNode": {"ref": "Remove"},
+                            "removeBtn": {"ref": "Remove"}, "ClickBtn": {"ref": ""}, "HideNode": {"ref": "Blocker"}}],
+            "children": [
+                node("Select", [stretch(-10), image(YELLOW, "button", sliced=True)], active=False),
+                node("Frame", [stretch(), image(SLOT, "button", sliced=True)]),
+                node("Box", [stretch()], [
+                    node("Body", [rect(pos=(0, -8), size=(104, 84)), image(WHITE, "button", sliced=True)]),
+                    node("Lid", [rect(pos=(0, 38), size=(116, 26)), image([0.12, 0.13, 0.2, 1], "button", sliced=True)]),
+                    node("Latch", [rect(pos=(0, 22), size=(26, 26)), image(INK, "circle")]),
+                ], active=False),
+                node("Head", [stretch()], [node("Portrait", [rect(size=(128, 128)), image(WHITE)])], active=False),
+                overlay("Lock", [0, 0, 0, 0.62], lock_icon),
+                overlay("Die", [0.25, 0.0, 0.0, 0.55], [
+                    node("Revive", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
+                        node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(156, 54)),
+                                       image(ORANGE, "button", sliced=True)],
+                             [node("Label", [stretch(2)] + text("Revive", 34, INK, term="UI_Revive"))]),
+                        node("Cross", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(80, 70))] +
+                             text("\u2716", 60, [1, 0.45, 0.4, 1])),
+                    ])]),
+                node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
+                    node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
+                         [node("X", [stretch()] + text("\u2715", 40))])], active=False),
+                overlay("Blocker", [0, 0, 0, 0.5], raycast=True),
+            ]}
+
+
+def add_box_item():
+    return {"name": "AddBoxItem",
+            "components": [rect(size=(168, 168)), image(BLUE, "button", raycast=True, sliced=True),
+                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]}],
+            "children": [
+                node("Plus", [rect(pos=(0, 14), size=(160, 120))] + text("+", 110)),
+                node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(96, 40)), image(ORANGE, "button", sliced=True)],
+                     [node("Label", [stretch()] + text("AD", 28, INK, term="UI_AD"))]),
+            ]}
+
+
+def toast():
+    return {"name": "Toast",
+            "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -300), size=(940, 150)), {"type": "CanvasGroup"},
+                           {"type": "ToastUI", "allUI": {"ref": "Panel"}, "bg": {"ref": ""}, "msg": {"ref": "Panel/Msg"}}],
+            "children": [node("Panel", [stretch(), image([0.08, 0.09, 0.15, 0.94], "panel", sliced=True)], [
+                node("Msg", [stretch(24)] + text("", 46))])]}
+
+
+def capture_refused_clip():
+    keys = lambda pairs: [{"time": t, "value": v} for t, v in pairs]
+    return {"name": "CaptureRefused", "length": 0.9, "wrapMode": "Once", "curves": [
+        {"path": "", "property": "localScale",
+         "keys": keys([(0, [0, 0, 0]), (0.1, [1.25, 1.25, 1]), (0.18, [1, 1, 1]), (0.7, [1, 1, 1]), (0.9, [0, 0, 0])])},
+        {"path": "", "property": "localPosition",
+         "keys": keys([(0, [0, 0, 0]), (0.22, [0, 0, 0]), (0.28, [-18, 0, 0]), (0.34, [16, 0, 0]), (0.40, [-12, 0, 0]),
+                       (0.46, [8, 0, 0]), (0.52, [0, 0, 0])])}]}
+
+
+def player_tree():
+    path = os.path.join(ASSETS, "templates", "player", "Player.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            tree = json.load(f)
+        tree["name"] = "Player"
+        return tree
+    return None
+
+
+def scene():
+    objects = []
+    player = player_tree()
+    manager = {"type": "GameManager",
+               "mainPageUI": {"ref": "Canvas/MainPage"}, "settingUI": {"ref": "Canvas/SettingPanel"},
+               "gameOverUI": {"ref": "Canvas/GameOverPanel"}, "gameUI": {"ref": "Canvas/GamePanel"},
+               "monsterBarUI": {"ref": "Canvas/RosterBar"}, "BGM": {"ref": "Audio/BGM"},
+               "mapNode": {"ref": "MapNode"}, "TopUINode": {"ref": "Canvas/Top"}}
+    if player:
+        manager["player"] = {"ref": "Player"}
+        manager["mainCam"] = {"ref": PLAYER_CAMERA}
+    else:
+        manager["mainCam"] = {"ref": "CamRig/Main Camera"}
+        objects.append(node("CamRig", [], [{"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fieldOfView": 75, "backgroundColor": [0.45, 0.66, 0.86, 1]}]}]))
+    objects.append(node("GameManager", [manager]))
+    objects.append(node("Audio", [{"type": "AudioManager", "source": {"ref": "Audio/Sfx"}}], [
+        node("Sfx", [{"type": "AudioSource", "playOnAwake": False}]),
+        node("BGM", [{"type": "AudioSource", "clip": {"resource": "sounds/bgm"}, "loop": True, "playOnAwake": False,
+                      "volume": 0.6}])]))
+    if player:
+        objects.append(player)
+    objects.append(node("MapNode"))
+    objects.append(node("Canvas", [{"type": "Canvas"},
+                                   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+                        [game_panel(), main_page(), roster_bar(), settings_panel(), game_over_panel(),
+                         node("Top", [stretch()]),
+                         node("Fps", [stretch(), {"type": "GameFps"}])]))
+    return {"objects": objects}
+
+
+# Where the player's camera sits inside its tree (the node the camera shakes move).
+PLAYER_CAMERA = "Player/View/Main Camera"
+
+
+def write(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("scenes/game.json", scene())
+    write("templates/ui/Toast.json", toast())
+    write("templates/ui/BoxItem.json", box_item())
+    write("templates/ui/AddBoxItem.json", add_box_item())
+    write("templates/ui/CaptureRefused.json", capture_refused_clip())
