@@ -169,10 +169,11 @@ int main(int argc, char** argv) {
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;
   auto timeMainPage = [&] {
-    if (mainPageTimed || !LevelWatcher::MainPageShown()) return;
+    // Checked as a frame begins: the frame before it drew what is shown now.
+    if (mainPageTimed || engine::Time::frameCount < 1 || !LevelWatcher::MainPageShown()) return;
     mainPageTimed = true;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-    engine::Log::Info("Main page shown in frame " + std::to_string(engine::Time::frameCount) + ", " +
+    engine::Log::Info("Main page shown in frame " + std::to_string(engine::Time::frameCount - 1) + ", " +
                       std::to_string(static_cast<int>(ms)) + " ms after start (Java side " +
                       (sdk.java ? "on" : "off") + ")");
   };

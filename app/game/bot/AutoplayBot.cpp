@@ -29,8 +29,7 @@ const SeenMonster* Nearest(const BotView& v, bool wildOnly, const std::set<std::
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::PointerStream& stream, int startLevel)
-    : finger_(stream), startLevel_(startLevel) {}
+AutoplayBot::AutoplayBot(BotFinger finger, int startLevel) : finger_(std::move(finger)), startLevel_(startLevel) {}
 
 void AutoplayBot::Act() {
   const BotView v = eyes_.Look();

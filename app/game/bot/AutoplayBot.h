@@ -26,8 +26,8 @@ class PointerStream;
 
 class AutoplayBot {
  public:
-  /// `startLevel`: the 1-based level to play first.
-  AutoplayBot(engine::PointerStream& stream, int startLevel);
+  /// `startLevel`: the 1-based level to play first. The hand sends through `finger`.
+  AutoplayBot(BotFinger finger, int startLevel);
 
   /// One frame: look, then act (at most a few pointer events).
   void Act();

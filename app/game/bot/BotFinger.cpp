@@ -6,20 +6,29 @@ namespace {
 constexpr int kMouse = -1;  // the window's pointer for the left mouse button
 }
 
+BotFinger::BotFinger(engine::PointerStream& stream)
+    : output_([&stream](engine::PointerAction action, glm::vec2 at) {
+        switch (action) {
+          case engine::PointerAction::Down: stream.Down(kMouse, at, 0); break;
+          case engine::PointerAction::Move: stream.Move(kMouse, at); break;
+          case engine::PointerAction::Up: stream.Up(kMouse, at); break;
+        }
+      }) {}
+
 void BotFinger::Press(glm::vec2 at) {
   if (down_) Release();
   if (at != position_) MoveTo(at);
-  stream_.Down(kMouse, at, 0);
+  output_(engine::PointerAction::Down, at);
   down_ = true;
 }
 
 void BotFinger::MoveTo(glm::vec2 at) {
   position_ = at;
-  stream_.Move(kMouse, at);
+  output_(engine::PointerAction::Move, at);
 }
 
 void BotFinger::Release() {
   if (!down_) return;
-  stream_.Up(kMouse, position_);
+  output_(engine::PointerAction::Up, position_);
   down_ = false;
 }

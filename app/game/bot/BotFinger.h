@@ -1,8 +1,11 @@
 #pragma once
-// The bot's hand: one pointer, the mouse's left button (pointer -1), sending down, move and up
-// through the pointer stream exactly as the window does for a person's mouse. It remembers
-// where it is and whether it is pressed, nothing else.
-#include <glm/glm.hpp>
+// The bot's hand: one pointer, the mouse's left button, going down, moving and going up. It
+// remembers where it is and whether it is pressed, nothing else. By default it sends through
+// the pointer stream exactly what the window sends for a person's mouse (pointer -1); a test
+// can give it another way out, such as real mouse events pushed into the window.
+#include "engine/input/PointerEvent.h"
+
+#include <functional>
 
 namespace engine {
 class PointerStream;
@@ -10,7 +13,12 @@ class PointerStream;
 
 class BotFinger {
  public:
-  explicit BotFinger(engine::PointerStream& stream) : stream_(stream) {}
+  /// Where the hand's movements go: an action at a screen position (pixels, bottom-left origin).
+  using Output = std::function<void(engine::PointerAction, glm::vec2)>;
+
+  /// Through the pointer stream, as the window's mouse.
+  explicit BotFinger(engine::PointerStream& stream);
+  explicit BotFinger(Output output) : output_(std::move(output)) {}
 
   bool down() const { return down_; }
   glm::vec2 position() const { return position_; }
@@ -23,7 +31,7 @@ class BotFinger {
   void Release();
 
  private:
-  engine::PointerStream& stream_;
+  Output output_;
   bool down_ = false;
   glm::vec2 position_{0.0f};
 };

@@ -1,44 +1,8 @@
 // The game executable's command line, run for real: what it prints where, and its status
 // (help: standard output, 0; a usage error: one line on standard error, 2).
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "GameRunSupport.h"
 
 namespace {
-
-struct GameRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream f(p);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-GameRun RunGame(const std::string& args) {
-  const auto dir = std::filesystem::path(::testing::TempDir());
-  const auto out = dir / "game_cli_out.txt";
-  const auto err = dir / "game_cli_err.txt";
-  const std::string command = std::string("'") + GAME_EXE + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
-  GameRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Slurp(out);
-  run.err = Slurp(err);
-  return run;
-}
 
 int Lines(const std::string& text) {
   int n = 0;
