@@ -1,0 +1,286 @@
+#include "tests/ui/support/GameSceneFixture.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "ui/panels/GameOverUI.h"
+#include "ui/panels/GameUI.h"
+#include "ui/panels/MainPageUI.h"
+#include "ui/panels/SettingUI.h"
+#include "ui/panels/ToastUI.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using ::testing::_;
+using ::testing::Contains;
+using ::testing::Not;
+
+class PanelsTest : public GameSceneFixture {
+ protected:
+  std::string LevelLabel() const { return Find("Canvas/MainPage/Content/LevelLab")->GetComponent<engine::Text>()->text; }
+  /// The map template built under the map holder (its copy's name).
+  std::string BuiltMap() const {
+    engine::Transform* holder = manager().mapNode.get();
+    for (int i = holder->childCount() - 1; i >= 0; --i) {
+      engine::GameObject& child = holder->GetChild(i)->gameObject();
+      if (!child.IsDestroyPending()) return child.name;
+    }
+    return "";
+  }
+  bool Shown(const char* path) const { return Find(path)->activeInHierarchy(); }
+};
+
+TEST_F(PanelsTest, ANewPlayerSeesLevelOneAndAWonLevelLeadsToLevelTwoWithTheSecondMap) {
+  LoadGameScene();
+  EXPECT_TRUE(Shown("Canvas/MainPage"));
+  EXPECT_EQ(LevelLabel(), "Level 1");
+  EXPECT_EQ(BuiltMap(), "MapA");
+
+  manager().gameOverUI->ShowUI(true);
+  Seconds(0.5f);
+  Tap("Canvas/GameOverPanel/Content/Win/Body/Continue");
+  Frames(1);
+  EXPECT_EQ(GameSet::instance().userData.Level, 1);
+  EXPECT_EQ(StoredRecord().Level, 1);
+  EXPECT_EQ(LevelLabel(), "Level 2");
+  EXPECT_EQ(BuiltMap(), "MapB");
+  EXPECT_TRUE(Shown("Canvas/MainPage"));
+  EXPECT_FALSE(Shown("Canvas/GameOverPanel"));
+}
+
+TEST_F(PanelsTest, ALostLevelReportsTheSameLevelNumberToStartAndEndAndKeepsTheLevel) {
+  LoadGameScene();
+  GameSet::instance().userData.Level = 2;  // shown as level 3
+  EXPECT_CALL(*sdk, LevelStart(std::string("3")));
+  EXPECT_CALL(*sdk, LevelEnd(std::string("3"), Palvo::StageResult::StageFail)).WillOnce(::testing::Return(true));
+  EXPECT_CALL(*sdk, ShowInterstitialAd(Palvo::PLVIVAdPositionName::IV_Fail, _, _));
+  Tap("Canvas/MainPage/Content/Start");
+  EXPECT_TRUE(GameSet::instance().canFight);
+  EXPECT_TRUE(Shown("Canvas/GamePanel"));
+  EXPECT_FALSE(Shown("Canvas/MainPage"));
+
+  manager().gameOverUI->ShowUI(false);
+  EXPECT_FALSE(GameSet::instance().canFight);
+  EXPECT_TRUE(Shown("Canvas/GameOverPanel/Content/Lose"));
+  EXPECT_FALSE(Shown("Canvas/GameOverPanel/Content/Win"));
+  EXPECT_THAT(TakePlays(), Contains(matter->loseAudio));
+  Seconds(0.5f);
+  const int insertsSaved = StoredRecord().insertNum;
+
+  Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
+  Frames(1);
+  EXPECT_EQ(GameSet::instance().userData.Level, 2);
+  EXPECT_EQ(StoredRecord().insertNum, insertsSaved);
+  EXPECT_EQ(LevelLabel(), "Level 3");
+  EXPECT_TRUE(Shown("Canvas/MainPage"));
+}
+
+TEST_F(PanelsTest, AWonLevelRequestsTheSuccessInterstitialAndReportsSuccess) {
+  LoadGameScene();
+  EXPECT_CALL(*sdk, ShowInterstitialAd(Palvo::PLVIVAdPositionName::IV_Success, _, _));
+  EXPECT_CALL(*sdk, LevelEnd(std::string("1"), Palvo::StageResult::StageSucc)).WillOnce(::testing::Return(true));
+  TakePlays();
+  manager().gameOverUI->ShowUI(true);
+  EXPECT_THAT(TakePlays(), Contains(matter->winAudio));
+  EXPECT_TRUE(Shown("Canvas/GameOverPanel/Content/Win"));
+  EXPECT_FALSE(Shown("Canvas/GameOverPanel/Content/Lose"));
+  EXPECT_EQ(GameSet::instance().userData.insertNum, 1);
+}
+
+struct LevelSkipCase {
+  const char* name;
+  int levelBefore;
+  const char* button;
+  int levelAfter;
+  const char* map;
+};
+void PrintTo(const LevelSkipCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelSkip : public PanelsTest, public ::testing::WithParamInterface<LevelSkipCase> {};
+
+TEST_P(LevelSkip, MovesTheLevelSavesAndShowsTheMainPageWithItsMap) {
+  LoadGameScene();
+  GameSet::instance().userData.Level = GetParam().levelBefore;
+  GameSet::instance().userData.insertNum = 41;  // only a save stores this
+  Tap("Canvas/MainPage/Content/Settings");
+  Seconds(0.5f);
+  ASSERT_TRUE(Shown("Canvas/SettingPanel"));
+  Tap(std::string("Canvas/SettingPanel/Content/Body/") + GetParam().button);
+  Frames(1);
+  EXPECT_EQ(GameSet::instance().userData.Level, GetParam().levelAfter);
+  const UserData stored = StoredRecord();
+  EXPECT_EQ(stored.Level, GetParam().levelAfter);
+  EXPECT_EQ(stored.insertNum, 41);
+  EXPECT_FALSE(Shown("Canvas/SettingPanel"));
+  EXPECT_TRUE(Shown("Canvas/MainPage"));
+  EXPECT_EQ(LevelLabel(), "Level " + std::to_string(GetParam().levelAfter + 1));
+  EXPECT_EQ(BuiltMap(), GetParam().map);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LevelSkip,
+                         ::testing::Values(LevelSkipCase{"NextFromZero", 0, "NextLevel", 1, "MapB"},
+                                           LevelSkipCase{"PreviousFromTwo", 2, "LastLevel", 1, "MapB"},
+                                           LevelSkipCase{"PreviousAtZeroStaysAtZero", 0, "LastLevel", 0, "MapA"},
+                                           LevelSkipCase{"NextWrapsToTheFirstMap", 1, "NextLevel", 2, "MapA"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelsTest, SoundOffStopsTheMusicAtOnceWhileItsClickStillSounds) {
+  LoadGameScene();
+  manager().SetBGMState();
+  ASSERT_TRUE(manager().BGM->isPlaying());
+  Tap("Canvas/MainPage/Content/Settings");
+  Seconds(0.5f);
+  EXPECT_TRUE(Shown("Canvas/SettingPanel/Content/Body/Sound/On"));
+  TakePlays();
+
+  Tap("Canvas/SettingPanel/Content/Body/Sound");
+  EXPECT_FALSE(GameSet::instance().userData.setData.music);
+  EXPECT_FALSE(manager().BGM->isPlaying());
+  EXPECT_THAT(TakePlays(), Contains(matter->BtnAudio));
+  EXPECT_TRUE(Shown("Canvas/SettingPanel/Content/Body/Sound/Off"));
+  EXPECT_FALSE(Shown("Canvas/SettingPanel/Content/Body/Sound/On"));
+
+  // Switching it back on is silent (the click plays before the switch) and restarts the music.
+  Tap("Canvas/SettingPanel/Content/Body/Sound");
+  EXPECT_THAT(TakePlays(), Not(Contains(matter->BtnAudio)));
+  EXPECT_TRUE(manager().BGM->isPlaying());
+}
+
+TEST_F(PanelsTest, TogglesChangeTheRecordInMemoryButSaveNothing) {
+  LoadGameScene();
+  const UserData before = StoredRecord();
+  Tap("Canvas/MainPage/Content/Settings");
+  Seconds(0.5f);
+  Tap("Canvas/SettingPanel/Content/Body/Haptics");
+  Tap("Canvas/SettingPanel/Content/Body/Sound");
+  EXPECT_FALSE(GameSet::instance().userData.setData.shake);
+  EXPECT_FALSE(GameSet::instance().userData.setData.music);
+  EXPECT_TRUE(Shown("Canvas/SettingPanel/Content/Body/Haptics/Off"));
+  const UserData after = StoredRecord();
+  EXPECT_EQ(after.setData.shake, before.setData.shake);
+  EXPECT_EQ(after.setData.music, before.setData.music);
+  // The next save carries them.
+  GameSet::instance().SaveUserData();
+  EXPECT_FALSE(StoredRecord().setData.shake);
+}
+
+TEST_F(PanelsTest, ThePrivacyButtonOpensTheSdksPolicyPopUp) {
+  LoadGameScene();
+  EXPECT_CALL(*sdk, OpenPolicyPop());
+  Tap("Canvas/MainPage/Content/Settings");
+  Seconds(0.5f);
+  Tap("Canvas/SettingPanel/Content/Body/Privacy");
+}
+
+TEST_F(PanelsTest, TheCloseButtonAnimatesThePanelOutThenHidesIt) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Settings");
+  Seconds(0.5f);
+  TakePlays();
+  Tap("Canvas/SettingPanel/Content/Body/Close");
+  EXPECT_THAT(TakePlays(), Contains(matter->CloseBtnAudio));
+  EXPECT_TRUE(Shown("Canvas/SettingPanel"));  // still closing
+  Seconds(0.3f);
+  EXPECT_FALSE(Shown("Canvas/SettingPanel"));
+  EXPECT_TRUE(Shown("Canvas/MainPage"));
+}
+
+struct OpenCase {
+  const char* name;
+  const char* panel;
+  std::function<void(GameManager&)> show;
+};
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelOpening : public PanelsTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(PanelOpening, StartsFromNothingEvenWhenAlreadyShownAndSettlesAtFullSize) {
+  LoadGameScene();
+  GetParam().show(manager());
+  Seconds(0.5f);
+  engine::GameObject* root = Find(GetParam().panel);
+  auto* group = Find(std::string(GetParam().panel) + "/Dim")->GetComponent<engine::CanvasGroup>();
+  engine::Transform& content = Find(std::string(GetParam().panel) + "/Content")->transform();
+  ASSERT_TRUE(root->activeInHierarchy());
+  ASSERT_FLOAT_EQ(group->alpha, 1.0f);
+  ASSERT_FLOAT_EQ(content.localScale().x, 1.0f);
+
+  GetParam().show(manager());  // again, while shown
+  EXPECT_EQ(group->alpha, 0.0f);
+  EXPECT_EQ(content.localScale(), glm::vec3(0.0f));
+  Seconds(0.1f);
+  EXPECT_GT(content.localScale().x, 0.3f);
+  EXPECT_LT(group->alpha, 1.0f);
+  Seconds(0.1f);
+  EXPECT_NEAR(content.localScale().x, 1.1f, 0.02f);  // the overshoot
+  Seconds(0.2f);
+  EXPECT_FLOAT_EQ(content.localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelOpening,
+    ::testing::Values(OpenCase{"MainPage", "Canvas/MainPage", [](GameManager& m) { m.mainPageUI->ShowUI(); }},
+                      OpenCase{"GamePanel", "Canvas/GamePanel", [](GameManager& m) { m.gameUI->ShowUI(); }},
+                      OpenCase{"Settings", "Canvas/SettingPanel", [](GameManager& m) { m.settingUI->ShowUI(); }},
+                      OpenCase{"GameOver", "Canvas/GameOverPanel", [](GameManager& m) { m.gameOverUI->ShowUI(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelsTest, EachToastGoesThreeSecondsAfterItWasShownWhateverTheOthersDo) {
+  LoadGameScene();
+  engine::Transform& top = *manager().TopUINode;
+  auto live = [&top] {
+    std::vector<std::string> texts;
+    for (int i = 0; i < top.childCount(); ++i) {
+      engine::GameObject& toast = top.GetChild(i)->gameObject();
+      if (auto* ui = toast.GetComponent<ToastUI>(); ui && !toast.IsDestroyPending()) texts.push_back(ui->msg->text);
+    }
+    return texts;
+  };
+  TakePlays();
+  // Frames of 1/64 s: 3 s are 192 frames.
+  manager().ShowToast("first");
+  EXPECT_THAT(TakePlays(), Contains(matter->ToastAudio));
+  Frames(96);
+  manager().ShowToast("second");
+  EXPECT_EQ(live(), (std::vector<std::string>{"first", "second"}));
+  Frames(94);  // 2.97 s after the first
+  EXPECT_EQ(live(), (std::vector<std::string>{"first", "second"}));
+  Frames(4);
+  EXPECT_EQ(live(), (std::vector<std::string>{"second"}));
+  Frames(92);  // 2.97 s after the second
+  EXPECT_EQ(live(), (std::vector<std::string>{"second"}));
+  Frames(4);
+  EXPECT_TRUE(live().empty());
+}
+
+TEST_F(PanelsTest, AToastOpensLikeEveryPanel) {
+  LoadGameScene();
+  manager().ShowToast("hello");
+  engine::Transform& top = *manager().TopUINode;
+  ASSERT_EQ(top.childCount(), 1);
+  auto* toast = top.GetChild(0)->gameObject().GetComponent<ToastUI>();
+  EXPECT_EQ(toast->bg->alpha, 0.0f);
+  EXPECT_EQ(toast->allUI->localScale(), glm::vec3(0.0f));
+  Seconds(0.4f);
+  EXPECT_FLOAT_EQ(toast->bg->alpha, 1.0f);
+  EXPECT_FLOAT_EQ(toast->allUI->localScale().x, 1.0f);
+}
+
+TEST_F(PanelsTest, HideAllUIHidesEveryPanelAtOnceButLeavesToasts) {
+  LoadGameScene();
+  manager().settingUI->ShowUI();
+  manager().ShowToast("stay");
+  manager().HideAllUI();
+  for (const char* panel : {"Canvas/MainPage", "Canvas/GamePanel", "Canvas/SettingPanel", "Canvas/GameOverPanel"})
+    EXPECT_FALSE(Shown(panel)) << panel;
+  EXPECT_EQ(manager().TopUINode->childCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "tests/ui/support/GameSceneFixture.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "ui/roster/BoxItemUI.h"
+#include "ui/roster/MonsterBarUI.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::_;
+using ::testing::ElementsAreArray;
+
+class RosterBarTest : public GameSceneFixture {
+ protected:
+  /// The bar's live children: "+" for the add-slot button, else the slot index.
+  std::vector<std::string> Order() const {
+    std::vector<std::string> out;
+    engine::Transform& row = *manager().monsterBarUI->barNode;
+    for (int i = 0; i < row.childCount(); ++i) {
+      engine::GameObject& child = row.GetChild(i)->gameObject();
+      if (child.IsDestroyPending()) continue;
+      const auto* item = child.GetComponent<BoxItemUI>();
+      out.push_back(item ? std::to_string(item->index) : "+");
+    }
+    return out;
+  }
+  BoxItemUI* Entry(int slot) const {
+    engine::Transform& row = *manager().monsterBarUI->barNode;
+    for (int i = 0; i < row.childCount(); ++i) {
+      engine::GameObject& child = row.GetChild(i)->gameObject();
+      auto* item = child.GetComponent<BoxItemUI>();
+      if (item && !child.IsDestroyPending() && item->index == slot) return item;
+    }
+    return nullptr;
+  }
+  engine::GameObject* AddButton() const {
+    engine::Transform& row = *manager().monsterBarUI->barNode;
+    for (int i = 0; i < row.childCount(); ++i) {
+      engine::GameObject& child = row.GetChild(i)->gameObject();
+      if (!child.IsDestroyPending() && !child.GetComponent<BoxItemUI>()) return &child;
+    }
+    return nullptr;
+  }
+  static bool On(const engine::Ref<engine::GameObject>& node) { return node && node->activeSelf(); }
+  static UserData& Record() { return GameSet::instance().userData; }
+};
+
+struct OrderCase {
+  const char* name;
+  int adSlots;
+  std::vector<std::string> ids;  // per slot; missing entries stay empty
+  std::vector<std::string> order;
+};
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class RosterOrder : public RosterBarTest, public ::testing::WithParamInterface<OrderCase> {
+ protected:
+  void BeforeSceneLoads() override {
+    Record().ADAddBoxNum = GetParam().adSlots;
+    GameSet::instance().CheckUserData();
+    for (std::size_t i = 0; i < GetParam().ids.size(); ++i) Record().allMonster[i].id = GetParam().ids[i];
+  }
+};
+
+TEST_P(RosterOrder, AddSlotThenEmptyAdvertisementSlotsThenFilledOnesThenBaseSlots) {
+  LoadGameScene();
+  EXPECT_THAT(Order(), ElementsAreArray(GetParam().order));
+  manager().monsterBarUI->SetUIState(false);  // the same in play mode
+  EXPECT_THAT(Order(), ElementsAreArray(GetParam().order));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roster, RosterOrder,
+    ::testing::Values(
+        OrderCase{"FreshRoster", 0, {}, {"+", "0", "1", "2", "3", "4", "5"}},
+        OrderCase{"BaseSlotsKeepIndexOrderFilledOrNot", 0, {"", "Sprout", "", "Flamo"}, {"+", "0", "1", "2", "3", "4", "5"}},
+        OrderCase{"FilledAdvertisementSlotAfterEveryEmptyOne", 3,
+                  {"", "", "", "", "", "", "Sprout", "", ""}, {"+", "7", "8", "6", "0", "1", "2", "3", "4", "5"}},
+        OrderCase{"AllAdvertisementSlotsFilled", 2, {"Sprout", "", "", "", "", "", "Flamo", "Sprout"},
+                  {"+", "6", "7", "0", "1", "2", "3", "4", "5"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RosterBarTest, ALockedSlotShowsItsLevelOneBasedAndItsEntryDoesNothing) {
+  LoadGameScene();
+  BoxItemUI* locked = Entry(4);  // opens at level 3 (unlockLevel 2)
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(On(locked->isLockNode));
+  EXPECT_EQ(locked->lockTipsLab->text, "Level 3");
+  EXPECT_EQ(Entry(5)->lockTipsLab->text, "Level 5");
+  EXPECT_FALSE(On(Entry(3)->isLockNode));
+  EXPECT_TRUE(On(locked->boxIconNode));
+  EXPECT_EQ(locked->boxColorIma->color, glm::vec4(1.0f));
+
+  manager().monsterBarUI->SetUIState(false);
+  Frames(1);
+  locked = Entry(4);
+  EXPECT_EQ(locked->ClickBtn->onClick.GetRuntimeListenerCount(), 0);
+  const std::vector<std::string> before = Order();
+  Tap(locked->gameObject());
+  EXPECT_EQ(Order(), before);
+}
+
+TEST_F(RosterBarTest, ASlotUnlocksAtItsLevel) {
+  Record().Level = 2;
+  LoadGameScene();
+  EXPECT_FALSE(On(Entry(4)->isLockNode));
+  EXPECT_TRUE(On(Entry(5)->isLockNode));
+}
+
+class RosterEditMode : public RosterBarTest {
+ protected:
+  void BeforeSceneLoads() override {
+    Record().ADAddBoxNum = 2;
+    GameSet::instance().CheckUserData();
+    Record().allMonster[1].id = "Flamo";
+    Record().allMonster[6].id = "Sprout";
+  }
+};
+
+TEST_F(RosterEditMode, AFilledSlotShowsItsTintedBoxAndARemoveMark) {
+  LoadGameScene();
+  BoxItemUI* filled = Entry(1);
+  EXPECT_TRUE(On(filled->removeNode));
+  EXPECT_TRUE(On(filled->boxIconNode));
+  EXPECT_FALSE(On(filled->headImaNode));
+  EXPECT_FALSE(On(filled->isSelectNode));
+  EXPECT_EQ(filled->boxColorIma->color, matter->GetMonsterData("Flamo")->color);
+  EXPECT_FALSE(On(Entry(0)->removeNode));
+}
+
+TEST_F(RosterEditMode, RemoveEmptiesTheSlotInPlaceWithoutSavingAndTheNextRebuildRegroupsIt) {
+  LoadGameScene();
+  const std::vector<std::string> before{"+", "7", "6", "0", "1", "2", "3", "4", "5"};
+  ASSERT_THAT(Order(), ElementsAreArray(before));
+  TakePlays();
+
+  BoxItemUI* bought = Entry(6);
+  Tap(bought->gameObject());
+  EXPECT_THAT(TakePlays(), ::testing::Contains(matter->BtnAudio));
+  EXPECT_EQ(Record().allMonster[6].id, "");
+  EXPECT_EQ(StoredRecord().allMonster[6].id, "Sprout");  // nothing saved
+  // Only this entry changed: same object, same place, now a white empty box.
+  EXPECT_EQ(Entry(6), bought);
+  EXPECT_THAT(Order(), ElementsAreArray(before));
+  EXPECT_EQ(bought->monsterID, "");
+  EXPECT_FALSE(On(bought->removeNode));
+  EXPECT_TRUE(On(bought->boxIconNode));
+  EXPECT_EQ(bought->boxColorIma->color, glm::vec4(1.0f));
+
+  manager().monsterBarUI->SetUIState(true);
+  EXPECT_THAT(Order(), ElementsAreArray({"+", "6", "7", "0", "1", "2", "3", "4", "5"}));
+}
+
+TEST_F(RosterBarTest, TheAddSlotButtonAddsAnAdvertisementSlotOnlyWhenTheRewardIsGranted) {
+  LoadGameScene();
+  Tap(*AddButton());
+  ASSERT_EQ(rewardPositions.size(), 1u);
+  EXPECT_EQ(rewardPositions[0], Palvo::PLVRVPositionName::RV_GetBox);
+  EXPECT_EQ(Record().ADAddBoxNum, 0);
+  rewardCallbacks[0](false);  // watched, but no reward
+  EXPECT_EQ(Record().ADAddBoxNum, 0);
+  EXPECT_EQ(Record().allMonster.size(), 6u);
+
+  Tap(*AddButton());
+  ASSERT_EQ(rewardCallbacks.size(), 2u);
+  rewardCallbacks[1](true);
+  EXPECT_EQ(Record().ADAddBoxNum, 1);
+  EXPECT_EQ(StoredRecord().ADAddBoxNum, 1);
+  ASSERT_EQ(Record().allMonster.size(), 7u);
+  EXPECT_TRUE(Record().allMonster[6].isADDAdd);
+  EXPECT_EQ(Record().allMonster[6].id, "");
+  EXPECT_THAT(Order(), ElementsAreArray({"+", "6", "0", "1", "2", "3", "4", "5"}));
+}
+
+TEST_F(RosterBarTest, AnAdvertisementThatCannotBeShownShowsTheNotReadyToast) {
+  LoadGameScene();
+  Tap(*AddButton());
+  ASSERT_EQ(rewardFailures.size(), 1u);
+  rewardFailures[0]();
+  engine::Transform& top = *manager().TopUINode;
+  ASSERT_EQ(top.childCount(), 1);
+  const auto* msg = top.GetChild(0)->Find("Panel/Msg");
+  ASSERT_NE(msg, nullptr);
+  EXPECT_EQ(msg->gameObject().GetComponent<engine::Text>()->text, "The ad is not ready yet, please try again later");
+  EXPECT_EQ(Record().ADAddBoxNum, 0);
+}
+
+TEST_F(RosterBarTest, EveryEntryAndTheAddButtonIsAPhoneSizeTouchTarget) {
+  Record().ADAddBoxNum = 4;
+  LoadGameScene();
+  engine::Transform& row = *manager().monsterBarUI->barNode;
+  Frames(1);
+  std::vector<std::array<glm::vec3, 4>> boxes;
+  for (int i = 0; i < row.childCount(); ++i) {
+    engine::GameObject& child = row.GetChild(i)->gameObject();
+    if (child.IsDestroyPending()) continue;
+    const auto c = engine::RequireRectTransform(child).GetWorldCorners();
+    EXPECT_GE(c[2].x - c[0].x, 72.0f);
+    EXPECT_GE(c[2].y - c[0].y, 72.0f);
+    EXPECT_GE(c[0].x, 0.0f);
+    EXPECT_LE(c[2].x, 540.0f);
+    boxes.push_back(c);
+  }
+  // At least 12 pixels between neighbours, across and down.
+  for (std::size_t a = 0; a < boxes.size(); ++a)
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const float gapX = std::max(boxes[b][0].x - boxes[a][2].x, boxes[a][0].x - boxes[b][2].x);
+      const float gapY = std::max(boxes[b][0].y - boxes[a][2].y, boxes[a][0].y - boxes[b][2].y);
+      EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
+    }
+}
+
+}  // namespace
