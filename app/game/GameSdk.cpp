@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kScriptClass = "com.palvo.plv.ScriptedSdk";
 bool javaSide = false;
+engine::JClass script;  // the reference SDK's script class, found once
 
 }  // namespace
 
@@ -30,7 +31,7 @@ GameSdkStart StartGameSdk(bool useJava, const std::vector<std::string>& javaSett
     return result;
   }
   try {
-    const engine::JClass script = engine::JClass::Find(kScriptClass);
+    script = engine::JClass::Find(kScriptClass);
     for (const std::string& setting : javaSettings)
       script.CallStaticVoid("configure", "(Ljava/lang/String;)V", setting);
     result.java = true;
@@ -44,8 +45,7 @@ GameSdkStart StartGameSdk(bool useJava, const std::vector<std::string>& javaSett
 bool WaitForSdkAnswers(int timeoutMs) {
   if (!javaSide) return true;
   try {
-    return engine::JClass::Find(kScriptClass)
-        .CallStatic<bool>("awaitIdle", "(J)Z", static_cast<std::int64_t>(timeoutMs));
+    return script.CallStatic<bool>("awaitIdle", "(J)Z", static_cast<std::int64_t>(timeoutMs));
   } catch (const std::exception&) {
     return false;
   }
