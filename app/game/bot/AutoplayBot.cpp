@@ -1,6 +1,10 @@
 #include "bot/AutoplayBot.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +18,8 @@ constexpr float kSteerGain = 0.5f;
 // Crosshair tolerances, in pixels.
 constexpr float kCaptureTolerance = 8.0f;
 constexpr float kThrowTolerance = 10.0f;
+// How close to the touch area's edge the finger goes.
+constexpr float kEdgeMargin = 24.0f;
 // Give up on an aim after this long and start again.
 constexpr int kMaxAimFrames = 60 * 6;
 
@@ -29,7 +35,17 @@ const SeenMonster* Nearest(const BotView& v, bool wildOnly, const std::set<std::
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(BotFinger finger, int startLevel) : finger_(std::move(finger)), startLevel_(startLevel) {}
+AutoplayBot::AutoplayBot(BotFinger finger, int startLevel)
+    : finger_(std::move(finger)), startLevel_(startLevel) {
+  const char* trace = std::getenv("ARENA_BOT_TRACE");
+  trace_ = trace && *trace && *trace != '0';
+}
+
+void AutoplayBot::Trace(const std::string& what) {
+  if (!trace_ || what == lastTrace_) return;
+  lastTrace_ = what;
+  std::fprintf(stderr, "bot %d: %s\n", engine::Time::frameCount, what.c_str());
+}
 
 void AutoplayBot::Act() {
   const BotView v = eyes_.Look();
@@ -61,15 +77,18 @@ void AutoplayBot::OnMainPage(const BotView& v) {
   LetGo();
   if (v.panelAge < kPanelSettleSeconds) return;
   if (v.levelShown > 0 && v.levelShown < startLevel_ && v.settingsButton) {
+    Trace("main page at level " + std::to_string(v.levelShown) + ": to the settings to skip ahead");
     Tap(v.settingsButton->centre());
     return;
   }
   startLevel_ = 0;  // reached: a lost level is played again, not skipped
+  Trace("main page at level " + std::to_string(v.levelShown) + ": start");
   if (v.startButton) Tap(v.startButton->centre());
 }
 
 void AutoplayBot::OnGameOver(const BotView& v) {
   LetGo();
+  Trace(std::string("game over, ") + (v.won ? "won" : "lost") + ": continue");
   if (v.panelAge >= kPanelSettleSeconds && v.continueButton) Tap(v.continueButton->centre());
 }
 
@@ -98,12 +117,15 @@ void AutoplayBot::TakeABox(const BotView& v) {
   for (const SeenRosterEntry& e : v.roster)
     if (!pick && e.boxShown && !e.boxFilled && !e.locked && !e.selected) pick = &e;
   if (pick) {
+    Trace(std::string("take the ") + (pick->boxFilled ? "filled" : "empty") + " box of entry " +
+          std::to_string(pick - v.roster.data()));
     Tap(pick->button.centre());
     return;
   }
   // Nothing to take: a fallen monster comes back into its box by watching an advertisement.
   for (const SeenRosterEntry& e : v.roster) {
     if (e.revive) {
+      Trace("revive the monster of entry " + std::to_string(&e - v.roster.data()));
       Tap(e.revive->centre());
       waitFrames_ = 90;  // the advertisement takes its time
       return;
@@ -116,17 +138,20 @@ void AutoplayBot::Capture(const BotView& v) {
   if (v.captureRefused && !targetSpecies_.empty()) {
     // The red cross: this kind cannot be caught.
     refused_.insert(targetSpecies_);
+    Trace(targetSpecies_ + " cannot be caught");
     LetGo();
     waitFrames_ = 20;
     return;
   }
   const SeenMonster* target = Nearest(v, true, refused_);
   if (!target) {
+    Trace("empty box, nothing to catch");
     LetGo();
     return;
   }
+  Trace("beam on " + target->species);
   if (!finger_.down()) {
-    finger_.Press(AimStart(v));
+    finger_.Press(AimStart(v, target->screen));
     aim_ = Aim::Capture;
     aimFrames_ = 0;
     targetSpecies_ = target->species;
@@ -141,11 +166,13 @@ void AutoplayBot::Throw(const BotView& v) {
   if (aim_ != Aim::Throw) LetGo();
   const SeenMonster* target = Nearest(v, false, {});
   if (!target) {
+    Trace("filled box, no enemy in sight");
     LetGo();
     return;
   }
+  Trace("aim the throw at " + target->species);
   if (!finger_.down()) {
-    finger_.Press(AimStart(v));
+    finger_.Press(AimStart(v, target->screen));
     aim_ = Aim::Throw;
     aimFrames_ = 0;
     return;
@@ -153,6 +180,7 @@ void AutoplayBot::Throw(const BotView& v) {
   // The box falls below the line it is thrown along: aimed at the enemy's feet it lands short
   // of the enemy, on the ground, and the monster inside walks the rest.
   if (Steer(v, target->screen, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
+    Trace("throw");
     finger_.Release();  // the throw
     aim_ = Aim::None;
     waitFrames_ = 10;
@@ -170,6 +198,11 @@ bool AutoplayBot::Steer(const BotView& v, glm::vec2 target, float tolerance) {
   glm::vec2 step = glm::clamp(error * kSteerGain, glm::vec2(-kMaxMovePerFrame), glm::vec2(kMaxMovePerFrame));
   glm::vec2 next = finger_.position() + step;
   if (v.touchArea) next = glm::clamp(next, v.touchArea->min + 4.0f, v.touchArea->max - 4.0f);
+  if (next == finger_.position() && aim_ == Aim::Capture) {
+    // At the edge: lift and start again from a better place (the beam restarts).
+    LetGo();
+    return false;
+  }
   if (next != finger_.position()) finger_.MoveTo(next);
   return false;
 }
@@ -179,7 +212,8 @@ void AutoplayBot::LetGo() {
   aim_ = Aim::None;
 }
 
-glm::vec2 AutoplayBot::AimStart(const BotView& v) const {
-  if (v.touchArea) return v.touchArea->centre();
-  return v.screenSize * 0.5f;
+glm::vec2 AutoplayBot::AimStart(const BotView& v, glm::vec2 target) const {
+  const ScreenRect area = v.touchArea.value_or(ScreenRect{{0.0f, 0.0f}, v.screenSize});
+  const glm::vec2 start = area.centre() - (target - v.crosshair) * 0.7f;
+  return glm::clamp(start, area.min + kEdgeMargin, area.max - kEdgeMargin);
 }

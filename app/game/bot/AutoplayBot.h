@@ -46,10 +46,16 @@ class AutoplayBot {
   /// Drags the crosshair toward `target` (finger already down); true once it is there.
   bool Steer(const BotView& v, glm::vec2 target, float tolerance);
   void LetGo();
-  /// Where the finger goes down to aim: the touch area's middle.
-  glm::vec2 AimStart(const BotView& v) const;
+  /// Where the finger goes down to bring the crosshair to `target`: off the touch area's
+  /// middle, away from the target, so the drag toward it has room.
+  glm::vec2 AimStart(const BotView& v, glm::vec2 target) const;
+
+  /// ARENA_BOT_TRACE=1: one line on standard error whenever the bot changes what it does.
+  void Trace(const std::string& what);
 
   BotEyes eyes_;
+  bool trace_ = false;
+  std::string lastTrace_;
   BotFinger finger_;
   int levelsToSkip_ = 0;
   int startLevel_ = 1;

@@ -125,6 +125,10 @@ BotView BotEyes::Look() {
   }
 
   if (MonsterBarUI* bar = manager->monsterBarUI.get(); bar && Shown(bar)) {
+    // The bar is drawn over the bottom of the touch area; presses there hit the bar.
+    if (auto barRect = RectOf(bar->gameObject()); barRect && v.touchArea) {
+      if (barRect->max.y < v.touchArea->max.y && barRect->max.y > v.touchArea->min.y) v.touchArea->min.y = barRect->max.y;
+    }
     const engine::GameObject& row = bar->barNode ? bar->barNode->gameObject() : bar->gameObject();
     for (BoxItemUI* item : row.GetComponentsInChildren<BoxItemUI>()) {
       if (item->gameObject().IsDestroyPending()) continue;

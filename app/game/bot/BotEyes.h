@@ -60,6 +60,7 @@ struct BotView {
   glm::vec2 crosshair{0.0f};
   float captureFill = 0.0f;
   bool captureRefused = false;  // the red cross shows
+  /// Where a press reaches the touch panel: its area less the roster bar drawn over it.
   std::optional<ScreenRect> touchArea;
   std::vector<SeenRosterEntry> roster;
   std::vector<SeenMonster> monsters;
