@@ -1,0 +1,45 @@
+
+#include "game/battle/BattleAccess.h"
+
+#include "game/battle/Map.h"
+#include "game/battle/Player.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "ui/panels/GameUI.h"
+#include "ui/roster/MonsterBarUI.h"
+
+namespace battle {
+
+GameManager* Manager() { return GameSet::instance().gameManager.get(); }
+
+Map* CurrentMap() {
+  GameManager* m = Manager();
+  return m ? m->nowMap.get() : nullptr;
+}
+
+Player* CurrentPlayer() {
+  GameManager* m = Manager();
+  return m ? m->player.get() : nullptr;
+}
+
+UI* GameOverPanel() {
+  GameManager* m = Manager();
+  return m ? m->gameOverUI.get() : nullptr;
+}
+
+GameUI* GamePanel() {
+  GameManager* m = Manager();
+  return m ? m->gameUI.get() : nullptr;
+}
+
+void RefreshRosterBar() {
+  GameManager* m = Manager();
+  if (m && m->monsterBarUI) m->monsterBarUI->SetUIState(false);
+}
+
+const MonsterConfig* MonsterType(const std::string& id) {
+  const Matter* matter = GameSet::instance().matter.get();
+  return matter ? matter->GetMonsterData(id) : nullptr;
+}
+
+}  // namespace battle

@@ -1,0 +1,15 @@
+#include "game/battle/BattleComponents.h"
+
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/MonsterPose.h"
+#include "game/battle/Player.h"
+
+void RegisterBattleComponents() {
+  RegisterMap();
+  RegisterMonster();
+  RegisterPlayer();
+  RegisterBox();
+  RegisterMonsterPose();
+}

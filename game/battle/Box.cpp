@@ -1,0 +1,165 @@
+#include "game/battle/Box.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/battle/BattleAccess.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
+#include "game/core/AudioManager.h"
+#include "game/core/ExtendFun.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+
+namespace {
+
+constexpr float kThrowForce = 15.0f;
+constexpr float kReturnAfter = 3.0f;
+constexpr float kBackTime = 0.3f;
+constexpr float kBackJumpPower = 2.0f;
+constexpr float kModelScale = 0.1f;
+const glm::vec4 kEmptyTint{1.0f, 1.0f, 1.0f, 0.7f};
+
+void ClearChildren(engine::Transform& node) {
+  if (GameManager* manager = battle::Manager()) {
+    manager->CleanNode(node);
+    return;
+  }
+  for (int i = 0; i < node.childCount(); ++i) engine::Destroy(&node.GetChild(i)->gameObject());
+}
+
+// The model in a box shows the monster only: it neither fights nor takes part in physics or
+// navigation (its colliders would join the box's body, its agent would walk it off the hand).
+void MakeModel(engine::GameObject& model) {
+  if (Monster* monster = model.GetComponent<Monster>()) monster->SetEnabled(false);
+  for (engine::Collider* c : model.GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+  for (engine::NavMeshAgent* a : model.GetComponentsInChildren<engine::NavMeshAgent>(true)) a->SetEnabled(false);
+}
+
+}  // namespace
+
+void Box::SetState(const std::string& id, std::int32_t newIndex) {
+  if (rg) rg->SetIsKinematic(true);
+  if (col) col->SetEnabled(false);
+  monsterID = id;
+  index = newIndex;
+  if (monsterNode) ClearChildren(*monsterNode);
+  if (id.empty()) {
+    if (tintRenderer) tintRenderer->color = kEmptyTint;
+    return;
+  }
+  const MonsterConfig* type = battle::MonsterType(id);
+  if (!type) return;
+  if (tintRenderer) tintRenderer->color = type->color;
+  if (!type->monster || !monsterNode) return;
+  engine::GameObject* model = engine::Instantiate(*type->monster, monsterNode.get());
+  engine::Transform& t = model->transform();
+  t.SetLocalPosition(glm::vec3(0.0f));
+  t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  t.SetLocalScale(glm::vec3(kModelScale));
+  MakeModel(*model);
+}
+
+glm::vec4 Box::SecondMaterialColor() const { return tintRenderer ? tintRenderer->color : glm::vec4(0.0f); }
+
+void Box::ThrowIt(glm::vec3 dir) {
+  if (isThrowing) return;
+  isThrowing = true;
+  SetShake(false);
+  if (rg) rg->SetIsKinematic(false);
+  if (col) col->SetEnabled(true);
+  Player* player = battle::CurrentPlayer();
+  transform().SetParent(player ? player->transform().parent() : nullptr, true);
+  if (rg) {
+    rg->AddForce(dir * kThrowForce, engine::ForceMode::Impulse);
+    rg->SetAngularVelocity({10.0f, 0.0f, 0.0f});
+  }
+  ExtendFun::DelayDoSecond(this, kReturnAfter, [this] { BackToPlayer(); });
+}
+
+void Box::OnCollisionEnter(const engine::Collision& collision) {
+  if (monsterID.empty()) return;
+  engine::GameObject* other = collision.gameObject();
+  if (!other || !other->CompareTag("Plane")) {
+    BackToPlayer();
+    return;
+  }
+  if (!canBorn) return;
+  canBorn = false;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(transform().position(), {0.0f, -1.0f, 0.0f}, hit, engine::Physics::Infinity,
+                                engine::LayerMask::GetMask("Plane"))) {
+    canBorn = true;
+    BackToPlayer();
+    return;
+  }
+  const glm::vec3 h = hit.point;
+  GameSet& game = GameSet::instance();
+  const MonsterConfig* type = battle::MonsterType(monsterID);
+  Map* map = battle::CurrentMap();
+  if (type && type->monster) {
+    engine::GameObject* copy = engine::Instantiate(*type->monster, map ? map->monsterNode.get() : nullptr);
+    if (Monster* monster = copy->GetComponent<Monster>()) {
+      if (map) map->AddPlayerMonster(monster);
+      monster->SetConfig(*type, index);
+    }
+    copy->transform().SetPosition(h);
+  }
+  engine::Destroy(&gameObject());
+  if (Player* player = battle::CurrentPlayer()) player->usingBox.reset();
+  const Matter* matter = game.matter.get();
+  if (matter && matter->BornMonsterEff)
+    engine::Instantiate(*matter->BornMonsterEff, h, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (matter && game.audioManager) game.audioManager->PlayAudio(matter->BornMonsterAudio);
+  if (GameManager* manager = battle::Manager()) manager->CameraShake(1.0f, 0.3f);
+  battle::RefreshRosterBar();
+  game.Shake(AllShake::tips);
+}
+
+void Box::BackToPlayer() {
+  StopAllCoroutines();
+  if (rg) rg->SetIsKinematic(true);
+  if (col) col->SetEnabled(false);
+  engine::DOTween::Kill(&transform(), false);
+  Player* player = battle::CurrentPlayer();
+  if (player && player->boxNode) transform().SetParent(player->boxNode.get(), true);
+  engine::DOLocalRotate(transform(), glm::vec3(0.0f), kBackTime);
+  engine::Ref<Box> self = this;
+  engine::DOLocalJump(transform(), glm::vec3(0.0f), kBackJumpPower, 1, kBackTime).OnComplete([self] {
+    if (!self) return;
+    self->isThrowing = false;
+    Player* holder = battle::CurrentPlayer();
+    self->SetShake(holder && holder->touchIsOn);
+  });
+}
+
+void Box::SetShake(bool can) {
+  engine::Transform* node = shakeNode.get();
+  if (!node) return;
+  engine::DOTween::Kill(node, false);
+  if (can) engine::DOShakeScale(*node, 0.1f, 0.15f, 10, 90.0f, true).SetLoops(-1);
+}
+
+namespace {
+
+void ReadBox(Box& b, const engine::FieldReader& f) {
+  b.meshRenderer = f.Component<engine::MeshRenderer>("meshRenderer");
+  b.tintRenderer = f.Component<engine::MeshRenderer>("tintRenderer");
+  if (engine::GameObject* node = f.Object("monsterNode")) b.monsterNode = &node->transform();
+  if (engine::GameObject* node = f.Object("shakeNode")) b.shakeNode = &node->transform();
+  b.rg = f.Component<engine::Rigidbody>("rg");
+  b.col = f.Component<engine::Collider>("col");
+}
+
+}  // namespace
+
+void RegisterBox() { engine::ComponentRegistry::Register<Box>("Box", ReadBox); }

@@ -1,0 +1,161 @@
+#include "game/battle/Map.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/TransformTweens.h"
+#include "game/battle/BattleAccess.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
+#include "game/core/GameSet.h"
+#include "ui/panels/UI.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kJumpPower = 10.0f;
+constexpr float kJumpTime = 2.0f;
+
+void EraseFirst(std::vector<engine::Ref<Monster>>& list, Monster* m) {
+  auto it = std::find_if(list.begin(), list.end(), [m](const engine::Ref<Monster>& r) { return r.get() == m; });
+  if (it != list.end()) list.erase(it);
+}
+
+bool Alive(const engine::Ref<Monster>& m) { return m && !m->isDie; }
+
+}  // namespace
+
+void Map::Init() {
+  levelIndex = 0;
+  allPlayerMonster.clear();
+  allEnemyMonster.clear();
+  if (allLevelPart.empty()) return;
+  Player* player = battle::CurrentPlayer();
+  if (engine::Transform* at = allLevelPart[0].playerPos.get(); player && at) {
+    player->transform().SetPosition(at->position());
+    player->transform().SetRotation(at->rotation());
+  }
+  SpawnWave();
+}
+
+void Map::SpawnWave() {
+  const AllLevelPartConfig& wave = allLevelPart[static_cast<std::size_t>(levelIndex)];
+  for (const LevelPartConfig& point : wave.all) {
+    const MonsterConfig* type = battle::MonsterType(point.monsterID);
+    if (!type || !type->monster || !point.pos) continue;  // not authored (see the content check)
+    engine::GameObject* copy = engine::Instantiate(*type->monster, monsterNode.get());
+    Monster* monster = copy->GetComponent<Monster>();
+    if (!monster) continue;
+    AddEnemyMonster(monster);
+    copy->transform().SetPosition(point.pos->position());
+    copy->transform().SetRotation(point.pos->rotation());
+    monster->SetConfig(*type, -1);
+  }
+}
+
+void Map::AddPlayerMonster(Monster* m) { allPlayerMonster.emplace_back(m); }
+
+void Map::RemovePlayerMonster(Monster* m) { EraseFirst(allPlayerMonster, m); }
+
+void Map::AddEnemyMonster(Monster* m) { allEnemyMonster.emplace_back(m); }
+
+void Map::RemoveEnemyMonster(Monster* m) {
+  EraseFirst(allEnemyMonster, m);
+  CheckCanNextLevel();
+}
+
+void Map::CheckCanNextLevel() {
+  if (std::none_of(allEnemyMonster.begin(), allEnemyMonster.end(), Alive)) NextPart();
+}
+
+void Map::NextPart() {
+  const auto waves = static_cast<std::int32_t>(allLevelPart.size());
+  // The level is already won: a later wave check must not end it again.
+  if (levelIndex >= waves) return;
+  ++levelIndex;
+  if (levelIndex < waves) {
+    Player* player = battle::CurrentPlayer();
+    engine::Transform* at = allLevelPart[static_cast<std::size_t>(levelIndex)].playerPos.get();
+    if (!player || !at) {
+      OnPlayerArrived();
+      return;
+    }
+    engine::Transform& body = player->transform();
+    engine::DOJump(body, at->position(), kJumpPower, 1, kJumpTime, false);
+    engine::Ref<Map> self = this;
+    engine::DORotate(body, engine::QuatToEuler(at->rotation()), kJumpTime).OnComplete([self] {
+      if (self) self->OnPlayerArrived();
+    });
+    return;
+  }
+  if (UI* panel = battle::GameOverPanel()) panel->ShowUI(true);
+  for (const engine::Ref<Monster>& m : std::vector<engine::Ref<Monster>>(allPlayerMonster))
+    if (Alive(m)) m->Win();
+}
+
+void Map::OnPlayerArrived() {
+  SpawnWave();
+  for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(allPlayerMonster)) {
+    Monster* m = entry.get();
+    if (!m || m->isDie) continue;
+    m->DeleBar();
+    if (Map* current = battle::CurrentMap()) current->RemovePlayerMonster(m);
+    if (Player* player = battle::CurrentPlayer()) player->TakeBox(m->monsterID, m->index);
+    engine::Destroy(&m->gameObject());
+  }
+  battle::RefreshRosterBar();
+}
+
+void Map::OnDestroy() {
+  for (auto* list : {&allPlayerMonster, &allEnemyMonster})
+    for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(*list))
+      if (Monster* m = entry.get()) {
+        m->DeleBar();
+        engine::Destroy(&m->gameObject());
+      }
+}
+
+namespace {
+
+engine::Transform* NodeAt(const engine::FieldReader& f, const nlohmann::json& ref, const std::string& field) {
+  if (ref.is_null()) return nullptr;
+  if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
+    f.Fail(field, "expected {\"ref\": \"path\"}");
+  const std::string path = ref["ref"].get<std::string>();
+  engine::Transform& self = f.owner().transform();
+  engine::Transform* node = path.empty() ? &self : self.Find(path);
+  if (!node) f.Fail(field, "no object at '" + path + "' below the map");
+  return node;
+}
+
+void ReadMap(Map& map, const engine::FieldReader& f) {
+  if (engine::GameObject* node = f.Object("monsterNode")) map.monsterNode = &node->transform();
+  if (!f.Has("allLevelPart")) return;
+  const nlohmann::json& waves = f.Raw().at("allLevelPart");
+  if (!waves.is_array()) f.Fail("allLevelPart", "expected a list of waves");
+  for (std::size_t w = 0; w < waves.size(); ++w) {
+    const nlohmann::json& wave = waves[w];
+    const std::string at = "allLevelPart/" + std::to_string(w);
+    if (!wave.is_object()) f.Fail(at, "expected a wave object");
+    AllLevelPartConfig part;
+    if (wave.contains("playerPos")) part.playerPos = NodeAt(f, wave["playerPos"], at + "/playerPos");
+    const nlohmann::json all = wave.value("all", nlohmann::json::array());
+    if (!all.is_array()) f.Fail(at + "/all", "expected a list of spawn points");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const std::string pointAt = at + "/all/" + std::to_string(i);
+      const nlohmann::json& point = all[i];
+      if (!point.is_object() || !point.contains("monsterID") || !point["monsterID"].is_string())
+        f.Fail(pointAt, "expected {\"pos\": {\"ref\": ...}, \"monsterID\": \"...\"}");
+      LevelPartConfig spawn;
+      spawn.monsterID = point["monsterID"].get<std::string>();
+      if (point.contains("pos")) spawn.pos = NodeAt(f, point["pos"], pointAt + "/pos");
+      part.all.push_back(std::move(spawn));
+    }
+    map.allLevelPart.push_back(std::move(part));
+  }
+}
+
+}  // namespace
+
+void RegisterMap() { engine::ComponentRegistry::Register<Map>("Map", ReadMap); }

@@ -1,0 +1,60 @@
+#pragma once
+// Map: the level's arena. It sits on the root of a map template (spawned by the game manager
+// under its map holder, then Init at once), knows the level's waves and keeps the lists of the
+// monsters on the field.
+//
+//   { "type": "Map", "monsterNode": {"ref": "Monsters"},
+//     "allLevelPart": [ { "playerPos": {"ref": "Waves/W0/Player"},
+//                         "all": [ {"pos": {"ref": "Waves/W0/S0"}, "monsterID": "Grim"} ] } ] }
+//
+// Paths inside "allLevelPart" name objects below the map's own object ("" is the map itself).
+//
+// Init() puts the player at wave 0's playerPos and spawns wave 0: each spawn point in list
+// order becomes an enemy (index -1) at the point's world pose. When every enemy is down,
+// NextPart() jumps the player to the next wave's position (power 10, 1 jump, 2 s, turning to
+// the node's rotation in 2 s); when the turn completes the new wave spawns and every living
+// player's monster is recalled into its box (the hand ends up holding the box of the one
+// released last). After the last wave the level is won: the game-over panel opens as won and
+// the living player's monsters celebrate. A NextPart after the win does nothing more.
+//
+// Destroying the map removes every listed monster and its life bar (the bars live on the
+// interface layer, not under the map). Main thread only.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/Matter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Transform;
+}
+class Monster;
+
+class Map : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<Monster>> allPlayerMonster;  // release order; fallen ones stay
+  std::vector<engine::Ref<Monster>> allEnemyMonster;   // spawn order; fallen ones stay
+  std::vector<AllLevelPartConfig> allLevelPart;        // the waves, in play order
+  engine::Ref<engine::Transform> monsterNode;          // parent of every monster on this map
+  std::int32_t levelIndex = 0;                          // the current wave
+
+  void Init();
+  void AddPlayerMonster(Monster* m);
+  /// Removes the first occurrence; a monster that is not listed changes nothing.
+  void RemovePlayerMonster(Monster* m);
+  void AddEnemyMonster(Monster* m);
+  /// Removes the first occurrence, then checks whether the wave is over.
+  void RemoveEnemyMonster(Monster* m);
+  /// NextPart when no listed enemy is alive.
+  void CheckCanNextLevel();
+  void NextPart();
+
+  void OnDestroy() override;
+
+ private:
+  void SpawnWave();
+  void OnPlayerArrived();
+};
+
+void RegisterMap();

@@ -1,0 +1,64 @@
+#include "game/battle/MonsterPose.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Template.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/battle/BattleAccess.h"
+#include "game/battle/Monster.h"
+#include "game/core/Matter.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+struct PoseName {
+  int hash;
+  const char* name;
+};
+
+const std::array<PoseName, 5>& PoseNames() {
+  static const std::array<PoseName, 5> names = {{{engine::StringToHash("Idle"), "Idle"},
+                                                 {engine::StringToHash("Walk"), "Walk"},
+                                                 {engine::StringToHash("Attack"), "Attack"},
+                                                 {engine::StringToHash("Die"), "Die"},
+                                                 {engine::StringToHash("Happy"), "Happy"}}};
+  return names;
+}
+
+// Okabe-Ito blue and vermilion; white for the wild.
+const glm::vec4 kPlayerSide{0.0f, 0.45f, 0.70f, 1.0f};
+const glm::vec4 kEnemySide{0.84f, 0.37f, 0.0f, 1.0f};
+const glm::vec4 kWild{1.0f, 1.0f, 1.0f, 1.0f};
+
+}  // namespace
+
+void MonsterPose::LateUpdate() {
+  engine::Animation* clips = poses.get();
+  engine::Animator* animator = GetComponent<engine::Animator>();
+  if (clips && animator) {
+    const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    for (const PoseName& pose : PoseNames())
+      if (pose.hash == state) {
+        if (!clips->IsPlaying(pose.name)) clips->Play(pose.name);
+        break;
+      }
+  }
+  Monster* monster = GetComponent<Monster>();
+  if (engine::MeshRenderer* r = ring.get(); r && monster) {
+    if (monster->index != -1) {
+      r->color = kPlayerSide;
+    } else {
+      const MonsterConfig* type = battle::MonsterType(monster->monsterID);
+      r->color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
+    }
+  }
+}
+
+void RegisterMonsterPose() {
+  engine::ComponentRegistry::Register<MonsterPose>("MonsterPose", [](MonsterPose& p, const engine::FieldReader& f) {
+    p.poses = f.Component<engine::Animation>("poses");
+    p.ring = f.Component<engine::MeshRenderer>("ring");
+  });
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Player: stands at the current wave's position, aims with drags and holds one capture box.
+// The game panel's touch area delivers finger down/up as DealTouch and movement as DealDrag.
+//
+//   { "type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
+//     "au": {"ref": "Beam"}, "lineEff": {"ref": "View/Hand/Beam"},
+//     "lineShooting": {"resource": "sounds/line_shooting"},
+//     "lineShootOn": {"resource": "sounds/line_shoot_on"}, "ani": {"ref": ""} }
+//
+// The main camera sits in viewNode, so the crosshair looks along it. The player's animator has
+// the float "state" (1 while a box is held and not thrown) and the trigger "throw", whose clip
+// fires the release event through `ani`.
+//
+// With an empty box a finger down switches the capture beam on: every fixed step a ray from the
+// main camera through the crosshair (every layer but "Ignore Raycast") looks for a collider
+// tagged "Monster" of a wild monster (index -1); 1.5 s on one makes a capture attempt. A type of
+// kind Enemy is refused; a Pocket is caught: written into the box's roster slot, saved, and the
+// hand gets a filled box of that slot. With a filled box a finger down makes the box tremble and
+// the finger up throws it along viewNode's forward. A haptic pulse fires about every 0.2 s while
+// the beam is on.
+//
+// HitMe ends the level as lost, once: a blow that reaches the player while no level is being
+// played (monsters may not fight) does nothing. Main thread only.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class ParticleSystem;
+class Transform;
+}  // namespace engine
+class aniState;
+class Box;
+class Monster;
+
+class Player : public engine::Behaviour {
+ public:
+  /// Seconds the beam must rest on a wild monster to catch it.
+  static constexpr float kCaptureTime = 1.5f;
+
+  engine::Ref<engine::Transform> viewNode;
+  engine::Ref<engine::Transform> boxNode;
+  engine::Ref<engine::AudioSource> au;
+  engine::Ref<Box> usingBox;
+  engine::Ref<engine::ParticleSystem> lineEff;
+  std::shared_ptr<engine::AudioClip> lineShooting;
+  std::shared_ptr<engine::AudioClip> lineShootOn;
+  engine::Ref<aniState> ani;
+  bool isDie = false;
+  bool touchIsOn = false;
+  bool skipTouch = false;
+  bool canRay = false;
+  float timer = 0.0f;
+  float shakeTimer = 0.0f;
+  float camView = 60.0f;
+
+  void DealDrag(glm::vec2 drag);
+  static float CheckAngle(float value);
+  void DealTouch(bool isOn);
+  void TakeBox(const std::string& id, std::int32_t index);
+  void HitMe();
+
+  void FixedUpdate() override;
+
+ private:
+  void Zoom(float fieldOfView);
+  void StopBeamEffect();
+  void PlayBeamClip(const std::shared_ptr<engine::AudioClip>& clip);
+  void StopAudio();
+  void CaptureAttempt(Monster& m);
+  void ThrowAction();
+  void SetAnimatorState();
+};
+
+void RegisterPlayer();
