@@ -115,15 +115,11 @@ def crosshair():
     kids.append(node("DotOutline", [rect(size=(26, 26)), image(INK, "circle")]))
     kids.append(node("Dot", [rect(size=(14, 14)), image(WHITE, "circle")]))
     # The refused capture: a red cross that pops out and shakes (CaptureRefused clip).
-    cross = [node("BarAOutline", [rect(size=(150, 34)), image(INK)]),
-             node("BarBOutline", [rect(size=(34, 150)), image(INK)]),
-             node("BarA", [rect(size=(140, 22)), image(VERMILION)]),
-             node("BarB", [rect(size=(22, 140)), image(VERMILION)])]
-    kids.append({"name": "Error", "scale": [0, 0, 0], "rotation": [0, 0, 45],
+    kids.append({"name": "Error", "scale": [0, 0, 0],
                  "components": [rect(size=(150, 150)),
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
-                 "children": cross})
+                 "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
     return node("Crosshair", [rect(pos=(0, 120), size=(160, 160))], kids)
 
 
@@ -141,8 +137,11 @@ def game_panel():
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.75], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
-    hint = label("Hint", "Hold to aim the beam, release to throw", 44,
-                 rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(1000, 80)), term="UI_PlayHint")
+    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
+        label("Capture", "Hold to capture a monster", 46, rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(1000, 70)),
+              term="HoldToCapture"),
+        label("Throw", "Release to throw", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(1000, 64)),
+              color=[1, 1, 1, 0.85], term="ReleaseToThrow")])
     return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
                                "bg": {"ref": "Canvas/GamePanel/Dim"},
                                "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
@@ -152,31 +151,53 @@ def game_panel():
                  [touch, crosshair(), capture, hint], 0.0, False)
 
 
+def gear():
+    """A cog drawn from shapes (a glyph would depend on the font)."""
+    teeth = [{"name": "Tooth%d" % i, "rotation": [0, 0, a],
+              "components": [rect(size=(96, 24)), image(WHITE)]} for i, a in enumerate((0, 45, 90, 135))]
+    return node("Gear", [rect(size=(96, 96))], teeth + [
+        node("Ring", [rect(size=(70, 70)), image(WHITE, "circle")]),
+        node("Hole", [rect(size=(30, 30)), image(SLOT, "circle")])])
+
+
+def cross(name, size, thickness, colour, outline=None):
+    """An X from two turned bars, with an optional dark outline."""
+    bars = []
+    if outline:
+        bars += [{"name": "OutlineA", "rotation": [0, 0, 45], "components": [rect(size=(size + 10, thickness + 10)), image(outline)]},
+                 {"name": "OutlineB", "rotation": [0, 0, -45], "components": [rect(size=(size + 10, thickness + 10)), image(outline)]}]
+    bars += [{"name": "BarA", "rotation": [0, 0, 45], "components": [rect(size=(size, thickness)), image(colour)]},
+             {"name": "BarB", "rotation": [0, 0, -45], "components": [rect(size=(size, thickness)), image(colour)]}]
+    return node(name, [rect(size=(size, size))], bars)
+
+
 def main_page():
     root = "Canvas/MainPage"
-    settings = button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(160, 160)), SLOT, "\u2699", 96,
-                      "MainPageUI.OpenSettingClick", root)
-    start = button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 520), size=(620, 200)), GREEN, "START", 88,
-                   "MainPageUI.StartGameClick", root, term="UI_Start")
+    settings = button("Settings", rect((1, 1), pivot=(1, 1), pos=(-40, -60), size=(160, 160)), SLOT, "", 10,
+                      "MainPageUI.OpenSettingClick", root, extra=[gear()])
+    start = button("Start", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 520), size=(620, 200)), GREEN, "Start", 88,
+                   "MainPageUI.StartGameClick", root, term="Start")
     title = label("Title", "Capture Arena", 84, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -250), size=(1000, 110)),
-                  term="UI_Title")
+                  term="Title")
     level = node("LevelLab", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(900, 170))] +
                  text("Level 1", 136, YELLOW))
     level_shadow = node("LevelShadow", [rect((0.5, 1), pivot=(0.5, 1), pos=(4, -386), size=(900, 170))] +
                         text("Level 1", 136, [0, 0, 0, 0.65]))
-    hint = label("Hint", "Tap a filled box to empty it", 40, rect((0.5, 0), pivot=(0.5, 0), pos=(0, 440), size=(1000, 70)),
-                 term="UI_EditHint")
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
-                 [title, level_shadow, level, hint, start, settings], 0.18, False)
+                 [title, level_shadow, level, start, settings], 0.18, False)
     return page
 
 
-def toggle(name, method, root, on_term, off_term, on_text, off_text, y):
-    on = node("On", [stretch()], [node("Back", [stretch(), image(GREEN, "button", sliced=True)]),
-                                  node("Label", [stretch(8)] + text(on_text, 60, term=on_term))])
-    off = node("Off", [stretch()], [node("Back", [stretch(), image(GREY, "button", sliced=True)]),
-                                    node("Label", [stretch(8)] + text(off_text, 60, term=off_term))])
+def toggle(name, method, root, term, caption, y):
+    def state(node_name, colour, state_term, state_text):
+        return node(node_name, [stretch()], [
+            node("Back", [stretch(), image(colour, "button", sliced=True)]),
+            node("Label", [rect((0, 0), (1, 1), (0, 0.5), (48, 0), (-300, 0))] + text(caption, 60, align="MiddleLeft", term=term)),
+            node("State", [rect((1, 0.5), pivot=(1, 0.5), pos=(-24, 0), size=(200, 120)), image([0, 0, 0, 0.25], "button", sliced=True)],
+                 [node("Text", [stretch()] + text(state_text, 60, term=state_term))])])
+    on = state("On", GREEN, "On", "On")
+    off = state("Off", GREY, "Off", "Off")
     return node(name, [rect((0.5, 1), pivot=(0.5, 1), pos=(0, y), size=(720, 170)), image(CLEAR, raycast=True),
                        {"type": "Button", "transition": "None", "onClick": {"ref": root, "method": method}}],
                 [on, off])
@@ -184,20 +205,19 @@ def toggle(name, method, root, on_term, off_term, on_text, off_text, y):
 
 def settings_panel():
     root = "Canvas/SettingPanel"
-    body = node("Body", [rect(size=(900, 1260)), image(PANEL, "panel", raycast=True, sliced=True)], [
+    body = node("Body", [rect(pos=(0, 110), size=(900, 1260)), image(PANEL, "panel", raycast=True, sliced=True)], [
         node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -50), size=(700, 110))] +
-             text("Settings", 76, term="UI_Settings")),
-        toggle("Sound", "SettingUI.ChangeAudioClick", root, "UI_SoundOn", "UI_SoundOff", "Sound: On", "Sound: Off", -210),
-        toggle("Haptics", "SettingUI.ChangeShakeClick", root, "UI_HapticsOn", "UI_HapticsOff", "Haptics: On",
-               "Haptics: Off", -410),
+             text("Settings", 76, term="Settings")),
+        toggle("Sound", "SettingUI.ChangeAudioClick", root, "Sound", "Sound", -210),
+        toggle("Haptics", "SettingUI.ChangeShakeClick", root, "Haptics", "Haptics", -410),
         button("Privacy", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -610), size=(720, 160)), BLUE, "Privacy policy", 56,
-               "SettingUI.InFoClick", root, term="UI_Privacy"),
-        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "\u25c0 Level", 56,
-               "SettingUI.LastLevel", root, term="UI_PrevLevel"),
-        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Level \u25b6", 56,
-               "SettingUI.NextLevel", root, term="UI_NextLevel"),
+               "SettingUI.InFoClick", root, term="Privacy"),
+        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "Previous level", 48,
+               "SettingUI.LastLevel", root, term="PreviousLevel"),
+        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Next level", 48,
+               "SettingUI.NextLevel", root, term="NextLevel"),
         button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(460, 160)), VERMILION, "Close", 60,
-               "UI.CloseMe", root, term="UI_Close"),
+               "UI.CloseMe", root, term="Close"),
     ])
     return panel("SettingPanel", {"type": "SettingUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                   "audioOnNode": {"ref": root + "/Content/Body/Sound/On"},
@@ -210,22 +230,20 @@ def settings_panel():
 def game_over_panel():
     root = "Canvas/GameOverPanel"
 
-    def variant(name, title, title_term, sub, sub_term, colour, caption, caption_term, method, accent):
+    def variant(name, title, title_term, colour, caption, caption_term, method, accent):
         return node(name, [stretch()], [
             node("Body", [rect(size=(900, 820)), image(PANEL, "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
-                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(820, 170))] +
-                     text(title, 120, colour, term=title_term)),
-                node("Sub", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -290), size=(820, 90))] +
-                     text(sub, 52, WHITE, term=sub_term)),
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
+                     text(title, 100, colour, term=title_term)),
                 button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(620, 190)), GREEN, caption, 76,
                        method, root, term=caption_term),
             ])])
 
-    win = variant("Win", "Victory!", "UI_Win", "Level cleared", "UI_WinSub", YELLOW, "Continue", "UI_Continue",
+    win = variant("Win", "Level complete!", "LevelWon", YELLOW, "Continue", "Continue",
                   "GameOverUI.WinBackToMainClick", YELLOW)
-    lose = variant("Lose", "Defeated", "UI_Lose", "Your monsters fell", "UI_LoseSub", [1.0, 0.55, 0.45, 1],
-                   "Try again", "UI_Retry", "GameOverUI.LoseBackToMainClick", VERMILION)
+    lose = variant("Lose", "Level failed", "LevelLost", [1.0, 0.55, 0.45, 1],
+                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION)
     return panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                    "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
                  [win, lose], 0.62, True, active=False)
@@ -272,13 +290,12 @@ def box_item():
                     node("Revive", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                         node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(156, 54)),
                                        image(ORANGE, "button", sliced=True)],
-                             [node("Label", [stretch(2)] + text("Revive", 34, INK, term="UI_Revive"))]),
-                        node("Cross", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(80, 70))] +
-                             text("\u2716", 60, [1, 0.45, 0.4, 1])),
+                             [node("Label", [stretch(2)] + text("Revive", 34, INK, term="Revive"))]),
+                        cross("Fallen", 70, 14, [1, 0.45, 0.4, 1]),
                     ])]),
                 node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                     node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
-                         [node("X", [stretch()] + text("\u2715", 40))])], active=False),
+                         [cross("X", 34, 8, WHITE)])], active=False),
                 overlay("Blocker", [0, 0, 0, 0.5], raycast=True),
             ]}
 
@@ -290,16 +307,16 @@ def add_box_item():
             "children": [
                 node("Plus", [rect(pos=(0, 14), size=(160, 120))] + text("+", 110)),
                 node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(96, 40)), image(ORANGE, "button", sliced=True)],
-                     [node("Label", [stretch()] + text("AD", 28, INK, term="UI_AD"))]),
+                     [node("Play", [rect(size=(40, 40))] + text("\u25b6", 28, INK))]),
             ]}
 
 
 def toast():
     return {"name": "Toast",
-            "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -300), size=(940, 150)), {"type": "CanvasGroup"},
+            "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1040, 150)), {"type": "CanvasGroup"},
                            {"type": "ToastUI", "allUI": {"ref": "Panel"}, "bg": {"ref": ""}, "msg": {"ref": "Panel/Msg"}}],
             "children": [node("Panel", [stretch(), image([0.08, 0.09, 0.15, 0.94], "panel", sliced=True)], [
-                node("Msg", [stretch(24)] + text("", 46))])]}
+                node("Msg", [stretch(20)] + text("", 38))])]}
 
 
 def capture_refused_clip():

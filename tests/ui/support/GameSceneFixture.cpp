@@ -1,38 +1,26 @@
 #include "GameSceneFixture.h"
 
-#include "engine/anim/AnimComponents.h"
+#include "GameModules.h"
+
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
-#include "engine/core/ParticleSystem.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/storage/Localization.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/UIComponents.h"
-#include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
-#include "game/nav/RootMotionComponents.h"
 #include "sdk/manager/PLVSDKManager.h"
-#include "ui/panels/InterfaceComponents.h"
 
-#if __has_include("game/battle/BattleComponents.h")
-#include "game/battle/BattleComponents.h"
-#define UI_TESTS_HAVE_BATTLE 1
-#endif
 
 #include <unistd.h>
 
@@ -75,21 +63,6 @@ std::shared_ptr<Matter> TestMatter() {
   return m;
 }
 
-void RegisterEverything() {
-  engine::RegisterUIComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterParticleSystem();
-  engine::RegisterNavComponents();
-  engine::RegisterAnimComponents();
-  RegisterRootMotionComponents();
-  RegisterCoreComponents();
-#ifdef UI_TESTS_HAVE_BATTLE
-  RegisterBattleComponents();
-#endif
-  RegisterInterfaceComponents();
-}
 
 }  // namespace
 
@@ -106,7 +79,7 @@ void GameSceneFixture::SetUp() {
   engine::Localization::Reset();
   engine::Localization::SetLanguage("English");
   engine::AudioSystem::UseSilentBackend().ClearPlays();
-  RegisterEverything();
+  RegisterGameModulesForTests();
 
   auto mock = std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>();
   sdk = mock.get();

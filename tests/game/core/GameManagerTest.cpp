@@ -1,0 +1,303 @@
+// The game manager's scene services over stand-ins for the panels, the player and the map
+// (subclasses of the classes the game manager calls, recording what reaches them).
+#include "tests/game/core/CoreTestWorld.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/DOTween.h"
+#include "game/core/GameManager.h"
+#include "game/core/PendingSceneClasses.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#ifdef CORE_PENDING_SCENE_CLASSES
+
+namespace {
+
+using ::testing::_;
+using ::testing::SaveArg;
+using coretest::CoreWorld;
+using engine::GameObject;
+
+constexpr float kDt = 1.0f / 64.0f;
+
+std::vector<std::string>* g_journal = nullptr;
+void Note(const std::string& line) {
+  if (g_journal) g_journal->push_back(line);
+}
+
+class PanelStandIn : public UI {
+ public:
+  std::string id;
+  void ShowUI() override { Note(id + ".ShowUI"); }
+  void ShowUI(bool isWin) override { Note(id + ".ShowUI(" + (isWin ? "win" : "lose") + ")"); }
+  void ShowUI(const std::string& msg) override { Note(id + ".ShowUI(" + msg + ")"); }
+  void HideUI() override { Note(id + ".HideUI"); }
+};
+
+class GameUIStandIn : public GameUI {
+ public:
+  void ShowUI() override { Note("game.ShowUI"); }
+  void HideUI() override { Note("game.HideUI"); }
+};
+
+class PlayerStandIn : public Player {
+ public:
+  void TakeBox(const std::string& id, int index) override { Note("TakeBox(" + id + "," + std::to_string(index) + ")"); }
+};
+
+class MapStandIn : public Map {
+ public:
+  std::string label;
+  void Init() override { Note(label + ".Init"); }
+};
+
+class ToastStandIn : public UI {
+ public:
+  void ShowUI(const std::string& msg) override { Note("toast(" + msg + ")"); }
+};
+
+class Manager : public CoreWorld {
+ protected:
+  void SetUp() override {
+    CoreWorld::SetUp();
+    static const bool registered = [] {
+      engine::ComponentRegistry::Register<MapStandIn>(
+          "MapStandIn", [](MapStandIn& m, const engine::FieldReader& f) { f.Get("label", m.label); });
+      engine::ComponentRegistry::Register<ToastStandIn>("ToastStandIn");
+      return true;
+    }();
+    (void)registered;
+    g_journal = &journal;
+    ON_CALL(*sdk, InitSDK(_)).WillByDefault(SaveArg<0>(&initDone));
+    ON_CALL(*sdk, SetGameFocusListener(_)).WillByDefault(SaveArg<0>(&focus));
+
+    GameObject* root = GameObject::Create("Game");
+    manager = root->AddComponent<GameManager>();  // wakes: registers and configures
+    manager->mainPageUI = Panel("main");
+    manager->settingUI = Panel("setting");
+    manager->gameOverUI = Panel("over");
+    manager->gameUI = GameObject::Create("GameUI", &root->transform())->AddComponent<GameUIStandIn>();
+    manager->player = GameObject::Create("Player", &root->transform())->AddComponent<PlayerStandIn>();
+    manager->mapNode = &GameObject::Create("MapNode", &root->transform())->transform();
+    manager->mainCam = &GameObject::Create("Main Camera", &root->transform())->transform();
+    manager->TopUINode = &GameObject::Create("Top", &root->transform())->transform();
+    GameObject* music = GameObject::Create("BGM", &root->transform());
+    auto* bgm = music->AddComponent<engine::AudioSource>();
+    bgm->playOnAwake = false;
+    bgm->loop = true;
+    bgm->clip = engine::AudioClip::Create("bgm", std::vector<float>(4410, 0.1f), 1, 44100);
+    manager->BGM = bgm;
+    game().matter = TestMatter({"Meadow", "Canyon", "Frost", "Meadow", "Canyon"});
+  }
+  void TearDown() override {
+    g_journal = nullptr;
+    CoreWorld::TearDown();
+  }
+
+  PanelStandIn* Panel(const std::string& id) {
+    auto* panel = GameObject::Create(id, &manager->transform())->AddComponent<PanelStandIn>();
+    panel->id = id;
+    return panel;
+  }
+
+  static std::shared_ptr<engine::Template> MapTemplate(const std::string& id) {
+    return std::make_shared<engine::Template>(
+        nlohmann::json{{"name", id}, {"components", {{{"type", "MapStandIn"}, {"label", id}}}}}, id + ".json");
+  }
+
+  static std::shared_ptr<Matter> TestMatter(const std::vector<std::string>& levels) {
+    auto m = std::make_shared<Matter>();
+    for (const char* id : {"Meadow", "Canyon", "Frost"}) m->allMap.push_back({id, MapTemplate(id)});
+    for (const std::string& id : levels) m->allLevel.push_back({id});
+    m->toastUI = std::make_shared<engine::Template>(
+        nlohmann::json::parse(R"({"name": "Toast", "components": [{"type": "ToastStandIn"}]})"), "toast.json");
+    m->FlyCash = std::make_shared<engine::Template>(nlohmann::json::parse(R"({"name": "Cash"})"), "cash.json");
+    return m;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Step(kDt);
+  }
+
+  std::vector<std::string> journal;
+  GameManager* manager = nullptr;
+  Palvo::PLVAction initDone;
+  Palvo::PLVBoolAction focus;
+};
+
+TEST_F(Manager, WakesIntoTheContextAndStartsWithPanelsHiddenMapBuiltAndMainPage) {
+  EXPECT_EQ(game().gameManager.get(), manager);
+  EXPECT_TRUE(game().isLoad);
+  EXPECT_TRUE(journal.empty());
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"main.HideUI", "game.HideUI", "setting.HideUI", "over.HideUI",
+                                                "Meadow.Init", "main.ShowUI"}));
+  ASSERT_TRUE(manager->nowMap);
+  EXPECT_EQ(manager->nowMap->gameObject().name, "Meadow");
+  EXPECT_FALSE(game().canFight);
+}
+
+TEST_F(Manager, MapOfLevelModuloTheLevelCountReplacesTheOldOne) {
+  Frames(1);
+  const std::pair<int, const char*> cases[] = {{0, "Meadow"}, {2, "Frost"}, {4, "Canyon"},
+                                               {5, "Meadow"}, {7, "Frost"},  {13, "Meadow"}};
+  for (const auto& [level, map] : cases) {
+    SCOPED_TRACE(level);
+    journal.clear();
+    game().userData.Level = level;
+    manager->SetMapState();
+    EXPECT_EQ(journal, std::vector<std::string>{std::string(map) + ".Init"});
+    ASSERT_TRUE(manager->nowMap);
+    EXPECT_EQ(manager->nowMap->gameObject().name, map);
+    Frames(1);
+    ASSERT_EQ(manager->mapNode->childCount(), 1) << "the previous map went at the end of the frame";
+    EXPECT_EQ(manager->mapNode->GetChild(0)->gameObject().name, map);
+  }
+}
+
+TEST_F(Manager, CleanNodeRemovesTheChildrenItSawAtTheEndOfTheFrame) {
+  Frames(1);
+  engine::Transform* holder = &GameObject::Create("Holder")->transform();
+  GameObject::Create("a", holder);
+  GameObject::Create("b", holder);
+  manager->CleanNode(*holder);
+  EXPECT_EQ(holder->childCount(), 2) << "removal waits for the end of the frame";
+  GameObject::Create("late", holder);
+  Frames(1);
+  ASSERT_EQ(holder->childCount(), 1);
+  EXPECT_EQ(holder->GetChild(0)->gameObject().name, "late");
+}
+
+TEST_F(Manager, StartGameLetsMonstersActHandsSlotZerosBoxShowsTheGamePanelAndReportsTheLevel) {
+  Frames(1);
+  game().userData.Level = 3;
+  game().userData.allMonster[1].id = "Grim";  // slot 0 stays empty
+  journal.clear();
+  EXPECT_CALL(*sdk, LevelStart(std::string("4"))).Times(2);  // once per start; the facade sends text
+  manager->StartGame();
+  EXPECT_TRUE(game().canFight);
+  EXPECT_EQ(journal, (std::vector<std::string>{"TakeBox(,0)", "main.HideUI", "game.HideUI", "setting.HideUI",
+                                                "over.HideUI", "game.ShowUI"}));
+  game().userData.allMonster[0].id = "Sprout";
+  journal.clear();
+  manager->StartGame();
+  EXPECT_EQ(journal.front(), "TakeBox(Sprout,0)");
+}
+
+TEST_F(Manager, ToastsAreSpawnedUnderTheTopNodeOnePerMessage) {
+  Frames(1);
+  journal.clear();
+  manager->ShowToast("one");
+  manager->ShowToast("two");
+  EXPECT_EQ(journal, (std::vector<std::string>{"toast(one)", "toast(two)"}));
+  EXPECT_EQ(manager->TopUINode->childCount(), 2);
+}
+
+TEST_F(Manager, FailedRewardedAdvertisementShowsTheAdNotReadyToast) {
+  Frames(1);
+  ASSERT_TRUE(engine::Localization::SetLanguage("English"));
+  Palvo::PLVAction failed;
+  EXPECT_CALL(*sdk, ShowRewardAd(_, _, _)).WillOnce(SaveArg<2>(&failed));
+  int rewards = 0;
+  game().PlayVideoAD(Palvo::PLVRVPositionName::RV_RelifeMonster, [&] { ++rewards; });
+  ASSERT_TRUE(failed);
+  journal.clear();
+  failed();
+  EXPECT_EQ(journal, std::vector<std::string>{"toast(" + engine::Localization::Get("ADNotReady") + ")"});
+  EXPECT_NE(engine::Localization::Get("ADNotReady"), "");
+  EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(Manager, MusicFollowsTheSettingOnceTheSdkIsReadyAndFocusSetsItsVolume) {
+  Frames(1);
+  ASSERT_TRUE(initDone);
+  EXPECT_FALSE(manager->BGM->isPlaying()) << "not before the SDK's initialisation ends";
+  initDone();
+  EXPECT_TRUE(manager->BGM->isPlaying());
+  game().userData.setData.music = false;
+  manager->SetBGMState();
+  EXPECT_FALSE(manager->BGM->isPlaying());
+  ASSERT_TRUE(focus);
+  focus(false);
+  EXPECT_FLOAT_EQ(manager->BGM->volume(), 0.0f);
+  focus(true);
+  EXPECT_FLOAT_EQ(manager->BGM->volume(), 1.0f);
+}
+
+TEST_F(Manager, PositionShakeMovesTheCameraAndSettlesAtRest) {
+  Frames(1);
+  engine::Random::InitState(7);
+  manager->CameraShake(1.0f, 0.3f);
+  float furthest = 0.0f;
+  for (int i = 0; i < 19; ++i) {
+    Frames(1);
+    const glm::vec3 p = manager->mainCam->localPosition();
+    furthest = std::max(furthest, glm::length(p));
+    EXPECT_FLOAT_EQ(p.z, 0.0f) << "strength (power, power, 0)";
+  }
+  EXPECT_GT(furthest, 0.1f);
+  Frames(12);  // the shake's end plus the 0.1 s move back
+  EXPECT_LT(glm::length(manager->mainCam->localPosition()), 1e-4f);
+  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
+}
+
+TEST_F(Manager, RotationShakeRunsUntilStoppedAndAPositionShakeEndsItWithoutResettingTheRotation) {
+  Frames(1);
+  manager->CameraShake(true);
+  Frames(64);
+  EXPECT_TRUE(engine::DOTween::IsTweening(manager->mainCam.get())) << "endless";
+  manager->CameraShake(false);
+  Frames(8);
+  EXPECT_LT(glm::angle(manager->mainCam->localRotation()), 1e-3f) << "turned back to rest";
+
+  manager->CameraShake(true);
+  glm::quat during;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    during = manager->mainCam->localRotation();
+    if (glm::angle(during) > 1e-3f) break;
+  }
+  ASSERT_GT(glm::angle(during), 1e-3f) << "the rotation shake turns the camera";
+  manager->CameraShake(1.0f, 0.3f);
+  Frames(40);
+  const glm::quat after = manager->mainCam->localRotation();
+  EXPECT_NEAR(glm::angle(after * glm::inverse(during)), 0.0f, 1e-4f) << "the rotation stays where the shake left it";
+  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
+}
+
+TEST_F(Manager, FlyObjLaunchesAtMostThirtyOnePerFrameAndCallsOnceWhenTheLastArrives) {
+  Frames(1);
+  struct Case {
+    int value;
+    int copies;
+  };
+  for (const Case c : {Case{45, 30}, Case{3, 3}, Case{0, 0}, Case{-2, 0}}) {
+    SCOPED_TRACE(c.value);
+    int calls = 0;
+    manager->FlyObj(game().matter->FlyCash, c.value, {100, 100, 0}, {500, 900, 0}, [&] { ++calls; });
+    int most = manager->TopUINode->childCount();
+    EXPECT_EQ(most, c.copies > 0 ? 1 : 0) << "the first launches at once";
+    for (int f = 1; f < c.copies; ++f) {
+      Frames(1);
+      EXPECT_EQ(manager->TopUINode->childCount(), f + 1) << "one more per frame";
+    }
+    for (int f = 0; f < 200; ++f) Frames(1);  // 1.5 s of flight and more
+    EXPECT_EQ(calls, c.copies > 0 ? 1 : 0);
+    EXPECT_EQ(manager->TopUINode->childCount(), 0) << "every copy is removed on arrival";
+  }
+}
+
+}  // namespace
+
+#else
+
+TEST(Manager, StandInTestsNeedTheFallbackClasses) {
+  GTEST_SKIP() << "the real panel, player and map classes are in the tree: these stand-in tests of the "
+                  "game manager apply only while PendingSceneClasses.h supplies its fallbacks";
+}
+
+#endif
