@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/nav/RootMotionComponents.h"
 #include "ui/panels/InterfaceComponents.h"
@@ -27,5 +28,6 @@ void SetUpEngineModules(bool headless) {
 
 void SetUpGameModules() {
   RegisterCoreComponents();
+  RegisterBattleComponents();
   RegisterInterfaceComponents();
 }

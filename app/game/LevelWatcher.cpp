@@ -1,6 +1,7 @@
 #include "LevelWatcher.h"
 
-#include "ui/roster/PendingBattleClasses.h"  // TEMPORARY: game/battle's Player and Box until it lands
+#include "game/battle/Box.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -61,10 +62,8 @@ std::optional<LevelResult> LevelWatcher::Poll() {
   if (playing_) {
     if (Player* player = manager->player.get()) {
       // A capture is the one thing that sets skipTouch; a throw starts a box's flight.
-#ifndef UI_PENDING_BATTLE
       if (player->skipTouch && !lastSkipTouch_) ++current_.captures;
       lastSkipTouch_ = player->skipTouch;
-#endif
       Box* box = player->usingBox.get();
       const bool throwing = box && box->isThrowing;
       if (throwing && !lastThrowing_) ++current_.throws;

@@ -1,5 +1,6 @@
 #include "bot/BotEyes.h"
 
+#include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -8,7 +9,6 @@
 #include "ui/panels/SettingUI.h"
 #include "ui/roster/BoxItemUI.h"
 #include "ui/roster/MonsterBarUI.h"
-#include "ui/roster/PendingBattleClasses.h"  // TEMPORARY: game/battle's Monster until it lands
 #include "ui/touch/JoysticksPanel.h"
 
 #include "engine/anim/Animation.h"
