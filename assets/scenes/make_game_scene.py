@@ -296,7 +296,9 @@ def box_item():
                 node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                     node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
                          [cross("X", 34, 8, WHITE)])], active=False),
-                overlay("Blocker", [0, 0, 0, 0.5], raycast=True),
+                # A button without a handler, so a press on the blocker goes no further.
+                node("Blocker", [stretch(), image([0, 0, 0, 0.5], "button", raycast=True, sliced=True),
+                                 {"type": "Button", "transition": "None"}], active=False),
             ]}
 
 

@@ -4,15 +4,9 @@
 Shapes are white (tinted by the image colour at run time) unless they carry their own colour,
 antialiased by 4 x 4 supersampling. Run from anywhere: python3 make_sprites.py
 
-The monster portraits (portrait_<ID>.png, shown in the roster bar) are drawn from the same
-description the monsters are built from: body colour and dominant mass, one signature part,
-big eyes. Enemy types (Grim, Brute, Shade) get slanted brows and red pupils.
-
-  Sprout  green sphere, a two-leaf sprout on top        Flamo  orange capsule, a flame tuft
-  Aqua    blue sphere, a fin on top, pale belly          Rocky  grey rounded box, pebbles on top
-  Zappy   yellow sphere, pointed black-tipped ears       Fluff  pink sphere, round ears, white belly
-  Grim    purple capsule, two pale horns                 Brute  red-brown wide box, white tusks
-  Shade   slate ghost with a wavy hem and wings
+The monster portraits (portrait_<ID>.png, shown in the roster bar) follow the monster looks in
+templates/monsters/LOOKS.md: head and shoulders, the signature parts, big eyes with pupils.
+Enemy types (Grim, Brute, Shade) get slanted brows or glowing eyes.
 """
 import math
 import os
@@ -172,15 +166,15 @@ RIM = (40, 35, 45, 255)
 
 MONSTERS = {
     # ID: (body rgb, enemy) -- the rgb matches the monster's colour in the data asset.
-    "Sprout": ((89, 191, 77), False),
+    "Sprout": ((70, 160, 60), False),
     "Flamo": ((230, 115, 26), False),
     "Aqua": ((51, 140, 242), False),
     "Rocky": ((140, 128, 115), False),
     "Zappy": ((242, 217, 51), False),
     "Fluff": ((242, 153, 204), False),
-    "Grim": ((115, 51, 140), True),
-    "Brute": ((153, 51, 38), True),
-    "Shade": ((64, 64, 102), True),
+    "Grim": ((90, 40, 115), True),
+    "Brute": ((140, 35, 30), True),
+    "Shade": ((40, 50, 120), True),
 }
 
 
@@ -189,58 +183,70 @@ def portrait_layers(monster_id):
     body_col = rgb + (255,)
     dark = shade(rgb, 0.7) + (255,)
     light = shade(rgb, 1.3) + (255,)
-    parts = []  # (shape, colour) drawn over the outline
+    white = (255, 255, 255, 255)
+    parts = []  # (shape, colour) drawn over the outline, back to front
+    face = []
     if monster_id == "Sprout":
-        body = ellipse(48, 58, 32, 29)
-        top = union(ellipse(38, 20, 12, 6, -0.5), ellipse(58, 20, 12, 6, 0.5), box(46, 20, 50, 32, 1))
-        parts = [(top, (60, 150, 50, 255)), (body, body_col), (ellipse(48, 70, 18, 12), light)]
-        face = eyes(54, 12, 7, enemy)
+        head_col = (110, 200, 80, 255)
+        ears = union(ellipse(30, 22, 7, 16, -0.35), ellipse(66, 22, 7, 16, 0.35))
+        parts = [(ellipse(48, 92, 34, 18), body_col), (ears, head_col),
+                 (box(46, 4, 50, 20, 1), (120, 80, 40, 255)), (ellipse(48, 52, 31, 29), head_col)]
+        face = eyes(52, 12, 7, enemy)
     elif monster_id == "Flamo":
-        body = capsule(48, 30, 90, 27)
-        top = polygon([(26, 40), (32, 10), (40, 28), (48, 4), (56, 28), (64, 10), (70, 40)])
-        parts = [(top, (255, 200, 40, 255)), (body, body_col), (ellipse(48, 72, 15, 12), (255, 190, 90, 255))]
-        face = eyes(52, 11, 7, enemy)
+        head_col = (250, 170, 50, 255)
+        tail = polygon([(70, 92), (92, 56), (86, 74), (95, 66), (82, 96)])
+        horns = union(polygon([(30, 30), (26, 12), (40, 24)]), polygon([(66, 30), (70, 12), (56, 24)]))
+        parts = [(tail, (220, 40, 30, 255)), (capsule(48, 70, 110, 28), body_col), (horns, (210, 40, 30, 255)),
+                 (ellipse(48, 48, 28, 26), head_col)]
+        face = eyes(48, 11, 7, enemy)
     elif monster_id == "Aqua":
-        body = ellipse(48, 58, 33, 28)
-        top = polygon([(36, 34), (50, 8), (62, 34)])
-        parts = [(top, dark), (body, body_col), (ellipse(48, 72, 20, 11), (200, 230, 255, 255))]
-        face = eyes(54, 13, 7, enemy)
-    elif monster_id == "Rocky":
-        body = box(16, 28, 80, 90, 10)
-        top = union(ellipse(30, 28, 8, 6), ellipse(50, 24, 10, 7), ellipse(68, 29, 7, 5))
-        parts = [(top, dark), (body, body_col),
-                 (polygon([(22, 76), (34, 70), (30, 82)]), dark), (polygon([(66, 40), (76, 46), (70, 50)]), dark)]
-        face = eyes(54, 14, 7, enemy)
-    elif monster_id == "Zappy":
-        body = ellipse(48, 60, 30, 27)
-        ears = union(polygon([(22, 44), (14, 6), (38, 36)]), polygon([(74, 44), (82, 6), (58, 36)]))
-        tips = union(polygon([(17, 18), (14, 6), (24, 16)]), polygon([(79, 18), (82, 6), (72, 16)]))
-        parts = [(ears, body_col), (tips, (30, 30, 30, 255)), (body, body_col),
-                 (ellipse(30, 68, 6, 5), (240, 90, 70, 255)), (ellipse(66, 68, 6, 5), (240, 90, 70, 255))]
-        face = eyes(56, 12, 7, enemy)
-    elif monster_id == "Fluff":
-        body = ellipse(48, 60, 31, 28)
-        ears = union(ellipse(24, 30, 11, 11), ellipse(72, 30, 11, 11))
-        parts = [(ears, body_col), (ellipse(24, 30, 6, 6), light), (ellipse(72, 30, 6, 6), light),
-                 (body, body_col), (ellipse(48, 74, 18, 11), (255, 250, 250, 255))]
-        face = eyes(56, 12, 7, enemy)
-    elif monster_id == "Grim":
-        body = capsule(48, 26, 92, 26)
-        horns = union(polygon([(28, 36), (14, 6), (38, 28)]), polygon([(68, 36), (82, 6), (58, 28)]))
-        parts = [(horns, (235, 225, 200, 255)), (body, body_col),
-                 (polygon([(36, 74), (60, 74), (56, 80), (40, 80)]), (30, 15, 35, 255))]
-        face = eyes(52, 11, 7, enemy)
-    elif monster_id == "Brute":
-        body = box(8, 30, 88, 90, 14)
-        tusks = union(polygon([(30, 70), (36, 70), (33, 56)]), polygon([(60, 70), (66, 70), (63, 56)]))
-        parts = [(body, body_col), (box(24, 66, 72, 78, 5), dark), (tusks, (250, 250, 240, 255))]
-        face = eyes(48, 16, 6, enemy)
-    elif monster_id == "Shade":
-        hem = polygon([(18, 60), (78, 60), (78, 92), (68, 84), (58, 92), (48, 84), (38, 92), (28, 84), (18, 92)])
-        body = union(ellipse(48, 50, 30, 32), hem)
-        wings = union(polygon([(20, 46), (2, 30), (8, 62)]), polygon([(76, 46), (94, 30), (88, 62)]))
-        parts = [(wings, dark), (body, body_col)]
+        head_col = (130, 190, 250, 255)
+        tail = union(ellipse(84, 78, 10, 10), ellipse(88, 66, 6, 6))
+        fins = union(polygon([(20, 50), (4, 40), (8, 62)]), polygon([(76, 50), (92, 40), (88, 62)]))
+        parts = [(tail, body_col), (ellipse(48, 92, 38, 20), body_col), (ellipse(48, 94, 20, 10), white),
+                 (fins, body_col), (ellipse(48, 50, 30, 27), head_col)]
         face = eyes(50, 12, 7, enemy)
+    elif monster_id == "Rocky":
+        head_col = shade(rgb, 1.1) + (255,)
+        parts = [(box(8, 66, 88, 100, 6), body_col), (ellipse(14, 66, 12, 10), (115, 110, 105, 255)),
+                 (ellipse(82, 66, 12, 10), (115, 110, 105, 255)), (box(22, 22, 74, 74, 8), head_col)]
+        face = eyes(50, 12, 7, enemy)
+        face += [(box(28, 36, 44, 41, 1), (60, 50, 45, 255)), (box(52, 36, 68, 41, 1), (60, 50, 45, 255))]
+    elif monster_id == "Zappy":
+        tail = polygon([(70, 96), (80, 80), (74, 78), (88, 62), (84, 74), (90, 76), (78, 96)])
+        ears = union(polygon([(28, 36), (20, 2), (42, 30)]), polygon([(68, 36), (76, 2), (54, 30)]))
+        tips = union(polygon([(22, 12), (20, 2), (28, 10)]), polygon([(74, 12), (76, 2), (68, 10)]))
+        parts = [(tail, (200, 160, 30, 255)), (capsule(48, 74, 110, 22), body_col), (ears, body_col),
+                 (tips, (30, 30, 30, 255)), (ellipse(48, 54, 27, 25), body_col),
+                 (ellipse(30, 62, 5, 4), (240, 90, 70, 255)), (ellipse(66, 62, 5, 4), (240, 90, 70, 255))]
+        face = eyes(52, 11, 7, enemy)
+    elif monster_id == "Fluff":
+        ears = union(ellipse(20, 56, 8, 24, 0.25), ellipse(76, 56, 8, 24, -0.25))
+        parts = [(ellipse(48, 94, 34, 18), body_col), (ellipse(82, 90, 9, 9), white),
+                 (ellipse(48, 46, 28, 27), body_col), (ears, shade(rgb, 0.9) + (255,))]
+        face = eyes(46, 11, 7, enemy)
+    elif monster_id == "Grim":
+        skull = (205, 205, 200, 255)
+        horns = union(polygon([(28, 30), (10, 22), (8, 4), (18, 18), (34, 22)]),
+                      polygon([(68, 30), (86, 22), (88, 4), (78, 18), (62, 22)]))
+        parts = [(capsule(48, 72, 112, 28), body_col), (horns, (240, 232, 210, 255)), (ellipse(48, 46, 25, 26), skull),
+                 (box(38, 62, 58, 72, 3), (170, 170, 165, 255))]
+        for side in (-1, 1):
+            ex = 48 + side * 10
+            face += [(ellipse(ex, 44, 8, 8), (40, 30, 40, 255)), (ellipse(ex, 44, 5, 5), (255, 120, 60, 255)),
+                     (ellipse(ex, 44, 3, 3), (255, 40, 30, 255))]
+    elif monster_id == "Brute":
+        head_col = shade(rgb, 1.2) + (255,)
+        parts = [(box(2, 44, 94, 104, 16), body_col), (ellipse(14, 92, 14, 12), dark), (ellipse(82, 92, 14, 12), dark),
+                 (box(30, 30, 66, 64, 10), head_col),
+                 (union(polygon([(36, 64), (41, 64), (38, 54)]), polygon([(55, 64), (60, 64), (58, 54)])),
+                  (250, 250, 240, 255))]
+        face = eyes(44, 8, 5, enemy)
+    elif monster_id == "Shade":
+        hood = polygon([(22, 64), (30, 22), (48, 6), (66, 22), (74, 64)])
+        wisp = polygon([(30, 70), (66, 70), (62, 96), (54, 88), (48, 98), (42, 88), (34, 96)])
+        parts = [(wisp, dark), (capsule(48, 56, 84, 18), body_col), (hood, body_col),
+                 (ellipse(48, 44, 17, 16), (20, 24, 60, 255)), (box(32, 38, 64, 47, 4), (80, 235, 240, 255))]
     else:
         raise ValueError(monster_id)
     silhouette = union(*(shape for shape, _ in parts))

@@ -1,6 +1,6 @@
 #include "ui/panels/GameUI.h"
 
-#include "ui/roster/PendingBattleClasses.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/roster/MonsterBarUI.h"

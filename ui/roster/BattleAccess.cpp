@@ -1,7 +1,10 @@
 #include "ui/roster/BattleAccess.h"
 
 #include "engine/core/GameObject.h"
-#include "ui/roster/PendingBattleClasses.h"
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 

@@ -5,9 +5,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/roster/BoxItemUI.h"
+#include "ui/widgets/LifeBarUI.h"
 #include "ui/roster/MonsterBarUI.h"
 
 #include <string>
@@ -216,6 +221,153 @@ TEST_F(RosterBarTest, EveryEntryAndTheAddButtonIsAPhoneSizeTouchTarget) {
       const float gapY = std::max(boxes[b][0].y - boxes[a][2].y, boxes[a][0].y - boxes[b][2].y);
       EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
     }
+}
+
+// Play mode: the slots 1 and 3 both hold a Sprout, slot 2 a Flamo; the player holds slot 3's box.
+class RosterPlayMode : public RosterBarTest {
+ protected:
+  void BeforeSceneLoads() override {
+    Record().allMonster[1].id = "Sprout";
+    Record().allMonster[2].id = "Flamo";
+    Record().allMonster[3].id = "Sprout";
+  }
+  void SetUp() override {
+    RosterBarTest::SetUp();
+    LoadGameScene();
+    player().TakeBox("Sprout", 3);
+    Rebuild();
+  }
+  Player& player() const { return *manager().player; }
+  Map& map() const { return *manager().nowMap; }
+  void Rebuild() {
+    manager().monsterBarUI->SetUIState(false);
+    Frames(1);  // the old entries go at the end of the frame
+  }
+};
+
+TEST_F(RosterPlayMode, OnlyTheSlotWhoseBoxIsInHandIsSelectedAndEachFindsOnlyItsOwnMonster) {
+  Monster* first = SpawnOnMap("Sprout", 1);
+  Rebuild();
+  EXPECT_TRUE(On(Entry(3)->isSelectNode));
+  EXPECT_FALSE(On(Entry(1)->isSelectNode));
+  EXPECT_FALSE(On(Entry(0)->isSelectNode));
+  // Slot 1's Sprout is on the field; slot 3's waits in its box.
+  EXPECT_TRUE(On(Entry(1)->headImaNode));
+  EXPECT_FALSE(On(Entry(1)->boxIconNode));
+  EXPECT_EQ(Entry(1)->headIma->sprite, matter->GetMonsterData("Sprout")->headIma);
+  EXPECT_TRUE(On(Entry(3)->boxIconNode));
+  EXPECT_FALSE(On(Entry(3)->headImaNode));
+  EXPECT_EQ(Entry(3)->boxColorIma->color, matter->GetMonsterData("Sprout")->color);
+  EXPECT_FALSE(On(Entry(1)->removeNode));  // no removing in play mode
+  EXPECT_EQ(Entry(1)->ClickBtn->onClick.GetRuntimeListenerCount(), 1);  // recalls
+  EXPECT_FALSE(first->isDie);
+}
+
+TEST_F(RosterPlayMode, AnEmptyUnlockedSlotPutsItsEmptyBoxInHandAndIsSelectedOnTheRebuild) {
+  Tap(Entry(0)->gameObject());
+  ASSERT_TRUE(player().usingBox);
+  EXPECT_EQ(player().usingBox->monsterID, "");
+  EXPECT_EQ(player().usingBox->index, 0);
+  Frames(1);
+  EXPECT_TRUE(On(Entry(0)->isSelectNode));
+  EXPECT_FALSE(On(Entry(3)->isSelectNode));
+}
+
+TEST_F(RosterPlayMode, AWaitingMonstersEntryPutsItsFilledBoxInHand) {
+  Tap(Entry(2)->gameObject());
+  ASSERT_TRUE(player().usingBox);
+  EXPECT_EQ(player().usingBox->monsterID, "Flamo");
+  EXPECT_EQ(player().usingBox->index, 2);
+  Frames(1);
+  EXPECT_TRUE(On(Entry(2)->isSelectNode));
+}
+
+TEST_F(RosterPlayMode, ALivingMonsterIsRecalledIntoItsBox) {
+  Monster* released = SpawnOnMap("Sprout", 1);
+  engine::Ref<Monster> ref(released);
+  engine::Ref<LifeBarUI> bar(released->lifeBar);
+  ASSERT_TRUE(bar);
+  Rebuild();
+  Tap(Entry(1)->gameObject());
+  EXPECT_TRUE(map().allPlayerMonster.empty());
+  EXPECT_EQ(player().usingBox->monsterID, "Sprout");
+  EXPECT_EQ(player().usingBox->index, 1);
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(bar);
+  EXPECT_TRUE(On(Entry(1)->boxIconNode));
+  EXPECT_TRUE(On(Entry(1)->isSelectNode));
+}
+
+TEST_F(RosterPlayMode, AFallenMonsterComesBackOnlyThroughAGrantedReward) {
+  Monster* fallen = SpawnOnMap("Flamo", 2);
+  fallen->isDie = true;
+  Rebuild();
+  BoxItemUI* entry = Entry(2);
+  EXPECT_TRUE(On(entry->isDieNode));
+  EXPECT_TRUE(On(entry->headImaNode));
+  EXPECT_EQ(entry->ClickBtn->onClick.GetRuntimeListenerCount(), 0);
+
+  Tap(entry->relifeBtn->gameObject());
+  ASSERT_EQ(rewardPositions.size(), 1u);
+  EXPECT_EQ(rewardPositions[0], Palvo::PLVRVPositionName::RV_RelifeMonster);
+  rewardCallbacks[0](false);
+  Frames(1);
+  EXPECT_EQ(map().allPlayerMonster.size(), 1u);
+  EXPECT_TRUE(On(Entry(2)->isDieNode));
+
+  rewardCallbacks[0](true);
+  Frames(1);
+  EXPECT_TRUE(map().allPlayerMonster.empty());
+  EXPECT_FALSE(On(Entry(2)->isDieNode));
+  EXPECT_TRUE(On(Entry(2)->boxIconNode));
+  Tap(Entry(2)->gameObject());
+  EXPECT_EQ(player().usingBox->monsterID, "Flamo");
+}
+
+TEST_F(RosterPlayMode, ARewardThatArrivesAfterTheMapIsGoneChangesNothingButTheBar) {
+  Monster* fallen = SpawnOnMap("Flamo", 2);
+  fallen->isDie = true;
+  Rebuild();
+  Tap(Entry(2)->relifeBtn->gameObject());
+  ASSERT_EQ(rewardCallbacks.size(), 1u);
+  manager().SetMapState();  // the level was left meanwhile
+  Frames(1);
+  rewardCallbacks[0](true);
+  Frames(1);
+  EXPECT_TRUE(On(Entry(2)->boxIconNode));
+}
+
+TEST_F(RosterPlayMode, ALockedSlotHoldingAMonsterShowsTheLockAndStillWorks) {
+  Record().allMonster[4].id = "Flamo";  // slot 4 opens at level 3; the player is at level 1
+  Rebuild();
+  BoxItemUI* entry = Entry(4);
+  EXPECT_TRUE(On(entry->isLockNode));
+  EXPECT_EQ(entry->lockTipsLab->text, "Level 3");
+  Tap(entry->gameObject());
+  EXPECT_EQ(player().usingBox->monsterID, "Flamo");
+  EXPECT_EQ(player().usingBox->index, 4);
+}
+
+TEST_F(RosterPlayMode, EveryEntryIsBlockedExactlyWhileTheBoxInHandFlies) {
+  auto blocked = [this] {
+    std::vector<bool> out;
+    for (int slot = 0; slot < 6; ++slot) out.push_back(On(Entry(slot)->HideNode));
+    return out;
+  };
+  Frames(2);  // the blocker follows on fixed steps
+  EXPECT_EQ(blocked(), std::vector<bool>(6, false));
+  player().usingBox->isThrowing = true;
+  Frames(2);  // the blocker follows on fixed steps
+  EXPECT_EQ(blocked(), std::vector<bool>(6, true));
+  Tap(Entry(0)->gameObject());  // the blocker takes the press
+  EXPECT_EQ(player().usingBox->index, 3);
+  player().usingBox->isThrowing = false;
+  Frames(2);  // the blocker follows on fixed steps
+  EXPECT_EQ(blocked(), std::vector<bool>(6, false));
+  player().usingBox.reset();  // released: no box in hand
+  Frames(2);  // the blocker follows on fixed steps
+  EXPECT_EQ(blocked(), std::vector<bool>(6, false));
 }
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "game/battle/BattleComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/nav/RootMotionComponents.h"
 #include "ui/panels/InterfaceComponents.h"
 
-#if __has_include("game/battle/BattleComponents.h")
-#include "game/battle/BattleComponents.h"
-#define UI_TESTS_HAVE_BATTLE 1
-#endif
 
 void RegisterGameModulesForTests() {
   engine::RegisterUIComponents();
@@ -26,8 +23,6 @@ void RegisterGameModulesForTests() {
   engine::RegisterAnimComponents();
   RegisterRootMotionComponents();
   RegisterCoreComponents();
-#ifdef UI_TESTS_HAVE_BATTLE
   RegisterBattleComponents();
-#endif
   RegisterInterfaceComponents();
 }

@@ -19,6 +19,9 @@
 #include "engine/ui/Sprite.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "sdk/manager/PLVSDKManager.h"
 
 
@@ -30,8 +33,19 @@ using ::testing::_;
 
 namespace {
 
+// A map without waves: Init builds nothing, the lists start empty.
 std::shared_ptr<engine::Template> MapTemplate(const std::string& name) {
-  return std::make_shared<engine::Template>(nlohmann::json{{"name", name}}, name + ".json");
+  nlohmann::json map = {{"name", name},
+                        {"components", {{{"type", "Map"}, {"monsterNode", {{"ref", "Monsters"}}}}}},
+                        {"children", {{{"name", "Monsters"}}}}};
+  return std::make_shared<engine::Template>(map, name + ".json");
+}
+
+// A monster with no body: it has a side, a type and a life bar, and stands still while
+// monsters may not fight.
+std::shared_ptr<engine::Template> MonsterTemplate(const std::string& id) {
+  nlohmann::json monster = {{"name", id}, {"tag", "Monster"}, {"components", {{{"type", "Monster"}}}}};
+  return std::make_shared<engine::Template>(monster, id + ".json");
 }
 
 std::shared_ptr<Matter> TestMatter() {
@@ -46,6 +60,9 @@ std::shared_ptr<Matter> TestMatter() {
   m->takeFalseAudio = clip("take_false");
   m->FightAudio = {clip("fight_1")};
   m->toastUI = engine::Resources::Load<engine::Template>("templates/ui/Toast");
+  m->lifeBarUI = engine::Resources::Load<engine::Template>("templates/ui/LifeBar");
+  m->box = std::make_shared<engine::Template>(nlohmann::json{{"name", "Box"}, {"components", {{{"type", "Box"}}}}},
+                                              "Box.json");
   m->allMap = {{"A", MapTemplate("MapA")}, {"B", MapTemplate("MapB")}};
   m->allLevel = {{"A"}, {"B"}};
   m->allBoxUnLockConfig = {{4, 2}, {5, 4}};
@@ -58,6 +75,8 @@ std::shared_ptr<Matter> TestMatter() {
     c.color = colours[i];
     c.headIma = engine::Sprite::Create(c.ID, 4, 4, std::vector<std::uint8_t>(64, 255));
     c.kind = i == 2 ? MonsterKind::Enemy : MonsterKind::Pocket;
+    c.lifeNum = 10;
+    c.monster = MonsterTemplate(c.ID);
     m->allMonster.push_back(c);
   }
   return m;
@@ -108,6 +127,14 @@ void GameSceneFixture::LoadGameScene() {
   engine::LoadSceneFile(engine::SceneManager::GetActiveScene(),
                         engine::Application::dataPath() / "scenes" / "game.json");
   canvas_ = engine::GameObject::Find("Canvas");
+  if (!manager().player) {
+    // A scene without the player's tree: a player with just a hand.
+    engine::GameObject* player = engine::GameObject::Create("TestPlayer");
+    engine::GameObject* hand = engine::GameObject::Create("Hand", &player->transform());
+    Player* p = player->AddComponent<Player>();
+    p->boxNode = &hand->transform();
+    manager().player = p;
+  }
   Frames(1);
   Seconds(0.5f);  // the main page has finished opening
 }
@@ -169,3 +196,14 @@ std::vector<std::shared_ptr<const engine::AudioClip>> GameSceneFixture::TakePlay
 UserData GameSceneFixture::StoredRecord() const { return engine::SaveStore::Load<UserData>("GameData"); }
 
 GameManager& GameSceneFixture::manager() const { return *GameSet::instance().gameManager; }
+
+Monster* GameSceneFixture::SpawnOnMap(const std::string& id, std::int32_t index) {
+  Map* map = manager().nowMap.get();
+  const MonsterConfig* config = matter->GetMonsterData(id);
+  if (!map || !config) return nullptr;
+  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
+  auto* monster = go->GetComponent<Monster>();
+  if (index >= 0) map->AddPlayerMonster(monster); else map->AddEnemyMonster(monster);
+  monster->SetConfig(*config, index);
+  return monster;
+}

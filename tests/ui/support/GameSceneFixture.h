@@ -1,8 +1,9 @@
 #pragma once
 // The game scene (assets/scenes/game.json) on a 540 x 960 portrait screen, with:
-//  - a data asset made for the test: two levels on two one-object map templates ("MapA",
-//    "MapB"), six base roster slots (slot 4 opens at level 3, slot 5 at level 5), three monster
-//    types, the real sounds and interface templates;
+//  - a data asset made for the test: two levels on two maps without waves ("MapA", "MapB"),
+//    six base roster slots (slot 4 opens at level 3, slot 5 at level 5), three monster types
+//    with bodiless templates, a box without a model, the real sounds and interface templates;
+//  - a player with just a hand when the scene has none;
 //  - a player record in a fresh temporary folder (so saves can be read back);
 //  - a gmock SDK behind the facade that records level reports and advertisement requests
 //    and hands back the reward callbacks, so a test decides whether a reward is granted;
@@ -27,6 +28,7 @@
 #include <vector>
 
 class GameManager;
+class Monster;
 
 class GameSceneFixture : public ::testing::Test {
  protected:
@@ -54,6 +56,8 @@ class GameSceneFixture : public ::testing::Test {
   UserData StoredRecord() const;
 
   GameManager& manager() const;
+  /// A monster of `id` on the current map: an enemy (index -1) or slot `index`'s, listed there.
+  Monster* SpawnOnMap(const std::string& id, std::int32_t index);
   std::shared_ptr<Matter> matter;
   ::testing::NiceMock<Palvo::testing::MockSDK>* sdk = nullptr;  // owned by the facade
   std::vector<Palvo::PLVBoolAction> rewardCallbacks;           // one per rewarded request

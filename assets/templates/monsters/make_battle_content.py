@@ -1,0 +1,475 @@
+#!/usr/bin/env python3
+"""Writes the battle's content: the monster templates, their animator controller and pose
+clips, the player, the capture box, the hit and birth effects and the four maps.
+
+Everything is built from primitives. Run from anywhere: python3 make_battle_content.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def write(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def node(name, components=(), children=(), **extra):
+    n = {"name": name}
+    n.update(extra)
+    if components:
+        n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def mesh(shape, size, color, center=None):
+    m = {"type": "MeshRenderer", "shape": shape, "size": list(size), "color": list(color)}
+    if center:
+        m["center"] = list(center)
+    return m
+
+
+def part(name, shape, pos, size, color, rot=None, scale=None, children=()):
+    extra = {"position": list(pos)}
+    if rot:
+        extra["rotation"] = list(rot)
+    if scale:
+        extra["scale"] = list(scale)
+    return node(name, [mesh(shape, size, color)], children, **extra)
+
+
+WHITE = [1, 1, 1, 1]
+DARK = [0.08, 0.08, 0.1, 1]
+
+
+def eyes(radius, height, pupil=DARK, spread=0.42, white=WHITE):
+    """Two eyes on the front of a head of `radius`: whites a fifth of the head's width."""
+    d = radius * 2 * 0.22
+    out = []
+    for side, name in ((-1, "EyeL"), (1, "EyeR")):
+        x = side * radius * spread
+        z = radius * 0.86
+        out.append(part(name, "Sphere", [x, height, z], [d, d, d], white, children=[
+            part("Pupil", "Sphere", [0, 0, d * 0.38], [d * 0.55] * 3, pupil)]))
+    return out
+
+
+# ---------------------------------------------------------------- monsters
+# Each monster: (body parts under "Body", head parts under "Body/Head", head position and
+# radius, total height, collider radius, walking speed). The head's children include the eyes.
+
+def sprout():
+    green, leaf, stem = [0.35, 0.75, 0.30, 1], [0.22, 0.58, 0.20, 1], [0.45, 0.30, 0.15, 1]
+    head_r = 0.32
+    head = [part("EarL", "Sphere", [-0.2, 0.3, 0], [0.3, 0.3, 0.3], leaf, rot=[0, 0, 35], scale=[0.5, 1.4, 0.25]),
+            part("EarR", "Sphere", [0.2, 0.3, 0], [0.3, 0.3, 0.3], leaf, rot=[0, 0, -35], scale=[0.5, 1.4, 0.25]),
+            part("Stem", "Cylinder", [0, 0.36, 0], [0.06, 0.16, 0.06], stem)] + eyes(head_r, 0.04)
+    body = [part("Belly", "Sphere", [0, 0.36, 0], [0.72, 0.72, 0.72], green)]
+    return body, head, [0, 0.9, 0], head_r, [0.5, 0.88, 0.42, 1]
+
+
+def flamo():
+    orange, yellow, red = [0.90, 0.45, 0.10, 1], [1.0, 0.70, 0.25, 1], [0.85, 0.12, 0.08, 1]
+    head_r = 0.28
+    head = [part("HornL", "Capsule", [-0.14, 0.26, 0], [0.08, 0.26, 0.08], red, rot=[0, 0, 25]),
+            part("HornR", "Capsule", [0.14, 0.26, 0], [0.08, 0.26, 0.08], red, rot=[0, 0, -25])] + eyes(head_r, 0.03)
+    body = [part("Torso", "Capsule", [0, 0.42, 0], [0.56, 0.84, 0.56], orange, rot=[8, 0, 0]),
+            part("Tail", "Cube", [0, 0.35, -0.38], [0.14, 0.14, 0.4], red, rot=[-35, 0, 0], children=[
+                part("Flame", "Cube", [0, 0.1, -0.2], [0.22, 0.22, 0.22], [1.0, 0.55, 0.1, 1], rot=[45, 0, 45])])]
+    return body, head, [0, 0.98, 0.05], head_r, yellow
+
+
+def aqua():
+    blue, light, belly = [0.20, 0.55, 0.95, 1], [0.55, 0.80, 1.0, 1], [0.92, 0.96, 1.0, 1]
+    head_r = 0.3
+    head = eyes(head_r, 0.02)
+    body = [part("Torso", "Sphere", [0, 0.33, 0], [0.66, 0.66, 0.66], blue, scale=[1.35, 1.0, 1.15]),
+            part("Patch", "Sphere", [0, 0.3, 0.3], [0.4, 0.4, 0.2], belly),
+            part("FinL", "Cube", [-0.45, 0.35, 0], [0.25, 0.05, 0.18], light, rot=[0, 0, 30]),
+            part("FinR", "Cube", [0.45, 0.35, 0], [0.25, 0.05, 0.18], light, rot=[0, 0, -30]),
+            part("Tail", "Cylinder", [0, 0.25, -0.45], [0.3, 0.06, 0.3], light, rot=[70, 0, 0])]
+    return body, head, [0, 0.86, 0.02], head_r, light
+
+
+def rocky():
+    stone, dark, boulder = [0.55, 0.50, 0.45, 1], [0.30, 0.27, 0.24, 1], [0.42, 0.39, 0.35, 1]
+    head_r = 0.28
+    head = [part("Brows", "Cube", [0, 0.13, 0.26], [0.46, 0.08, 0.08], dark)] + eyes(head_r, 0.02)
+    body = [part("Torso", "Cube", [0, 0.38, 0], [0.76, 0.72, 0.6], stone),
+            part("BoulderL", "Sphere", [-0.42, 0.72, 0], [0.3, 0.3, 0.3], boulder),
+            part("BoulderR", "Sphere", [0.42, 0.72, 0], [0.3, 0.3, 0.3], boulder)]
+    return body, [part("Block", "Cube", [0, 0, 0], [0.56, 0.5, 0.52], stone)] + head, [0, 0.98, 0], head_r, stone
+
+
+def zappy():
+    yellow, black = [0.95, 0.85, 0.20, 1], DARK
+    head_r = 0.3
+    ear = lambda name, x, roll: part(name, "Cube", [x, 0.38, 0], [0.1, 0.42, 0.06], yellow, rot=[0, 0, roll], children=[
+        part("Tip", "Cube", [0, 0.18, 0], [0.11, 0.1, 0.07], black)])
+    head = [ear("EarL", -0.16, 18), ear("EarR", 0.16, -18),
+            part("CheekL", "Sphere", [-0.22, -0.08, 0.2], [0.1, 0.1, 0.05], [0.9, 0.2, 0.15, 1]),
+            part("CheekR", "Sphere", [0.22, -0.08, 0.2], [0.1, 0.1, 0.05], [0.9, 0.2, 0.15, 1])] + eyes(head_r, 0.04)
+    body = [part("Torso", "Capsule", [0, 0.33, 0], [0.5, 0.66, 0.5], yellow),
+            part("Tail1", "Cube", [0.05, 0.3, -0.3], [0.06, 0.22, 0.12], yellow, rot=[0, 0, 40]),
+            part("Tail2", "Cube", [-0.05, 0.48, -0.36], [0.06, 0.22, 0.12], yellow, rot=[0, 0, -40]),
+            part("Tail3", "Cube", [0.06, 0.66, -0.4], [0.06, 0.26, 0.16], yellow, rot=[0, 0, 40])]
+    return body, head, [0, 0.86, 0], head_r, yellow
+
+
+def fluff():
+    pink, white = [0.95, 0.60, 0.80, 1], [1, 0.97, 0.98, 1]
+    head_r = 0.3
+    head = [part("EarL", "Capsule", [-0.3, 0.0, -0.02], [0.14, 0.5, 0.1], pink, rot=[0, 0, -20]),
+            part("EarR", "Capsule", [0.3, 0.0, -0.02], [0.14, 0.5, 0.1], pink, rot=[0, 0, 20])] + eyes(head_r, 0.04)
+    body = [part("Torso", "Sphere", [0, 0.36, 0], [0.74, 0.74, 0.74], pink),
+            part("Pompom", "Sphere", [0, 0.3, -0.4], [0.24, 0.24, 0.24], white)]
+    return body, head, [0, 0.92, 0], head_r, [0.98, 0.72, 0.88, 1]
+
+
+def grim():
+    purple, bone, red = [0.45, 0.20, 0.55, 1], [0.85, 0.85, 0.80, 1], [1.0, 0.15, 0.1, 1]
+    head_r = 0.3
+    head = [part("HornL", "Capsule", [-0.22, 0.22, -0.02], [0.09, 0.38, 0.09], bone, rot=[-20, 0, 40]),
+            part("HornR", "Capsule", [0.22, 0.22, -0.02], [0.09, 0.38, 0.09], bone, rot=[-20, 0, -40]),
+            part("Jaw", "Cube", [0, -0.2, 0.12], [0.3, 0.1, 0.2], bone)] + eyes(head_r, 0.04, pupil=red, white=[0.2, 0.05, 0.05, 1])
+    body = [part("Torso", "Capsule", [0, 0.45, 0], [0.6, 0.9, 0.5], purple)]
+    return body, head, [0, 1.05, 0], head_r, [0.62, 0.62, 0.66, 1]
+
+
+def brute():
+    red, dark, tusk = [0.60, 0.20, 0.15, 1], [0.35, 0.10, 0.08, 1], [0.95, 0.92, 0.85, 1]
+    head_r = 0.24
+    head = [part("TuskL", "Capsule", [-0.12, -0.14, 0.2], [0.06, 0.18, 0.06], tusk, rot=[-20, 0, 0]),
+            part("TuskR", "Capsule", [0.12, -0.14, 0.2], [0.06, 0.18, 0.06], tusk, rot=[-20, 0, 0])] + eyes(head_r, 0.03, pupil=[0.9, 0.8, 0.1, 1])
+    body = [part("Torso", "Cube", [0, 0.48, 0], [1.0, 0.8, 0.7], red),
+            part("FistL", "Sphere", [-0.62, 0.28, 0.1], [0.42, 0.42, 0.42], dark),
+            part("FistR", "Sphere", [0.62, 0.28, 0.1], [0.42, 0.42, 0.42], dark)]
+    return body, head, [0, 1.02, 0.08], head_r, red
+
+
+def shade():
+    night, cyan = [0.25, 0.25, 0.40, 1], [0.3, 0.95, 1.0, 1]
+    head_r = 0.3
+    head = [part("Hood", "Sphere", [0, 0.06, -0.04], [0.66, 0.66, 0.66], [0.18, 0.18, 0.3, 1]),
+            part("EyeBand", "Cube", [0, 0.02, 0.27], [0.44, 0.09, 0.06], cyan)]
+    body = [part("Robe", "Cylinder", [0, 0.6, 0], [0.5, 0.7, 0.5], night),
+            part("Hem", "Sphere", [0, 0.28, 0], [0.46, 0.3, 0.46], night),
+            part("Wisp1", "Sphere", [0, 0.18, -0.3], [0.18, 0.18, 0.18], [0.35, 0.35, 0.55, 1]),
+            part("Wisp2", "Sphere", [0, 0.1, -0.45], [0.1, 0.1, 0.1], [0.45, 0.45, 0.65, 1])]
+    return body, head, [0, 1.18, 0], head_r, night
+
+
+# id: (builder, walking speed, collider radius)
+MONSTERS = {
+    "Sprout": (sprout, 1.3, 0.38), "Flamo": (flamo, 1.5, 0.34), "Aqua": (aqua, 1.2, 0.42),
+    "Rocky": (rocky, 1.0, 0.42), "Zappy": (zappy, 1.8, 0.32), "Fluff": (fluff, 1.3, 0.4),
+    "Grim": (grim, 1.3, 0.36), "Brute": (brute, 1.0, 0.5), "Shade": (shade, 1.6, 0.34),
+}
+
+POSES = ["Idle", "Walk", "Attack", "Die", "Happy"]
+
+
+def monster(mid):
+    build, speed, radius = MONSTERS[mid]
+    body, head, head_pos, head_r, head_color = build()
+    height = head_pos[1] + head_r
+    head_node = node("Head", [mesh("Sphere", [head_r * 2] * 3, head_color)], head, position=head_pos)
+    if mid == "Rocky":  # a square head: the block is the head's own shape
+        head_node = node("Head", [], head, position=head_pos)
+    return node(mid, [
+        {"type": "CapsuleCollider", "center": [0, height / 2, 0], "radius": radius, "height": height},
+        {"type": "NavMeshAgent", "speed": speed, "angularSpeed": 360, "acceleration": 8, "stoppingDistance": 0.3,
+         "radius": 0.4, "height": 1.4},
+        {"type": "Animator", "controller": {"resource": "anim/monster"}},
+        {"type": "aniState", "anitor": {"ref": ""}},
+        {"type": "Animation", "clips": ["anim/monster_poses/" + p for p in POSES], "clip": "Idle"},
+        {"type": "Monster", "nav": {"ref": ""}, "ani": {"ref": ""}, "col": {"ref": ""}, "UINode": {"ref": "UINode"}},
+        {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}},
+    ], [
+        node("UINode", position=[0, height + 0.35, 0]),
+        node("Ring", [mesh("Cylinder", [radius * 2.6, 0.02, radius * 2.6], WHITE)], position=[0, 0.012, 0]),
+        node("Shadow", [mesh("Cylinder", [radius * 2.2, 0.01, radius * 2.2], [0, 0, 0, 0.35])], position=[0, 0.02, 0]),
+        node("Body", [], body + [head_node]),
+    ], tag="Monster", layer="Monster")
+
+
+def keys(pairs):
+    return [{"time": t, "value": list(v)} for t, v in pairs]
+
+
+def pose_clips():
+    z3 = [0, 0, 0]
+    one = [1, 1, 1]
+    return {
+        "Idle": {"name": "Idle", "length": 1.4, "wrapMode": "Loop", "curves": [
+            {"path": "Body", "property": "localScale", "keys": keys([(0, one), (0.7, [0.98, 1.04, 0.98]), (1.4, one)])},
+            {"path": "Body", "property": "localPosition", "keys": keys([(0, z3), (1.4, z3)])},
+            {"path": "Body", "property": "localEulerAngles", "keys": keys([(0, z3), (1.4, z3)])},
+            {"path": "Body/Head", "property": "localEulerAngles",
+             "keys": keys([(0, z3), (0.7, [0, 0, 4]), (1.4, z3)])}]},
+        "Walk": {"name": "Walk", "length": 0.8, "wrapMode": "Loop", "curves": [
+            {"path": "Body", "property": "localPosition",
+             "keys": keys([(0, z3), (0.2, [0, 0.08, 0]), (0.4, z3), (0.6, [0, 0.08, 0]), (0.8, z3)])},
+            {"path": "Body", "property": "localEulerAngles",
+             "keys": keys([(0, [10, 0, 0]), (0.2, [10, 0, 6]), (0.4, [10, 0, 0]), (0.6, [10, 0, -6]), (0.8, [10, 0, 0])])},
+            {"path": "Body", "property": "localScale",
+             "keys": keys([(0, [1.04, 0.96, 1.04]), (0.2, [0.97, 1.04, 0.97]), (0.4, [1.04, 0.96, 1.04]),
+                           (0.6, [0.97, 1.04, 0.97]), (0.8, [1.04, 0.96, 1.04])])}]},
+        "Attack": {"name": "Attack", "length": 0.5, "wrapMode": "Once", "curves": [
+            {"path": "Body", "property": "localEulerAngles",
+             "keys": keys([(0, z3), (0.15, [-18, 0, 0]), (0.3, [22, 0, 0]), (0.5, z3)])},
+            {"path": "Body", "property": "localPosition",
+             "keys": keys([(0, z3), (0.15, [0, 0, -0.12]), (0.3, [0, 0, 0.32]), (0.5, z3)])},
+            {"path": "Body", "property": "localScale",
+             "keys": keys([(0, one), (0.15, [1.05, 0.95, 0.95]), (0.3, [0.92, 0.95, 1.15]), (0.5, one)])}]},
+        "Die": {"name": "Die", "length": 0.6, "wrapMode": "ClampForever", "curves": [
+            {"path": "Body", "property": "localScale",
+             "keys": keys([(0, one), (0.12, [1.2, 1.2, 1.2]), (0.33, [0.9, 0.9, 0.9]), (0.6, [0.85, 0.6, 0.85])])},
+            {"path": "Body", "property": "localEulerAngles", "keys": keys([(0, z3), (0.33, [0, 0, 90]), (0.6, [0, 0, 90])])},
+            {"path": "Body", "property": "localPosition", "keys": keys([(0, z3), (0.6, [0, 0.05, 0])])},
+            {"path": "Body/Head", "property": "localEulerAngles", "keys": keys([(0, z3), (0.6, [0, 0, 25])])}]},
+        "Happy": {"name": "Happy", "length": 1.5, "wrapMode": "ClampForever", "curves": [
+            {"path": "Body", "property": "localPosition",
+             "keys": keys([(0, z3), (0.25, [0, 0.4, 0]), (0.5, z3), (0.75, [0, 0.4, 0]), (1.0, z3), (1.25, [0, 0.5, 0]),
+                           (1.5, z3)])},
+            {"path": "Body", "property": "localEulerAngles",
+             "keys": keys([(0, z3), (1.0, z3), (1.25, [0, 180, 0]), (1.5, [0, 360, 0])])},
+            {"path": "Body", "property": "localScale",
+             "keys": keys([(0, [1.1, 0.9, 1.1]), (0.25, [0.95, 1.08, 0.95]), (0.5, [1.1, 0.9, 1.1]),
+                           (0.75, [0.95, 1.08, 0.95]), (1.0, [1.1, 0.9, 1.1]), (1.25, [0.95, 1.08, 0.95]), (1.5, one)])}]},
+    }
+
+
+def monster_controller():
+    def t(frm, to, *conds, exit_time=None, self_ok=True):
+        tr = {"from": frm, "to": to, "conditions": list(conds)}
+        if exit_time is not None:
+            tr["exitTime"] = exit_time
+        if not self_ok:
+            tr["canTransitionToSelf"] = False
+        return tr
+    trig = lambda name: {"parameter": name, "mode": "If"}
+    return {
+        "parameters": [{"name": "Speed", "type": "Float", "default": 0}, {"name": "Atk", "type": "Trigger"},
+                       {"name": "Die", "type": "Trigger"}, {"name": "Happy", "type": "Trigger"}],
+        "clips": [
+            {"name": "idle", "duration": 1.4, "loop": True},
+            {"name": "walk", "duration": 0.8, "loop": True},
+            # The blow lands at the lunge of the attack pose.
+            {"name": "attack", "duration": 0.5, "loop": False, "events": [{"time": 0.3, "function": "Call"}]},
+            {"name": "die", "duration": 0.6, "loop": False},
+            {"name": "happy", "duration": 1.5, "loop": False},
+        ],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "walk"},
+                   {"name": "Attack", "clip": "attack"}, {"name": "Die", "clip": "die"},
+                   {"name": "Happy", "clip": "happy"}],
+        # A fallen monster never leaves Die: the attack and celebration lead only from the
+        # living states.
+        "transitions": [
+            t("Any State", "Die", trig("Die"), self_ok=False),
+            t("Idle", "Attack", trig("Atk")), t("Walk", "Attack", trig("Atk")),
+            t("Idle", "Happy", trig("Happy")), t("Walk", "Happy", trig("Happy")), t("Attack", "Happy", trig("Happy")),
+            t("Idle", "Walk", {"parameter": "Speed", "mode": "Greater", "threshold": 0.5}),
+            t("Walk", "Idle", {"parameter": "Speed", "mode": "Less", "threshold": 0.5}),
+            t("Attack", "Idle", exit_time=1.0),
+            t("Happy", "Idle", exit_time=1.0),
+        ],
+    }
+
+
+# ---------------------------------------------------------------- player, box, effects
+
+def player_controller():
+    return {
+        "parameters": [{"name": "state", "type": "Float", "default": 0}, {"name": "throw", "type": "Trigger"}],
+        "clips": [{"name": "idle", "duration": 1.0, "loop": True}, {"name": "hold", "duration": 1.0, "loop": True},
+                  # The box leaves the hand at the swing's front.
+                  {"name": "throw", "duration": 0.35, "loop": False, "events": [{"time": 0.15, "function": "Call"}]}],
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "idle"}, {"name": "Hold", "clip": "hold"}, {"name": "Throw", "clip": "throw"}],
+        "transitions": [
+            {"from": "Any State", "to": "Throw", "canTransitionToSelf": False,
+             "conditions": [{"parameter": "throw", "mode": "If"}]},
+            {"from": "Idle", "to": "Hold", "conditions": [{"parameter": "state", "mode": "Greater", "threshold": 0.5}]},
+            {"from": "Hold", "to": "Idle", "conditions": [{"parameter": "state", "mode": "Less", "threshold": 0.5}]},
+            {"from": "Throw", "to": "Idle", "exitTime": 1.0},
+        ],
+    }
+
+
+def player():
+    return node("Player", [
+        {"type": "Animator", "controller": {"resource": "anim/player"}},
+        {"type": "aniState", "anitor": {"ref": ""}},
+        {"type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
+         "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
+         "lineShooting": {"resource": "sounds/line_shooting"}, "lineShootOn": {"resource": "sounds/line_shoot_on"},
+         "ani": {"ref": ""}},
+    ], [
+        node("View", [], [
+            node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
+                                  "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
+            node("Hand", position=[0.32, -0.34, 0.85]),
+            # The beam leaves from the hand toward the crosshair (not under the hand, which is
+            # cleared whenever a new box is taken).
+            node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,
+                           "rateOverTime": 90, "startSpeed": 14, "startLifetime": 0.7, "startSize": 0.07,
+                           "startColor": [0.45, 0.95, 1.0, 0.9], "shapeAngle": 1.5, "simulationSpace": "World",
+                           "maxParticles": 200}], position=[0.32, -0.3, 0.9]),
+        ], position=[0, 1.6, 0]),
+        node("BeamAudio", [{"type": "AudioSource", "playOnAwake": False, "loop": True}]),
+    ], layer="Ignore Raycast")
+
+
+def box():
+    return node("Box", [
+        {"type": "Rigidbody", "mass": 1, "isKinematic": True, "angularDrag": 0.5},
+        {"type": "BoxCollider", "size": [0.28, 0.28, 0.28], "enabled": False},
+        {"type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"}, "tintRenderer": {"ref": "ShakeNode/Shell/Band"},
+         "monsterNode": {"ref": "ShakeNode/MonsterNode"}, "rg": {"ref": ""}, "col": {"ref": ""},
+         "shakeNode": {"ref": "ShakeNode"}},
+    ], [
+        node("ShakeNode", [], [
+            # Material 0: the shell; material 1: the band the monster's colour tints.
+            node("Shell", [mesh("Cube", [0.28, 0.28, 0.28], [0.92, 0.92, 0.95, 1])], [
+                node("Band", [mesh("Cube", [0.3, 0.08, 0.3], [1, 1, 1, 0.7])]),
+                node("Button", [mesh("Sphere", [0.09, 0.09, 0.09], [0.15, 0.15, 0.2, 1])], position=[0, 0, 0.15])]),
+            node("MonsterNode", position=[0, 0.14, 0]),
+        ]),
+    ], layer="Box")
+
+
+def effect(name, life, emitter, offset, rotation=None):
+    child = node("Emitter", [emitter], position=offset)
+    if rotation:
+        child["rotation"] = rotation
+    return node(name, [{"type": "AutoDestroy", "time": life}], [child])
+
+
+def hit_eff():
+    return effect("HitEff", 0.6, {"type": "ParticleSystem", "loop": False, "duration": 0.2, "rateOverTime": 0,
+                                  "burstCount": 18, "startSpeed": 3.5, "startLifetime": 0.35, "startSize": 0.12,
+                                  "startColor": [1.0, 0.9, 0.35, 1], "shapeAngle": 55, "gravityModifier": 0.6,
+                                  "simulationSpace": "World"}, [0, 0.6, 0.45])
+
+
+def born_eff():
+    return effect("BornMonsterEff", 1.0, {"type": "ParticleSystem", "loop": False, "duration": 0.3, "rateOverTime": 0,
+                                          "burstCount": 36, "startSpeed": 2.6, "startLifetime": 0.6, "startSize": 0.18,
+                                          "startColor": [0.85, 0.78, 0.62, 0.9], "shapeAngle": 85,
+                                          "gravityModifier": 0.25, "simulationSpace": "World"},
+                  [0, 0.05, 0], rotation=[-90, 0, 0])
+
+
+# ---------------------------------------------------------------- maps
+
+def solid(name, pos, size, color, tag=None, layer=None, walkable=False, rot=None):
+    comps = [{"type": "BoxCollider", "size": list(size)}, mesh("Cube", size, color)]
+    if walkable:
+        comps.append({"type": "NavMeshSourceShape", "shape": "Quad", "center": [0, size[1] / 2, 0],
+                      "size": [size[0], 0, size[2]]})
+    else:
+        comps.append({"type": "NavMeshSourceShape", "shape": "Box", "size": list(size), "area": "Not Walkable"})
+    extra = {"position": list(pos)}
+    if tag:
+        extra["tag"] = tag
+    if layer:
+        extra["layer"] = layer
+    if rot:
+        extra["rotation"] = rot
+    return node(name, comps, **extra)
+
+
+def arena(theme, width, depth, obstacles, waves):
+    """A ground of width x depth centred on the origin (top face at y = 0), walls round it,
+    the obstacles, and one node per wave holding its player position and spawn points."""
+    ground = solid("Ground", [0, -0.25, 0], [width, 0.5, depth], theme["ground"], tag="Plane", layer="Plane",
+                   walkable=True)
+    h = 1.2
+    walls = [solid("WallN", [0, h / 2, depth / 2 + 0.5], [width + 2, h, 1], theme["wall"]),
+             solid("WallS", [0, h / 2, -depth / 2 - 0.5], [width + 2, h, 1], theme["wall"]),
+             solid("WallE", [width / 2 + 0.5, h / 2, 0], [1, h, depth], theme["wall"]),
+             solid("WallW", [-width / 2 - 0.5, h / 2, 0], [1, h, depth], theme["wall"])]
+    props = [solid("Obstacle%d" % i, [x, sy / 2, z], [sx, sy, sz], theme["prop"], rot=[0, ry, 0])
+             for i, (x, z, sx, sy, sz, ry) in enumerate(obstacles)]
+    wave_nodes, parts = [], []
+    for w, (player_pos, yaw, spawns) in enumerate(waves):
+        kids = [node("Player", position=list(player_pos), rotation=[0, yaw, 0])]
+        points = []
+        for i, (mid, pos) in enumerate(spawns):
+            kids.append(node("S%d" % i, position=list(pos), rotation=[0, yaw + 180, 0]))
+            points.append({"pos": {"ref": "Waves/W%d/S%d" % (w, i)}, "monsterID": mid})
+        wave_nodes.append(node("W%d" % w, [], kids))
+        parts.append({"playerPos": {"ref": "Waves/W%d/Player" % w}, "all": points})
+    return node(theme["name"], [
+        {"type": "NavMeshSurface", "agentRadius": 0.4, "agentHeight": 1.4, "minRegionArea": 1.0},
+        {"type": "Map", "monsterNode": {"ref": "Monsters"}, "allLevelPart": parts},
+    ], [node("Arena", [], [ground] + walls + props), node("Waves", [], wave_nodes), node("Monsters")])
+
+
+THEMES = {
+    "Meadow": {"name": "Meadow", "ground": [0.42, 0.68, 0.32, 1], "wall": [0.55, 0.40, 0.25, 1],
+               "prop": [0.30, 0.52, 0.22, 1]},
+    "Canyon": {"name": "Canyon", "ground": [0.80, 0.60, 0.40, 1], "wall": [0.62, 0.38, 0.24, 1],
+               "prop": [0.70, 0.48, 0.32, 1]},
+    "Frost": {"name": "Frost", "ground": [0.86, 0.92, 0.97, 1], "wall": [0.62, 0.74, 0.86, 1],
+              "prop": [0.70, 0.84, 0.95, 1]},
+    "Volcano": {"name": "Volcano", "ground": [0.30, 0.26, 0.26, 1], "wall": [0.20, 0.16, 0.16, 1],
+                "prop": [0.55, 0.20, 0.10, 1]},
+}
+
+# Each wave: (player position, facing yaw, [(monster, spawn position)]). Wild monsters that may
+# be caught stand nearer the player than the enemies, so there is time to catch one and throw it.
+MAPS = {
+    # The first level teaches: one monster to catch, one weak enemy.
+    "Meadow": (30, 36, [(-8, 4, 1.5, 1.2, 1.5, 20), (7, 6, 2, 1, 1, 0), (-4, -6, 1, 1.4, 1, 45)],
+               [((0, 0, -14), 0, [("Sprout", (1.5, 0, -7)), ("Grim", (-1.5, 0, 1))])]),
+    "Canyon": (30, 60, [(-6, -10, 2, 1.5, 2, 30), (7, -4, 1.5, 1.2, 3, 0), (-7, 12, 3, 1.5, 1.5, 15),
+                        (6, 16, 2, 1.2, 2, 45)],
+               [((0, 0, -26), 0, [("Flamo", (2, 0, -19)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -12))]),
+                ((0, 0, -2), 0, [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Grim", (-3, 0, 12)),
+                                 ("Brute", (2, 0, 13))])]),
+    "Frost": (32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
+                       (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
+              [((0, 0, -32), 0, [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
+               ((0, 0, -10), 0, [("Fluff", (-2, 0, -3)), ("Sprout", (2.5, 0, -2)), ("Grim", (-3, 0, 4)),
+                                 ("Shade", (3, 0, 5))]),
+               ((0, 0, 12), 0, [("Aqua", (2, 0, 19)), ("Rocky", (-2.5, 0, 20)), ("Zappy", (0, 0, 18.5)),
+                                ("Brute", (0, 0, 27)), ("Shade", (3.5, 0, 26))])]),
+    "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
+                         (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
+                [((0, 0, -41), 0, [("Zappy", (2, 0, -34)), ("Flamo", (-2.5, 0, -33)), ("Grim", (-2, 0, -27)),
+                                   ("Shade", (2.5, 0, -26))]),
+                 ((0, 0, -19), 0, [("Rocky", (-2, 0, -12)), ("Sprout", (2.5, 0, -11)), ("Brute", (0, 0, -4))]),
+                 ((0, 0, 3), 0, [("Fluff", (2, 0, 10)), ("Aqua", (-2.5, 0, 11)), ("Flamo", (0, 0, 9.5)),
+                                 ("Shade", (-3, 0, 17)), ("Grim", (3, 0, 18))]),
+                 ((0, 0, 25), 0, [("Zappy", (-2, 0, 32)), ("Rocky", (2.5, 0, 33)), ("Sprout", (0, 0, 31.5)),
+                                  ("Brute", (-2.5, 0, 40)), ("Shade", (2.5, 0, 39)), ("Grim", (0, 0, 41))])]),
+}
+
+
+def main():
+    for mid in MONSTERS:
+        write("templates/monsters/%s.json" % mid, monster(mid))
+    write("anim/monster.json", monster_controller())
+    for name, clip in pose_clips().items():
+        write("anim/monster_poses/%s.json" % name, clip)
+    write("anim/player.json", player_controller())
+    write("templates/player/Player.json", player())
+    write("templates/box/Box.json", box())
+    write("templates/effects/HitEff.json", hit_eff())
+    write("templates/effects/BornMonsterEff.json", born_eff())
+    for mid, (width, depth, obstacles, waves) in MAPS.items():
+        write("templates/maps/%s.json" % mid, arena(THEMES[mid], width, depth, obstacles, waves))
+
+
+if __name__ == "__main__":
+    main()

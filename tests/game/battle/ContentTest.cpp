@@ -1,0 +1,124 @@
+// The battle's content: every map, monster, the player, the box and the effects load from
+// their templates and are wired the way the battle code relies on.
+#include "tests/game/battle/BattleWorld.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/AutoDestroy.h"
+#include "game/core/ContentCheck.h"
+
+namespace battletest {
+namespace {
+
+using ContentTest = BattleWorld;
+
+TEST_F(ContentTest, TheDataAssetAndItsTemplatesPassTheContentCheck) {
+  EXPECT_EQ(DescribeProblems(CheckContent(*matter)), "");
+}
+
+TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
+  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+    SCOPED_TRACE(id);
+    Map* map = BuildMap(id);
+    ASSERT_TRUE(engine::NavMesh::IsBaked());
+    ASSERT_GE(map->allLevelPart.size(), 1u);
+    ASSERT_LE(map->allLevelPart.size(), 4u);
+    EXPECT_EQ(map->levelIndex, 0);
+    ASSERT_EQ(map->allEnemyMonster.size(), map->allLevelPart[0].all.size());
+    EXPECT_EQ(glm::distance(player->transform().position(), map->allLevelPart[0].playerPos->position()), 0.0f);
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(engine::NavMesh::SamplePosition(player->transform().position(), hit, 1.0f, engine::NavMesh::AllAreas))
+        << "the enemies must be able to reach the player";
+    for (std::size_t w = 0; w < map->allLevelPart.size(); ++w) {
+      bool catchable = false, enemy = false;
+      for (const LevelPartConfig& point : map->allLevelPart[w].all) {
+        const MonsterConfig* type = matter->GetMonsterData(point.monsterID);
+        ASSERT_NE(type, nullptr) << point.monsterID;
+        (type->kind == MonsterKind::Pocket ? catchable : enemy) = true;
+        EXPECT_TRUE(engine::NavMesh::SamplePosition(point.pos->position(), hit, 0.5f, engine::NavMesh::AllAreas))
+            << "wave " << w << " spawn of " << point.monsterID << " is off the mesh";
+      }
+      EXPECT_TRUE(catchable && enemy) << "wave " << w << " needs monsters to catch and enemies";
+    }
+    for (std::size_t i = 0; i < map->allEnemyMonster.size(); ++i) {
+      Monster* m = map->allEnemyMonster[i].get();
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->index, -1);
+      EXPECT_EQ(m->monsterID, map->allLevelPart[0].all[i].monsterID);
+      EXPECT_EQ(m->gameObject().transform().parent(), map->monsterNode.get());
+    }
+    engine::Destroy(&map->gameObject());
+    Steps(1);
+  }
+}
+
+TEST_F(ContentTest, TheFirstLevelHoldsOneMonsterToCatchAndOneWeakEnemy) {
+  Map* map = BuildMap("Meadow");
+  ASSERT_EQ(map->allLevelPart.size(), 1u);
+  ASSERT_EQ(map->allLevelPart[0].all.size(), 2u);
+  int pockets = 0;
+  for (const LevelPartConfig& p : map->allLevelPart[0].all)
+    pockets += matter->GetMonsterData(p.monsterID)->kind == MonsterKind::Pocket;
+  EXPECT_EQ(pockets, 1);
+}
+
+TEST_F(ContentTest, EveryMonsterTemplateCarriesWhatTheFightUses) {
+  const int plane = engine::LayerMask::NameToLayer("Plane");
+  ASSERT_GE(plane, 0);
+  for (const MonsterConfig& type : matter->allMonster) {
+    SCOPED_TRACE(type.ID);
+    engine::GameObject* go = engine::Instantiate(*type.monster);
+    Monster* m = go->GetComponent<Monster>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(go->tag, "Monster");
+    ASSERT_TRUE(m->col);
+    EXPECT_EQ(&m->col->gameObject(), go) << "the collider sits on the object with the Monster";
+    EXPECT_TRUE(m->nav);
+    ASSERT_TRUE(m->ani);
+    EXPECT_TRUE(m->UINode);
+    engine::Animator* animator = m->Animator();
+    ASSERT_NE(animator, nullptr);
+    const auto& controller = *animator->controller();
+    for (const char* p : {"Speed", "Atk", "Die", "Happy"})
+      EXPECT_GE(controller.FindParameter(engine::StringToHash(p)), 0) << p;
+    bool hitEvent = false;
+    for (const engine::MotionClip& clip : controller.clips())
+      for (const engine::AnimationEvent& e : clip.events) hitEvent |= clip.name == "attack" && e.functionName == "Call";
+    EXPECT_TRUE(hitEvent);
+    EXPECT_NE(go->transform().Find("Body/Head"), nullptr);
+    engine::Destroy(go);
+  }
+}
+
+TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
+  ASSERT_TRUE(player->viewNode && player->boxNode && player->au && player->lineEff && player->ani);
+  EXPECT_TRUE(player->lineShooting && player->lineShootOn);
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->transform().parent(), player->viewNode.get());
+  EXPECT_FALSE(player->lineEff->transform().IsChildOf(*player->boxNode)) << "taking a box clears the hand";
+
+  player->TakeBox("", 0);
+  Box* box = player->usingBox.get();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->rg && box->rg->isKinematic());
+  EXPECT_TRUE(box->col && !box->col->enabled());
+  EXPECT_TRUE(box->shakeNode && box->monsterNode && box->meshRenderer && box->tintRenderer);
+
+  for (const auto& eff : {matter->HitEff, matter->BornMonsterEff}) {
+    ASSERT_TRUE(eff);
+    engine::GameObject* go = engine::Instantiate(*eff);
+    EXPECT_NE(go->GetComponent<AutoDestroy>(), nullptr);
+    EXPECT_NE(go->GetComponentInChildren<engine::ParticleSystem>(), nullptr);
+  }
+  EXPECT_EQ(RootObjectsNamed("HitEff"), 1);
+  Steps(60);  // 1.2 s: both effects have removed themselves
+  EXPECT_EQ(RootObjectsNamed("HitEff"), 0);
+  EXPECT_EQ(RootObjectsNamed("BornMonsterEff"), 0);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1,0 +1,94 @@
+#include "GameSession.h"
+
+#include "GameModules.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+#include "engine/storage/Localization.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+
+#include <unistd.h>
+
+#include <stdexcept>
+
+GameSession::GameSession(const std::string& language) {
+  engine::Engine::Reset();
+  std::string pattern = (std::filesystem::temp_directory_path() / "game-session-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+  dataDir_ = pattern;
+  engine::Application::SetPersistentDataPath(dataDir_);
+  engine::PlayerPrefs::ReloadFromDisk();
+  GameSet::ResetForTests();
+  RegisterGameModulesForTests();
+  engine::Localization::Reset();
+  if (!language.empty()) engine::Localization::SetLanguage(language);
+  engine::LoadSceneFile(engine::SceneManager::GetActiveScene(),
+                        engine::Application::dataPath() / "scenes" / "game.json");
+  Frames(1);
+}
+
+GameSession::~GameSession() {
+  engine::Engine::Reset();
+  GameSet::ResetForTests();
+  engine::Localization::Reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void GameSession::Frames(int n, float dt) {
+  for (int i = 0; i < n; ++i) engine::Engine::Step(dt);
+}
+
+engine::GameObject* GameSession::Find(const std::string& path) {
+  const auto slash = path.find('/');
+  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+    if (root->name != path.substr(0, slash)) continue;
+    if (slash == std::string::npos) return root;
+    if (engine::Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+glm::vec2 GameSession::CentreOf(engine::GameObject& element) {
+  const auto c = engine::RequireRectTransform(element).GetWorldCorners();
+  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+}
+
+bool GameSession::Tap(const std::string& path) {
+  engine::GameObject* element = Find(path);
+  if (!element) return false;
+  const glm::vec2 at = CentreOf(*element);
+  engine::EventSystem::current().PointerDown(0, at);
+  engine::EventSystem::current().PointerUp(0, at);
+  return true;
+}
+
+GameManager& GameSession::Manager() { return *GameSet::instance().gameManager; }
+
+Map* GameSession::CurrentMap() { return GameSet::instance().gameManager ? Manager().nowMap.get() : nullptr; }
+
+Monster* GameSession::Spawn(const std::string& id, std::int32_t index, glm::vec3 position) {
+  Map* map = CurrentMap();
+  const Matter* matter = GameSet::instance().matter.get();
+  const MonsterConfig* config = matter ? matter->GetMonsterData(id) : nullptr;
+  if (!map || !config || !config->monster) return nullptr;
+  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
+  go->transform().SetPosition(position);
+  auto* monster = go->GetComponent<Monster>();
+  if (!monster) return nullptr;
+  if (index < 0) {
+    map->AddEnemyMonster(monster);
+  } else {
+    map->AddPlayerMonster(monster);
+  }
+  monster->SetConfig(*config, index);
+  return monster;
+}
