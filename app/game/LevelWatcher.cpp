@@ -46,7 +46,9 @@ std::optional<LevelResult> LevelWatcher::Poll() {
   const bool overShown = over && Shown(over);
   const bool gameShown = Shown(manager->gameUI.get());
 
-  if (!playing_ && gameShown && !overShown) {
+  const bool gameAppeared = gameShown && !gameShown_;
+  gameShown_ = gameShown;
+  if (!playing_ && gameAppeared && !overShown) {
     // The start button was pressed: a level begins.
     playing_ = true;
     current_ = LevelResult{};

@@ -34,6 +34,9 @@ class LevelWatcher {
  private:
   bool playing_ = false;
   bool overShown_ = false;
+  // As authored the scene may show the game panel before the game manager hides every panel
+  // in its first frame: only a panel that appears later starts a level.
+  bool gameShown_ = true;
   LevelResult current_;
   float startTime_ = 0.0f;
   bool lastSkipTouch_ = false;

@@ -135,36 +135,66 @@ void AutoplayBot::TakeABox(const BotView& v) {
 
 void AutoplayBot::Capture(const BotView& v) {
   if (aim_ != Aim::Capture) LetGo();
-  if (v.captureRefused && !targetSpecies_.empty()) {
-    // The red cross: this kind cannot be caught.
-    refused_.insert(targetSpecies_);
-    Trace(targetSpecies_ + " cannot be caught");
-    LetGo();
-    waitFrames_ = 20;
-    return;
+  const int now = engine::Time::frameCount;
+  if (finger_.down() && targetId_ != 0) {
+    // A bar that filled and emptied while the box stayed empty, or the red cross: refused.
+    if (v.captureRefused || (bestFill_ >= 0.8f && v.captureFill < 0.05f)) {
+      refused_.insert(targetSpecies_);
+      Trace(targetSpecies_ + " cannot be caught");
+      LetGo();
+      waitFrames_ = 10;
+      return;
+    }
   }
-  const SeenMonster* target = Nearest(v, true, refused_);
+  const SeenMonster* target = nullptr;
+  for (const SeenMonster& m : v.monsters) {
+    if (!m.enemySide || m.fallen || m.distance <= 0.0f || refused_.count(m.species)) continue;
+    if (auto b = blockedUntil_.find(m.id); b != blockedUntil_.end() && b->second > now) continue;
+    if (!target || m.distance < target->distance) target = &m;
+  }
   if (!target) {
     Trace("empty box, nothing to catch");
     LetGo();
     return;
   }
-  Trace("beam on " + target->species);
-  if (!finger_.down()) {
+  if (!finger_.down() || target->id != targetId_) {
+    LetGo();
     finger_.Press(AimStart(v, target->screen));
     aim_ = Aim::Capture;
     aimFrames_ = 0;
+    stillFrames_ = 0;
+    bestFill_ = 0.0f;
+    targetId_ = target->id;
     targetSpecies_ = target->species;
+    Trace("beam on " + target->species);
     return;
   }
-  targetSpecies_ = target->species;
-  Steer(v, target->screen, kCaptureTolerance);
-  if (++aimFrames_ > kMaxAimFrames) LetGo();
+  if (trace_ && aimFrames_ % 30 == 0)
+    std::fprintf(stderr, "bot %d:   crosshair (%.0f, %.0f) target (%.0f, %.0f) at %.1f m, finger (%.0f, %.0f), bar %.2f\n",
+                 now, v.crosshair.x, v.crosshair.y, target->screen.x, target->screen.y, target->distance,
+                 finger_.position().x, finger_.position().y, v.captureFill);
+  bestFill_ = std::max(bestFill_, v.captureFill);
+  const bool onTarget = Steer(v, target->screen, kCaptureTolerance);
+  // On target and the bar does not move: something stands in the beam's way. Try another.
+  stillFrames_ = onTarget && v.captureFill <= lastFill_ ? stillFrames_ + 1 : 0;
+  lastFill_ = v.captureFill;
+  if (stillFrames_ > 20 || ++aimFrames_ > kMaxAimFrames) {
+    Trace("the beam does not reach " + target->species);
+    blockedUntil_[target->id] = now + 90;
+    LetGo();
+  }
 }
 
 void AutoplayBot::Throw(const BotView& v) {
   if (aim_ != Aim::Throw) LetGo();
-  const SeenMonster* target = Nearest(v, false, {});
+  // Kinds that cannot be caught must be fought; the others may still be caught, and a monster
+  // fighting one of them stands in the beam's way.
+  const SeenMonster* target = nullptr;
+  for (const SeenMonster& m : v.monsters) {
+    if (!m.enemySide || m.fallen || m.distance <= 0.0f || !refused_.count(m.species)) continue;
+    if (!target || m.distance < target->distance) target = &m;
+  }
+  if (!target) target = Nearest(v, false, {});
   if (!target) {
     Trace("filled box, no enemy in sight");
     LetGo();
@@ -172,14 +202,14 @@ void AutoplayBot::Throw(const BotView& v) {
   }
   Trace("aim the throw at " + target->species);
   if (!finger_.down()) {
-    finger_.Press(AimStart(v, target->screen));
+    finger_.Press(AimStart(v, target->feet));
     aim_ = Aim::Throw;
     aimFrames_ = 0;
     return;
   }
   // The box falls below the line it is thrown along: aimed at the enemy's feet it lands short
   // of the enemy, on the ground, and the monster inside walks the rest.
-  if (Steer(v, target->screen, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
+  if (Steer(v, target->feet, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
     Trace("throw");
     finger_.Release();  // the throw
     aim_ = Aim::None;

@@ -17,6 +17,7 @@
 #include "bot/BotEyes.h"
 #include "bot/BotFinger.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -66,4 +67,9 @@ class AutoplayBot {
   int aimFrames_ = 0;
   float lastFill_ = 0.0f;
   std::set<std::string> refused_;
+  // Monsters the beam could not reach lately (something stood in the way), until a frame.
+  std::map<int, int> blockedUntil_;
+  int targetId_ = 0;
+  int stillFrames_ = 0;   // frames on target with the bar not moving
+  float bestFill_ = 0.0f; // the fullest the bar got on this target
 };

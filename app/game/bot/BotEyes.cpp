@@ -17,6 +17,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -59,6 +63,14 @@ std::optional<ScreenRect> ButtonUnder(const engine::GameObject* root, const std:
     if (auto r = RectOf(b->gameObject()); r && r->size().x > 1.0f && r->size().y > 1.0f) return r;
   }
   return std::nullopt;
+}
+
+// The middle of a body's shape, in its own space.
+glm::vec3 BodyCentre(const engine::Collider& c) {
+  if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(&c)) return capsule->center();
+  if (auto* box = dynamic_cast<const engine::BoxCollider*>(&c)) return box->center();
+  if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c)) return sphere->center();
+  return glm::vec3(0.0f);
 }
 
 bool IsWhite(const glm::vec4& c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; }
@@ -151,8 +163,12 @@ BotView BotEyes::Look() {
     for (Monster* m : engine::FindObjectsOfType<Monster>()) {
       if (!m->enabled() || m->gameObject().IsDestroyPending()) continue;  // the small model in a box
       SeenMonster s;
+      s.id = m->gameObject().GetInstanceID();
       const glm::vec3 p = camera->WorldToScreenPoint(m->transform().position());
-      s.screen = glm::vec2(p);
+      s.feet = glm::vec2(p);
+      s.screen = s.feet;
+      if (const engine::Collider* body = m->col.get())
+        s.screen = glm::vec2(camera->WorldToScreenPoint(body->transform().TransformPoint(BodyCentre(*body))));
       s.distance = p.z;
       s.onScreen = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= v.screenSize.x && p.y <= v.screenSize.y;
       s.species = m->monsterID;

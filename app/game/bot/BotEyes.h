@@ -21,7 +21,9 @@ struct ScreenRect {
 };
 
 struct SeenMonster {
-  glm::vec2 screen{0.0f};
+  int id = 0;  // which one it is (a person keeps track of individuals by watching them)
+  glm::vec2 screen{0.0f};  // the middle of its body
+  glm::vec2 feet{0.0f};    // where it stands
   float distance = 0.0f;  // from the camera, world units (how big it looks)
   bool onScreen = false;
   std::string species;
