@@ -20,6 +20,8 @@ constexpr float kCaptureTolerance = 8.0f;
 constexpr float kThrowTolerance = 10.0f;
 // How close to the touch area's edge the finger goes.
 constexpr float kEdgeMargin = 24.0f;
+// How near an enemy may come to an undefended player before catching gives way to fighting.
+constexpr float kSafeDistance = 6.0f;
 // Give up on an aim after this long and start again.
 constexpr int kMaxAimFrames = 60 * 6;
 
@@ -98,13 +100,50 @@ void AutoplayBot::OnPlaying(const BotView& v) {
     LetGo();
     return;
   }
+  const int now = engine::Time::frameCount;
   const SeenRosterEntry* hand = v.Hand();
-  if (!hand || !hand->boxShown) {
-    TakeABox(v);
-  } else if (hand->boxFilled) {
+  const bool handFilled = hand && hand->boxShown && hand->boxFilled;
+  const bool handEmpty = hand && hand->boxShown && !hand->boxFilled;
+  const SeenRosterEntry* otherEmpty = nullptr;
+  const SeenRosterEntry* otherFilled = nullptr;
+  for (const SeenRosterEntry& e : v.roster) {
+    if (e.selected || !e.boxShown) continue;
+    if (e.boxFilled && !otherFilled) otherFilled = &e;
+    if (!e.boxFilled && !e.locked && !otherEmpty) otherEmpty = &e;
+  }
+  // Something worth the beam: a wild monster of a kind not refused, that the beam reached lately.
+  bool catchable = false;
+  bool defended = false;  // one of ours stands on the field
+  float nearestEnemy = std::numeric_limits<float>::max();
+  for (const SeenMonster& m : v.monsters) {
+    if (m.fallen || m.distance <= 0.0f) continue;
+    if (!m.enemySide) {
+      defended = true;
+      continue;
+    }
+    nearestEnemy = std::min(nearestEnemy, m.distance);
+    auto b = blockedUntil_.find(m.id);
+    if (!refused_.count(m.species) && (b == blockedUntil_.end() || b->second <= now)) catchable = true;
+  }
+  // Enemies walk to an undefended player: catching takes time, so it is done while they are far.
+  const bool safe = defended || nearestEnemy > kSafeDistance;
+
+  if (handFilled) {
+    if (catchable && safe && otherEmpty && aim_ != Aim::Throw) {
+      Trace("keep the filled box for later, catch first");
+      Tap(otherEmpty->button.centre());
+      return;
+    }
     Throw(v);
-  } else {
+  } else if (handEmpty) {
+    if ((!catchable || !safe) && otherFilled && aim_ != Aim::Capture) {
+      Trace("take a filled box to fight");
+      Tap(otherFilled->button.centre());
+      return;
+    }
     Capture(v);
+  } else {
+    TakeABox(v);
   }
 }
 
