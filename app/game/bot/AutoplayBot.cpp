@@ -186,11 +186,15 @@ void AutoplayBot::Capture(const BotView& v) {
     }
   }
   const SeenMonster* target = nullptr;
+  const SeenMonster* current = nullptr;
   for (const SeenMonster& m : v.monsters) {
     if (!m.enemySide || m.fallen || m.distance <= 0.0f || refused_.count(m.species)) continue;
     if (auto b = blockedUntil_.find(m.id); b != blockedUntil_.end() && b->second > now) continue;
+    if (m.id == targetId_) current = &m;
     if (!target || m.distance < target->distance) target = &m;
   }
+  // Stay on the monster being aimed at unless another is clearly nearer.
+  if (current && finger_.down() && current->distance < target->distance * 1.5f) target = current;
   if (!target) {
     Trace("empty box, nothing to catch");
     LetGo();
@@ -229,11 +233,16 @@ void AutoplayBot::Throw(const BotView& v) {
   // Kinds that cannot be caught must be fought; the others may still be caught, and a monster
   // fighting one of them stands in the beam's way.
   const SeenMonster* target = nullptr;
+  const SeenMonster* current = nullptr;
   for (const SeenMonster& m : v.monsters) {
-    if (!m.enemySide || m.fallen || m.distance <= 0.0f || !refused_.count(m.species)) continue;
+    if (!m.enemySide || m.fallen || m.distance <= 0.0f) continue;
+    if (m.id == throwTargetId_) current = &m;
+    if (!refused_.count(m.species)) continue;
     if (!target || m.distance < target->distance) target = &m;
   }
   if (!target) target = Nearest(v, false, {});
+  if (current && finger_.down()) target = current;  // keep the aim once it is taken
+  if (target) throwTargetId_ = target->id;
   if (!target) {
     Trace("filled box, no enemy in sight");
     LetGo();

@@ -70,6 +70,7 @@ class AutoplayBot {
   // Monsters the beam could not reach lately (something stood in the way), until a frame.
   std::map<int, int> blockedUntil_;
   int targetId_ = 0;
+  int throwTargetId_ = 0;
   int stillFrames_ = 0;   // frames on target with the bar not moving
   float bestFill_ = 0.0f; // the fullest the bar got on this target
 };
