@@ -3,14 +3,25 @@
 // the replay diverged, and fails.
 #include "GameRunSupport.h"
 
+#include <unistd.h>
+
+#include <functional>
 #include <regex>
 
 namespace {
 
+// Moves the first checkpoint by `frames`.
+std::string MoveCheckpoint(const std::string& t, int frames) {
+  std::smatch m;
+  std::regex_search(t, m, std::regex("\ncp ([0-9]+) "));
+  return std::regex_replace(t, std::regex("\ncp [0-9]+ "), "\ncp " + std::to_string(std::stoi(m[1]) + frames) + " ",
+                            std::regex_constants::format_first_only);
+}
+
 class GameReplayTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::filesystem::path(::testing::TempDir()) / "game_replay";
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("game_replay_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     recording_ = dir_ / "one.rec";
@@ -57,12 +68,11 @@ TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
       {"another state digest",
        [](std::string t) { return std::regex_replace(t, std::regex("\ncp ([0-9]+) [0-9a-f]+ "), "\ncp $1 0123456789abcdef "); },
        "replay diverged: recorded \"level 1"},
-      {"the level end a frame earlier",
-       [](std::string t) {
-         std::smatch m;
-         std::regex_search(t, m, std::regex("\ncp ([0-9]+) "));
-         return std::regex_replace(t, std::regex("\ncp [0-9]+ "), "\ncp " + std::to_string(std::stoi(m[1]) - 1) + " ");
-       },
+      {"the level end recorded a frame earlier",
+       [](std::string t) { return MoveCheckpoint(t, -1); },
+       "reached \"level 1 (map Meadow)"},
+      {"the level end recorded 100 frames earlier",
+       [](std::string t) { return MoveCheckpoint(t, -100); },
        "not reached by then"},
       {"input after the start tap dropped",
        [](std::string t) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +36,11 @@ inline std::string SlurpFile(const std::filesystem::path& p) {
 
 inline GameRun RunGame(const std::string& args) {
   const auto dir = std::filesystem::path(::testing::TempDir());
-  const std::string tag = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const auto out = dir / (tag + "_out.txt");
-  const auto err = dir / (tag + "_err.txt");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string tag = test ? test->name() : "suite";  // null in a suite's set-up
+  const std::string unique = tag + "_" + std::to_string(::getpid());  // ctest runs tests side by side
+  const auto out = dir / (unique + "_out.txt");
+  const auto err = dir / (unique + "_err.txt");
   const std::string command =
       std::string("'") + GAME_EXE + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
   GameRun run;
