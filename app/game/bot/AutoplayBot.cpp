@@ -20,6 +20,9 @@ constexpr float kCaptureTolerance = 8.0f;
 constexpr float kThrowTolerance = 10.0f;
 // How close to the touch area's edge the finger goes.
 constexpr float kEdgeMargin = 24.0f;
+// Screen pixels below an enemy's feet that throws aim at, at first and at most.
+constexpr float kMinThrowShort = 40.0f;
+constexpr float kMaxThrowShort = 320.0f;
 // How near an enemy may come to an undefended player before catching gives way to fighting.
 constexpr float kSafeDistance = 6.0f;
 // Give up on an aim after this long and start again.
@@ -102,6 +105,14 @@ void AutoplayBot::OnPlaying(const BotView& v) {
   }
   const int now = engine::Time::frameCount;
   const SeenRosterEntry* hand = v.Hand();
+  if (throwPending_) {
+    // How the last throw went: the box back in hand means it hit something before the ground.
+    throwPending_ = false;
+    const bool back = hand && hand->boxShown && hand->boxFilled;
+    throwShort_ = back ? std::min(throwShort_ + 40.0f, kMaxThrowShort) : std::max(throwShort_ - 5.0f, kMinThrowShort);
+    Trace(std::string(back ? "the box came back" : "the box landed") + "; throwing " +
+          std::to_string(static_cast<int>(throwShort_)) + " px short");
+  }
   const bool handFilled = hand && hand->boxShown && hand->boxFilled;
   const bool handEmpty = hand && hand->boxShown && !hand->boxFilled;
   const SeenRosterEntry* otherEmpty = nullptr;
@@ -177,7 +188,7 @@ void AutoplayBot::Capture(const BotView& v) {
   const int now = engine::Time::frameCount;
   if (finger_.down() && targetId_ != 0) {
     // A bar that filled and emptied while the box stayed empty, or the red cross: refused.
-    if (v.captureRefused || (bestFill_ >= 0.8f && v.captureFill < 0.05f)) {
+    if (v.captureRefused || (barSeenEmpty_ && bestFill_ >= 0.8f && v.captureFill < 0.05f)) {
       refused_.insert(targetSpecies_);
       Trace(targetSpecies_ + " cannot be caught");
       LetGo();
@@ -207,6 +218,7 @@ void AutoplayBot::Capture(const BotView& v) {
     aimFrames_ = 0;
     stillFrames_ = 0;
     bestFill_ = 0.0f;
+    barSeenEmpty_ = false;
     targetId_ = target->id;
     targetSpecies_ = target->species;
     Trace("beam on " + target->species);
@@ -216,7 +228,9 @@ void AutoplayBot::Capture(const BotView& v) {
     std::fprintf(stderr, "bot %d:   crosshair (%.0f, %.0f) target (%.0f, %.0f) at %.1f m, finger (%.0f, %.0f), bar %.2f\n",
                  now, v.crosshair.x, v.crosshair.y, target->screen.x, target->screen.y, target->distance,
                  finger_.position().x, finger_.position().y, v.captureFill);
-  bestFill_ = std::max(bestFill_, v.captureFill);
+  // The bar still shows the last beam's progress until the next physics step after a press.
+  if (v.captureFill < 0.05f) barSeenEmpty_ = true;
+  if (barSeenEmpty_) bestFill_ = std::max(bestFill_, v.captureFill);
   const bool onTarget = Steer(v, target->screen, kCaptureTolerance);
   // On target and the bar does not move: something stands in the beam's way. Try another.
   stillFrames_ = onTarget && v.captureFill <= lastFill_ ? stillFrames_ + 1 : 0;
@@ -250,15 +264,18 @@ void AutoplayBot::Throw(const BotView& v) {
   }
   Trace("aim the throw at " + target->species);
   if (!finger_.down()) {
-    finger_.Press(AimStart(v, target->feet));
+    finger_.Press(AimStart(v, target->feet - glm::vec2(0.0f, throwShort_)));
     aim_ = Aim::Throw;
     aimFrames_ = 0;
     return;
   }
-  // The box falls below the line it is thrown along: aimed at the enemy's feet it lands short
-  // of the enemy, on the ground, and the monster inside walks the rest.
-  if (Steer(v, target->feet, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
+  // The box falls below the line it is thrown along, and one that touches a monster before the
+  // ground comes back: aimed at the ground short of the enemy it lands in front of the fight,
+  // and the monster inside walks the rest. How short is learnt from the throws that came back.
+  const glm::vec2 aimAt{target->feet.x, std::max(target->feet.y - throwShort_, v.screenSize.y * 0.08f)};
+  if (Steer(v, aimAt, kThrowTolerance) || ++aimFrames_ > kMaxAimFrames) {
     Trace("throw");
+    throwPending_ = true;
     finger_.Release();  // the throw
     aim_ = Aim::None;
     waitFrames_ = 10;
