@@ -24,7 +24,7 @@ constexpr float kEdgeMargin = 24.0f;
 constexpr float kMinThrowShort = 40.0f;
 constexpr float kMaxThrowShort = 320.0f;
 // How near an enemy may come to an undefended player before catching gives way to fighting.
-constexpr float kSafeDistance = 6.0f;
+constexpr float kSafeDistance = 4.5f;
 // Give up on an aim after this long and start again.
 constexpr int kMaxAimFrames = 60 * 6;
 
@@ -188,7 +188,10 @@ void AutoplayBot::Capture(const BotView& v) {
   const int now = engine::Time::frameCount;
   if (finger_.down() && targetId_ != 0) {
     // A bar that filled and emptied while the box stayed empty, or the red cross: refused.
-    if (v.captureRefused || (barSeenEmpty_ && bestFill_ >= 0.8f && v.captureFill < 0.05f)) {
+    // (The cross counts when it appears during this beam, not when it is still there from the last.)
+    const bool crossAppeared = v.captureRefused && !crossShown_;
+    crossShown_ = v.captureRefused;
+    if (crossAppeared || (barSeenEmpty_ && bestFill_ >= 0.8f && v.captureFill < 0.05f)) {
       refused_.insert(targetSpecies_);
       Trace(targetSpecies_ + " cannot be caught");
       LetGo();
@@ -202,10 +205,13 @@ void AutoplayBot::Capture(const BotView& v) {
     if (!m.enemySide || m.fallen || m.distance <= 0.0f || refused_.count(m.species)) continue;
     if (auto b = blockedUntil_.find(m.id); b != blockedUntil_.end() && b->second > now) continue;
     if (m.id == targetId_) current = &m;
-    if (!target || m.distance < target->distance) target = &m;
+    // The monster a thrown one went for is busy fighting, with ours in the way: others first.
+    const bool busy = m.id == throwTargetId_;
+    const bool targetBusy = target && target->id == throwTargetId_;
+    if (!target || (targetBusy && !busy) || (busy == targetBusy && m.distance < target->distance)) target = &m;
   }
-  // Stay on the monster being aimed at unless another is clearly nearer.
-  if (current && finger_.down() && current->distance < target->distance * 1.5f) target = current;
+  // Stay on the monster being aimed at while the beam works on it.
+  if (current && finger_.down()) target = current;
   if (!target) {
     Trace("empty box, nothing to catch");
     LetGo();
@@ -219,6 +225,7 @@ void AutoplayBot::Capture(const BotView& v) {
     stillFrames_ = 0;
     bestFill_ = 0.0f;
     barSeenEmpty_ = false;
+    crossShown_ = v.captureRefused;
     targetId_ = target->id;
     targetSpecies_ = target->species;
     Trace("beam on " + target->species);

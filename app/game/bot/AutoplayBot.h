@@ -74,6 +74,7 @@ class AutoplayBot {
   int stillFrames_ = 0;   // frames on target with the bar not moving
   float bestFill_ = 0.0f; // the fullest the bar got on this target
   bool barSeenEmpty_ = false;
+  bool crossShown_ = false;
   bool throwPending_ = false;  // a throw whose outcome is not seen yet
   float throwShort_ = 40.0f;   // how far below an enemy's feet throws aim, in pixels
 };
