@@ -13,13 +13,13 @@ width, so a 540 x 960 phone shows them at half size): touch targets are at least
 (72 px there) with gaps of 24 units or more. The player's tree is taken from
 templates/player/Player.json when it exists, so the scene's references can name its parts.
 
-Run from anywhere: python3 make_game_scene.py
+Run from anywhere: python3 make_game_scene.py (ARENA_ASSETS chooses another assets folder)
 """
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.dirname(HERE)
+ASSETS = os.environ.get("ARENA_ASSETS", os.path.dirname(HERE))
 
 # Okabe-Ito colours (colour-blind safe) and a few neutrals.
 ORANGE = [0.90, 0.62, 0.00, 1]
@@ -92,7 +92,8 @@ def button(name, layout, color, caption, size, method=None, target=None, term=No
     if method:
         b["onClick"] = {"ref": target, "method": method}
     kids = [node("Label", [stretch(8)] + text(caption, size, text_color, term=term))]
-    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b], kids + (extra or []))
+    return node(name, [layout, image(color, "button", raycast=True, sliced=True), b, {"type": "ButtonPressFeedback"}],
+                kids + (extra or []))
 
 
 def panel(name, component, content, dim_alpha, dim_blocks, active=True):
@@ -120,21 +121,25 @@ def crosshair():
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
                  "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
-    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160))], kids)
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CrosshairFeedback",
+                                                                    "errorMark": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}}],
+                kids)
 
 
 def game_panel():
     stick = node("Stick", [rect((0, 0), pivot=(0.5, 0.5), pos=(540, 640), size=(240, 240)),
-                           image([1, 1, 1, 0.16], "circle"),
+                           # The play screen uses the stick only as a touch area: a drawn stick
+                           # would stay where the last tap left it, over the arena.
+                           image(CLEAR, "circle"),
                            {"type": "JoysticksPanel", "isMove": True, "rectTransform": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                             "handlerbarRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Handle"},
                             "barRect": {"ref": "Canvas/GamePanel/Content/TouchArea/Knob"},
                             "mainCanvas": {"ref": "Canvas"}}])
     handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
-    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image([1, 1, 1, 0.42], "circle")])
+    knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image(CLEAR, "circle")])
     touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
     capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
-        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.75], "button", sliced=True)]),
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
     hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
@@ -269,7 +274,7 @@ def box_item():
     return {"name": "BoxItem",
             "components": [rect(size=(168, 168)), image(CLEAR, raycast=True),
                            {"type": "Button", "transition": "ColorTint", "targetGraphic": {"ref": "Frame"},
-                            "pressedColor": [0.75, 0.75, 0.75, 1]},
+                            "pressedColor": [0.75, 0.75, 0.75, 1]}, {"type": "ButtonPressFeedback"},
                            {"type": "BoxItemUI", "isSelectNode": {"ref": "Select"}, "boxIconNode": {"ref": "Box"},
                             "boxColorIma": {"ref": "Box/Body"}, "headImaNode": {"ref": "Head"},
                             "headIma": {"ref": "Head/Portrait"}, "isDieNode": {"ref": "Die"},
@@ -286,12 +291,13 @@ def box_item():
                 ], active=False),
                 node("Head", [stretch()], [node("Portrait", [rect(size=(128, 128)), image(WHITE)])], active=False),
                 overlay("Lock", [0, 0, 0, 0.62], lock_icon),
-                overlay("Die", [0.25, 0.0, 0.0, 0.55], [
+                overlay("Die", [0.35, 0.0, 0.0, 0.35], [
                     node("Revive", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                         node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 6), size=(156, 54)),
                                        image(ORANGE, "button", sliced=True)],
                              [node("Label", [stretch(2)] + text("Revive", 34, INK, term="Revive"))]),
-                        cross("Fallen", 70, 14, [1, 0.45, 0.4, 1]),
+                        node("Fallen", [rect((1, 1), pivot=(0.5, 0.5), pos=(-28, -28), size=(48, 48))],
+                             [cross("X", 44, 10, [1, 0.3, 0.25, 1], INK)]),
                     ])]),
                 node("Remove", [stretch(), image(CLEAR, raycast=True), {"type": "Button", "transition": "None"}], [
                     node("Badge", [rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(60, 60)), image(VERMILION, "circle")],
@@ -305,7 +311,8 @@ def box_item():
 def add_box_item():
     return {"name": "AddBoxItem",
             "components": [rect(size=(168, 168)), image(BLUE, "button", raycast=True, sliced=True),
-                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]}],
+                           {"type": "Button", "transition": "ColorTint", "pressedColor": [0.75, 0.75, 0.75, 1]},
+                           {"type": "ButtonPressFeedback"}],
             "children": [
                 node("Plus", [rect(pos=(0, 14), size=(160, 120))] + text("+", 110)),
                 node("Badge", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 8), size=(96, 40)), image(ORANGE, "button", sliced=True)],
@@ -331,13 +338,25 @@ def capture_refused_clip():
                        (0.46, [8, 0, 0]), (0.52, [0, 0, 0])])}]}
 
 
+def rebase_refs(value, root):
+    """Template references count from the template's root; in the scene they count from the
+    scene's roots, so each one gains the root's name in front."""
+    if isinstance(value, dict):
+        if set(value) == {"ref"} and isinstance(value["ref"], str):
+            return {"ref": root + ("/" + value["ref"] if value["ref"] else "")}
+        return {k: rebase_refs(v, root) for k, v in value.items()}
+    if isinstance(value, list):
+        return [rebase_refs(v, root) for v in value]
+    return value
+
+
 def player_tree():
     path = os.path.join(ASSETS, "templates", "player", "Player.json")
     if os.path.exists(path):
         with open(path) as f:
             tree = json.load(f)
         tree["name"] = "Player"
-        return tree
+        return rebase_refs(tree, "Player")
     return None
 
 
@@ -366,9 +385,10 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
-                        [game_panel(), main_page(), roster_bar(), settings_panel(), game_over_panel(),
-                         node("Top", [stretch()]),
-                         node("Fps", [stretch(), {"type": "GameFps"}])]))
+                        # Life bars and toasts (Top) draw over the arena and the screens' texts but
+                        # under the roster bar and the modal panels, so they never cover a button.
+                        [game_panel(), main_page(), node("Top", [stretch()]), roster_bar(), settings_panel(),
+                         game_over_panel(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
 
 

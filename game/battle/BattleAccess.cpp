@@ -1,6 +1,9 @@
 
 #include "game/battle/BattleAccess.h"
 
+#include "engine/core/Camera.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "game/battle/Map.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -35,6 +38,16 @@ GameUI* GamePanel() {
 void RefreshRosterBar() {
   GameManager* m = Manager();
   if (m && m->monsterBarUI) m->monsterBarUI->SetUIState(false);
+}
+
+engine::Camera* MainCamera() {
+  static engine::Ref<engine::Camera> cached;
+  static int frame = -1;
+  if (frame != engine::Time::frameCount || !cached) {
+    cached = engine::Camera::main();
+    frame = engine::Time::frameCount;
+  }
+  return cached.get();
 }
 
 const MonsterConfig* MonsterType(const std::string& id) {

@@ -12,6 +12,7 @@ class Player;
 class UI;
 struct MonsterConfig;
 namespace engine {
+class Camera;
 class Transform;
 }
 
@@ -24,6 +25,9 @@ UI* GameOverPanel();
 GameUI* GamePanel();
 /// Rebuilds the roster bar in play mode (SetUIState(false)).
 void RefreshRosterBar();
+/// engine::Camera::main(), looked up once per frame: the look-up walks every component of the
+/// scene, and every monster's life bar asks for it every frame.
+engine::Camera* MainCamera();
 /// The data asset's monster type `id`, or nullptr.
 const MonsterConfig* MonsterType(const std::string& id);
 

@@ -5,6 +5,7 @@
 #include "game/battle/Monster.h"
 #include "game/battle/MonsterPose.h"
 #include "game/battle/Player.h"
+#include "game/battle/StatePose.h"
 
 void RegisterBattleComponents() {
   RegisterMap();
@@ -12,4 +13,5 @@ void RegisterBattleComponents() {
   RegisterPlayer();
   RegisterBox();
   RegisterMonsterPose();
+  RegisterStatePose();
 }

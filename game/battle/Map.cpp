@@ -71,8 +71,9 @@ void Map::CheckCanNextLevel() {
 
 void Map::NextPart() {
   const auto waves = static_cast<std::int32_t>(allLevelPart.size());
-  // The level is already won: a later wave check must not end it again.
-  if (levelIndex >= waves) return;
+  // A level that has ended (won already, or lost: monsters may no longer fight) is not moved
+  // on or ended again, e.g. by a catch the beam completes after the lost panel opened.
+  if (levelIndex >= waves || !GameSet::instance().canFight) return;
   ++levelIndex;
   if (levelIndex < waves) {
     Player* player = battle::CurrentPlayer();

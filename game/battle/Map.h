@@ -15,7 +15,8 @@
 // the node's rotation in 2 s); when the turn completes the new wave spawns and every living
 // player's monster is recalled into its box (the hand ends up holding the box of the one
 // released last). After the last wave the level is won: the game-over panel opens as won and
-// the living player's monsters celebrate. A NextPart after the win does nothing more.
+// the living player's monsters celebrate. Once the level has ended (won, or lost: monsters may
+// no longer fight) NextPart does nothing.
 //
 // Destroying the map removes every listed monster and its life bar (the bars live on the
 // interface layer, not under the map). Main thread only.

@@ -159,7 +159,7 @@ void Monster::DeleBar() {
 
 void Monster::Update() {
   LifeBarUI* bar = lifeBar.get();
-  engine::Camera* cam = bar && UINode ? engine::Camera::main() : nullptr;
+  engine::Camera* cam = bar && UINode ? battle::MainCamera() : nullptr;
   if (!cam) return;
   const glm::vec3 screen = cam->WorldToScreenPoint(UINode->position());
   bar->transform().SetPosition({screen.x, screen.y, 0.0f});

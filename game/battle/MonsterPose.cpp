@@ -3,12 +3,15 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/BattleAccess.h"
 #include "game/battle/Monster.h"
 #include "game/core/Matter.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -32,7 +35,19 @@ const glm::vec4 kPlayerSide{0.0f, 0.45f, 0.70f, 1.0f};
 const glm::vec4 kEnemySide{0.84f, 0.37f, 0.0f, 1.0f};
 const glm::vec4 kWild{1.0f, 1.0f, 1.0f, 1.0f};
 
+constexpr float kBlinkTime = 0.12f;
+
 }  // namespace
+
+void MonsterPose::Awake() {
+  eyes_[0] = transform().Find("Body/Head/EyeL");
+  eyes_[1] = transform().Find("Body/Head/EyeR");
+  // The phase comes from the object, not from the game's random numbers: showing things must
+  // not change what the game draws next.
+  const auto seed = static_cast<unsigned>(gameObject().GetInstanceID()) * 2654435761u;
+  blinkPeriod_ = 2.0f + static_cast<float>(seed % 3000u) / 1000.0f;
+  blinkPhase_ = static_cast<float>((seed / 3000u) % 1000u) / 1000.0f * blinkPeriod_;
+}
 
 void MonsterPose::LateUpdate() {
   engine::Animation* clips = poses.get();
@@ -46,6 +61,10 @@ void MonsterPose::LateUpdate() {
       }
   }
   Monster* monster = GetComponent<Monster>();
+  const bool shut = (monster && monster->isDie) ||
+                    std::fmod(engine::Time::time + blinkPhase_, blinkPeriod_) < kBlinkTime;
+  for (const engine::Ref<engine::Transform>& eye : eyes_)
+    if (eye) eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
   if (engine::MeshRenderer* r = ring.get(); r && monster) {
     if (monster->index != -1) {
       r->color = kPlayerSide;

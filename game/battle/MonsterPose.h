@@ -4,7 +4,8 @@
 // monster's legacy Animation holds one clip of body-part key frames per state, under the same
 // name, and this component plays the clip of the state the animator is in. It also tints the
 // ring under the monster by side: blue for the player's side, vermilion for enemies, white for
-// a wild monster that may be caught.
+// a wild monster that may be caught. The eyes ("Body/Head/EyeL" and "EyeR") blink for 120 ms
+// every 2 to 5 s, at a phase of the monster's own, and stay shut once it has fallen.
 //
 //   { "type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"} }
 //
@@ -15,6 +16,7 @@
 namespace engine {
 class Animation;
 class MeshRenderer;
+class Transform;
 }  // namespace engine
 
 class MonsterPose : public engine::Behaviour {
@@ -22,7 +24,13 @@ class MonsterPose : public engine::Behaviour {
   engine::Ref<engine::Animation> poses;
   engine::Ref<engine::MeshRenderer> ring;
 
+  void Awake() override;
   void LateUpdate() override;
+
+ private:
+  engine::Ref<engine::Transform> eyes_[2];
+  float blinkPeriod_ = 3.0f;
+  float blinkPhase_ = 0.0f;
 };
 
 void RegisterMonsterPose();

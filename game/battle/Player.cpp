@@ -77,7 +77,7 @@ void Player::DealDrag(glm::vec2 drag) {
 }
 
 void Player::Zoom(float fieldOfView) {
-  engine::Camera* cam = engine::Camera::main();
+  engine::Camera* cam = battle::MainCamera();
   if (!cam) return;
   engine::DOTween::Kill(cam, false);
   engine::Ref<engine::Camera> camera = cam;
@@ -237,7 +237,7 @@ void Player::FixedUpdate() {
       shakeTimer -= dt;
     }
     Monster* wild = nullptr;
-    if (engine::Camera* cam = engine::Camera::main()) {
+    if (engine::Camera* cam = battle::MainCamera()) {
       engine::RaycastHit hit;
       if (engine::Physics::Raycast(cam->ScreenPointToRay(CrosshairPoint(*cam)), hit, engine::Physics::Infinity,
                                    engine::Physics::DefaultRaycastLayers)) {

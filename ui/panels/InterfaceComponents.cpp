@@ -11,6 +11,7 @@
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
 #include "ui/panels/MainPageUI.h"
+#include "ui/panels/ScreenFeedback.h"
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/TermText.h"
 #include "ui/panels/ToastUI.h"
@@ -119,6 +120,12 @@ void RegisterInterfaceComponents() {
     if (f.Has("barRect")) s.barRect = f.Component<engine::RectTransform>("barRect");
     if (f.Has("rectTransform")) s.rectTransform = f.Component<engine::RectTransform>("rectTransform");
     if (f.Has("mainCanvas")) s.mainCanvas = f.Component<engine::RectTransform>("mainCanvas");
+  });
+  engine::ComponentRegistry::Register<ButtonPressFeedback>("ButtonPressFeedback");
+  engine::ComponentRegistry::Register<CrosshairFeedback>("CrosshairFeedback", [](CrosshairFeedback& c, const FieldReader& f) {
+    if (f.Has("errorMark")) c.errorMark = Node(f, "errorMark");
+    f.Get("beamScale", c.beamScale);
+    f.Get("response", c.response);
   });
   engine::ComponentRegistry::Register<TermText>("TermText", [](TermText& t, const FieldReader& f) { f.Get("term", t.term); });
 

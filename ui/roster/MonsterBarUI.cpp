@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -60,7 +61,15 @@ void MonsterBarUI::SetUIState(bool canRemoveMonster) {
       engine::GameObject* entry = engine::Instantiate(*boxItemUI, barNode.get());
       if (auto* item = entry->GetComponent<BoxItemUI>())
         item->SetState(id, canRemoveMonster, static_cast<std::int32_t>(i));
+      const bool justFilled = shownOnce_ && !id.empty() && (i >= shownIds_.size() || shownIds_[i].empty());
+      if (justFilled) {
+        entry->transform().SetLocalScale(glm::vec3(1.25f));
+        engine::DOScale(entry->transform(), 1.0f, 0.25f);
+      }
     }
   }
   if (const auto* grid = barNode->gameObject().GetComponent<RosterGrid>()) grid->Apply();
+  shownIds_.clear();
+  for (const UserMonsterConfig& slot : game.userData.allMonster) shownIds_.push_back(slot.id);
+  shownOnce_ = true;
 }

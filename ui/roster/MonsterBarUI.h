@@ -15,11 +15,14 @@
 //   4. the base slots, empty or filled.
 // Edit mode (canRemoveMonster true, the main page) lets a filled entry be emptied; play mode
 // (false) takes, recalls or revives (see BoxItemUI). Handlers keep the mode of the rebuild
-// that made them. Main thread only.
+// that made them. An entry whose slot has just been filled (a capture) pops once, 1.25 to 1 in
+// 0.25 s, so the player sees where the monster went. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Template;
@@ -33,4 +36,8 @@ class MonsterBarUI : public engine::Behaviour {
   std::shared_ptr<engine::Template> boxItemUI;
 
   void SetUIState(bool canRemoveMonster);
+
+ private:
+  std::vector<std::string> shownIds_;  // what each slot held at the previous rebuild
+  bool shownOnce_ = false;
 };

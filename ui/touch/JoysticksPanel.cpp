@@ -48,31 +48,39 @@ void JoysticksPanel::Start() {
     yScreenHRadio = canvas.height / static_cast<float>(pixelHeight);
   }
 
+  // The handlers hold the panel by Ref: the pointer-down, pointer-up and click subscriptions
+  // stay with the relay after the panel is gone, and must then do nothing.
+  const engine::Ref<JoysticksPanel> self(this);
+  auto call = [self](void (JoysticksPanel::*reaction)(engine::PointerEventData&)) {
+    return [self, reaction](engine::PointerEventData& e) {
+      if (JoysticksPanel* panel = self.get()) (panel->*reaction)(e);
+    };
+  };
   if (isMove) {
     engine::Transform* parent = transform().parent();
     if (!parent) return;
     engine::GameObject& target = parent->gameObject();
     listened_ = &target;
     Event_OnKinroEvent* relay = Event_OnKinroEvent::Add(target);
-    relay->OnPointerDownEvent.Add([this](engine::PointerEventData& e) { TouchStart(e); });
-    relay->OnPointerEventUpEvent.Add([this](engine::PointerEventData& e) { TouchEnd(e); });
-    beginDragId_ = relay->OnBeginDragEvent.Add([this](engine::PointerEventData& e) { OnParentPanelPointEnter(e); });
-    dragId_ = relay->OnDragEvent.Add([this](engine::PointerEventData& e) { OnDrag(e); });
-    endDragId_ = relay->OnEndDragEvent.Add([this](engine::PointerEventData& e) { OnEndDrag(e); });
-    relay->OnPointerClickEvent.Add([this](engine::PointerEventData& e) { OnOnPointerClick(e); });
+    relay->OnPointerDownEvent.Add(call(&JoysticksPanel::TouchStart));
+    relay->OnPointerEventUpEvent.Add(call(&JoysticksPanel::TouchEnd));
+    beginDragId_ = relay->OnBeginDragEvent.Add(call(&JoysticksPanel::OnParentPanelPointEnter));
+    dragId_ = relay->OnDragEvent.Add(call(&JoysticksPanel::OnDrag));
+    endDragId_ = relay->OnEndDragEvent.Add(call(&JoysticksPanel::OnEndDrag));
+    relay->OnPointerClickEvent.Add(call(&JoysticksPanel::OnOnPointerClick));
   } else {
     listened_ = &gameObject();
     Event_OnKinroEvent* relay = Event_OnKinroEvent::Add(gameObject());
-    relay->OnPointerClickEvent.Add([this](engine::PointerEventData& e) { OnOnPointerClick(e); });
-    beginDragId_ = relay->OnBeginDragEvent.Add([this](engine::PointerEventData& e) { OnBeginDragEvent(e); });
-    dragId_ = relay->OnDragEvent.Add([this](engine::PointerEventData& e) { OnDrag(e); });
-    endDragId_ = relay->OnEndDragEvent.Add([this](engine::PointerEventData& e) { OnEndDrag(e); });
+    relay->OnPointerClickEvent.Add(call(&JoysticksPanel::OnOnPointerClick));
+    beginDragId_ = relay->OnBeginDragEvent.Add(call(&JoysticksPanel::OnBeginDragEvent));
+    dragId_ = relay->OnDragEvent.Add(call(&JoysticksPanel::OnDrag));
+    endDragId_ = relay->OnEndDragEvent.Add(call(&JoysticksPanel::OnEndDrag));
   }
 }
 
 void JoysticksPanel::OnDestroy() {
-  // The pointer-down, pointer-up and click subscriptions stay with the relay; they only call
-  // into this panel while its object lives, since the relay goes with the parent.
+  // The pointer-down, pointer-up and click subscriptions stay with the relay (their handlers
+  // find the panel gone and do nothing).
   try {
     engine::GameObject* target = listened_.get();
     if (!target || target->IsDestroyPending()) return;

@@ -21,7 +21,9 @@
 // handle sits on the base at that moment the knob goes straight up.
 //
 // Each handler field holds at most one handler, set by assignment, and is called only when
-// set. Main thread only (pointer events arrive one at a time).
+// set. When the panel is destroyed it takes its begin-drag, drag and end-drag subscriptions back
+// from the relay; the down, up and click ones stay there and do nothing once the panel is gone.
+// Main thread only (pointer events arrive one at a time).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEventData.h"

@@ -305,10 +305,38 @@ def player_controller():
     }
 
 
+HAND = [0.32, -0.34, 0.85]
+
+
+def hand_clips():
+    """The hand's poses: a slow sway while idle, a ready bob with a box, the throw's swing
+    (back, then forward to the release at 0.15 s, then home)."""
+    rest = HAND
+    back = [HAND[0] + 0.05, HAND[1] + 0.12, HAND[2] - 0.25]
+    front = [HAND[0] - 0.04, HAND[1] + 0.08, HAND[2] + 0.3]
+    up = [HAND[0], HAND[1] + 0.02, HAND[2]]
+    return {
+        "Idle": {"name": "Idle", "length": 2.0, "wrapMode": "Loop", "curves": [
+            {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (1.0, up), (2.0, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles", "keys": keys([(0, [0, 0, 0]), (2.0, [0, 0, 0])])}]},
+        "Hold": {"name": "Hold", "length": 0.8, "wrapMode": "Loop", "curves": [
+            {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (0.4, up), (0.8, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles",
+             "keys": keys([(0, [0, 0, 0]), (0.4, [-4, 0, 0]), (0.8, [0, 0, 0])])}]},
+        "Throw": {"name": "Throw", "length": 0.35, "wrapMode": "Once", "curves": [
+            {"path": "View/Hand", "property": "localPosition",
+             "keys": keys([(0, rest), (0.08, back), (0.15, front), (0.35, rest)])},
+            {"path": "View/Hand", "property": "localEulerAngles",
+             "keys": keys([(0, [0, 0, 0]), (0.08, [-35, 0, 0]), (0.15, [30, 0, 0]), (0.35, [0, 0, 0])])}]},
+    }
+
+
 def player():
     return node("Player", [
         {"type": "Animator", "controller": {"resource": "anim/player"}},
         {"type": "aniState", "anitor": {"ref": ""}},
+        {"type": "Animation", "clips": ["anim/player_poses/" + p for p in ("Idle", "Hold", "Throw")], "clip": "Idle"},
+        {"type": "StatePose", "poses": {"ref": ""}, "states": ["Idle", "Hold", "Throw"]},
         {"type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
          "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
          "lineShooting": {"resource": "sounds/line_shooting"}, "lineShootOn": {"resource": "sounds/line_shoot_on"},
@@ -317,7 +345,7 @@ def player():
         node("View", [], [
             node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
                                   "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
-            node("Hand", position=[0.32, -0.34, 0.85]),
+            node("Hand", position=HAND),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
             # cleared whenever a new box is taken).
             node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,
@@ -435,24 +463,20 @@ MAPS = {
     "Canyon": (30, 60, [(-6, -10, 2, 1.5, 2, 30), (7, -4, 1.5, 1.2, 3, 0), (-7, 12, 3, 1.5, 1.5, 15),
                         (6, 16, 2, 1.2, 2, 45)],
                [((0, 0, -26), 0, [("Flamo", (2, 0, -19)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -12))]),
-                ((0, 0, -2), 0, [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Grim", (-3, 0, 12)),
-                                 ("Brute", (2, 0, 13))])]),
+                ((0, 0, -2), 0, [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Brute", (0, 0, 13))])]),
     "Frost": (32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
                        (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
               [((0, 0, -32), 0, [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
-               ((0, 0, -10), 0, [("Fluff", (-2, 0, -3)), ("Sprout", (2.5, 0, -2)), ("Grim", (-3, 0, 4)),
-                                 ("Shade", (3, 0, 5))]),
-               ((0, 0, 12), 0, [("Aqua", (2, 0, 19)), ("Rocky", (-2.5, 0, 20)), ("Zappy", (0, 0, 18.5)),
-                                ("Brute", (0, 0, 27)), ("Shade", (3.5, 0, 26))])]),
+               ((0, 0, -10), 0, [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
+               ((0, 0, 12), 0, [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
+                                ("Shade", (3, 0, 26))])]),
     "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
                          (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
-                [((0, 0, -41), 0, [("Zappy", (2, 0, -34)), ("Flamo", (-2.5, 0, -33)), ("Grim", (-2, 0, -27)),
-                                   ("Shade", (2.5, 0, -26))]),
-                 ((0, 0, -19), 0, [("Rocky", (-2, 0, -12)), ("Sprout", (2.5, 0, -11)), ("Brute", (0, 0, -4))]),
-                 ((0, 0, 3), 0, [("Fluff", (2, 0, 10)), ("Aqua", (-2.5, 0, 11)), ("Flamo", (0, 0, 9.5)),
-                                 ("Shade", (-3, 0, 17)), ("Grim", (3, 0, 18))]),
-                 ((0, 0, 25), 0, [("Zappy", (-2, 0, 32)), ("Rocky", (2.5, 0, 33)), ("Sprout", (0, 0, 31.5)),
-                                  ("Brute", (-2.5, 0, 40)), ("Shade", (2.5, 0, 39)), ("Grim", (0, 0, 41))])]),
+                [((0, 0, -41), 0, [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
+                 ((0, 0, -19), 0, [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Shade", (0, 0, -4))]),
+                 ((0, 0, 3), 0, [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Brute", (0, 0, 18))]),
+                 ((0, 0, 25), 0, [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
+                                  ("Grim", (0, 0, 41))])]),
 }
 
 
@@ -463,6 +487,8 @@ def main():
     for name, clip in pose_clips().items():
         write("anim/monster_poses/%s.json" % name, clip)
     write("anim/player.json", player_controller())
+    for name, clip in hand_clips().items():
+        write("anim/player_poses/%s.json" % name, clip)
     write("templates/player/Player.json", player())
     write("templates/box/Box.json", box())
     write("templates/effects/HitEff.json", hit_eff())

@@ -1,27 +1,17 @@
 #pragma once
-// A battle world for each test, built from the real content: the data asset, the map, monster,
-// player, box and effect templates, stepped headless with real physics and navigation.
-//
-// The scene holds a game manager (its context configured by hand, so no start-up runs), the
-// player from its template, a map holder, the interface's top node, a real game panel with a
-// crosshair at the screen centre and a capture bar, and a stand-in game-over panel that records
-// every ShowUI(isWin) and stops the fight as the real one does.
+// A battle world for each test, built from the real content (see BattleScene.h) in a fresh game
+// world (CoreTestWorld.h: new engine, context, mock SDK and storage), stepped headless with real
+// physics and navigation.
 #include "tests/game/core/CoreTestWorld.h"
+#include "tests/game/battle/Aim.h"
+#include "tests/game/battle/BattleScene.h"
 
-#include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Camera.h"
-#include "engine/core/Device.h"
-#include "engine/core/ParticleSystem.h"
-#include "engine/core/Template.h"
-#include "engine/core/Time.h"
-#include "engine/nav/NavComponents.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/ui/Image.h"
-#include "game/battle/BattleComponents.h"
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
@@ -29,9 +19,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/aniState.h"
 #include "ui/panels/GameUI.h"
-#include "ui/panels/InterfaceComponents.h"
-#include "ui/panels/UI.h"
-#include "ui/roster/MonsterBarUI.h"
 
 #include <cmath>
 #include <functional>
@@ -42,81 +29,21 @@ namespace battletest {
 
 inline constexpr float kStep = 0.02f;  // one fixed step per frame
 
-/// The game-over panel's part the battle sees: it records each opening and stops the fight.
-class GameOverStandIn : public UI {
- public:
-  using UI::ShowUI;
-  void ShowUI(bool isWin) override {
-    shown.push_back(isWin);
-    GameSet::instance().canFight = false;
-  }
-  std::vector<bool> shown;
-};
-
 class BattleWorld : public coretest::CoreWorld {
  protected:
   void SetUp() override {
     CoreWorld::SetUp();
-    static const bool registered = [] {
-      engine::RegisterPhysicsComponents();
-      engine::RegisterNavComponents();
-      engine::RegisterRenderComponents();
-      engine::RegisterParticleSystem();
-      RegisterInterfaceComponents();
-      RegisterBattleComponents();
-      return true;
-    }();
-    (void)registered;
-    engine::Device::SetCameraPixelSize(540, 960);
-
-    GameSet& g = game();
-    g.isLoad = true;  // the context is configured here, not by the game's start-up
-    matter = LoadMatter(engine::Application::dataPath() / "config" / "Matter.json");
-    g.matter = matter;
-    g.CheckUserData();
-
-    managerObject = engine::GameObject::Create("GameManager");
-    manager = managerObject->AddComponent<GameManager>();
-    manager->SetEnabled(false);  // its Start would build the saved level's map and the main page
-    player = engine::Instantiate(*Template("templates/player/Player"))->GetComponent<Player>();
-    manager->player = player;
-    manager->mainCam = player->viewNode->Find("Main Camera");
-    manager->mapNode = &engine::GameObject::Create("MapNode")->transform();
-    manager->TopUINode = &engine::GameObject::Create("Top")->transform();
-
-    engine::GameObject* panel = engine::GameObject::Create("GamePanel");
-    gameUI = panel->AddComponent<GameUI>();
-    engine::GameObject* star = engine::GameObject::Create("Crosshair", &panel->transform());
-    star->transform().SetPosition({270.0f, 480.0f, 0.0f});
-    gameUI->starUI = &star->transform();
-    gameUI->bar = engine::GameObject::Create("Fill", &panel->transform())->AddComponent<engine::Image>();
-    engine::GameObject* error = engine::GameObject::Create("Error", &star->transform());
-    gameUI->errorAni = error->AddComponent<engine::Animation>();
-    gameUI->errorAni->AddClip(engine::AnimationClip::Load("templates/ui/CaptureRefused"));
-    gameUI->errorAni->clip = "CaptureRefused";
-    gameUI->errorAni->playAutomatically = false;
-    manager->gameUI = gameUI;
-
-    gameOver = engine::GameObject::Create("GameOver")->AddComponent<GameOverStandIn>();
-    manager->gameOverUI = gameOver;
+    RegisterBattleWorldComponents();
+    silent = &engine::AudioSystem::UseSilentBackend();
+    scene = BuildBattleScene();
+    matter = scene.matter;
+    manager = scene.manager;
+    player = scene.player;
+    gameUI = scene.gameUI;
+    gameOver = scene.gameOver;
   }
 
-  static std::shared_ptr<engine::Template> Template(const std::string& path) {
-    auto t = engine::Resources::Load<engine::Template>(path);
-    if (!t) ADD_FAILURE() << "no template " << path;
-    return t;
-  }
-
-  /// Builds the map `id` under the map holder and starts it, as the game manager does.
-  Map* BuildMap(const std::string& id) {
-    const MapConfig* record = matter->GetMapData(id);
-    EXPECT_NE(record, nullptr) << id;
-    engine::GameObject* copy = engine::Instantiate(*record->map, manager->mapNode.get());
-    manager->nowMap = copy->GetComponent<Map>();
-    manager->nowMap->Init();
-    Steps(1);  // the map's surface bakes its navigation mesh when it starts
-    return manager->nowMap.get();
-  }
+  Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
 
   /// Play begins: monsters may act and the player holds slot 0's box.
   void StartPlay() {
@@ -152,15 +79,24 @@ class BattleWorld : public coretest::CoreWorld {
     return m;
   }
 
-  /// Turns the player's view through drags so that it looks at `target` (world point).
-  void AimAt(const glm::vec3& target) {
-    engine::Transform& view = *player->viewNode;
-    const glm::vec3 local = glm::inverse(player->transform().rotation()) * (target - view.position());
-    const float yaw = glm::degrees(std::atan2(local.x, local.z));
-    const float pitch = -glm::degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
-    const float nowPitch = Player::CheckAngle(view.localEulerAngles().x);
-    const float nowYaw = Player::CheckAngle(view.localEulerAngles().y);
-    player->DealDrag({(yaw - nowYaw) / 0.1f, -(pitch - nowPitch) / 0.1f});
+  void AimAt(const glm::vec3& target) { battletest::AimAt(*player, target); }
+  /// Aims a throw at `ground` and throws: finger down and up.
+  void ThrowAt(const glm::vec3& ground) {
+    AimThrowAt(*player, ground);
+    player->DealTouch(true);
+    player->DealTouch(false);
+  }
+
+  /// How often `clip` was played since the test began.
+  int Plays(const std::shared_ptr<engine::AudioClip>& clip) const {
+    int n = 0;
+    for (const auto& p : silent->Plays()) n += p.clip == clip;
+    return n;
+  }
+  int FightSounds() const {
+    int n = 0;
+    for (const auto& clip : matter->FightAudio) n += Plays(clip);
+    return n;
   }
 
   static engine::Animator& AnimatorOf(Monster& m) { return *m.Animator(); }
@@ -173,8 +109,9 @@ class BattleWorld : public coretest::CoreWorld {
     return n;
   }
 
+  BattleScene scene;
   std::shared_ptr<Matter> matter;
-  engine::GameObject* managerObject = nullptr;
+  engine::SilentAudioBackend* silent = nullptr;
   GameManager* manager = nullptr;
   Player* player = nullptr;
   GameUI* gameUI = nullptr;

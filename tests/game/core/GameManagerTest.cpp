@@ -1,5 +1,7 @@
-// The game manager's scene services over stand-ins for the panels, the player and the map
-// (subclasses of the classes the game manager calls, recording what reaches them).
+// The game manager's scene services. The services that need no panel, player or map run on
+// plain objects; the start-up order, the start of a game, toasts and the map's Init run over
+// stand-ins (subclasses of the classes the game manager calls, recording what reaches them),
+// as long as PendingSceneClasses.h supplies those classes.
 #include "tests/game/core/CoreTestWorld.h"
 
 #include "engine/audio/AudioSource.h"
@@ -13,8 +15,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#ifdef CORE_PENDING_SCENE_CLASSES
-
 namespace {
 
 using ::testing::_;
@@ -23,6 +23,164 @@ using coretest::CoreWorld;
 using engine::GameObject;
 
 constexpr float kDt = 1.0f / 64.0f;
+
+// A game manager with its nodes, camera and music, and a data asset whose maps are plain
+// templates named after their map.
+class ManagerServices : public CoreWorld {
+ protected:
+  void SetUp() override {
+    CoreWorld::SetUp();
+    ON_CALL(*sdk, InitSDK(_)).WillByDefault(SaveArg<0>(&initDone));
+    ON_CALL(*sdk, SetGameFocusListener(_)).WillByDefault(SaveArg<0>(&focus));
+    root = GameObject::Create("Game");
+    manager = root->AddComponent<GameManager>();  // wakes: registers and configures
+    manager->mapNode = &GameObject::Create("MapNode", &root->transform())->transform();
+    manager->mainCam = &GameObject::Create("Main Camera", &root->transform())->transform();
+    manager->TopUINode = &GameObject::Create("Top", &root->transform())->transform();
+    GameObject* music = GameObject::Create("BGM", &root->transform());
+    auto* bgm = music->AddComponent<engine::AudioSource>();
+    bgm->playOnAwake = false;
+    bgm->loop = true;
+    bgm->clip = engine::AudioClip::Create("bgm", std::vector<float>(4410, 0.1f), 1, 44100);
+    manager->BGM = bgm;
+    game().matter = TestMatter({"Meadow", "Canyon", "Frost", "Meadow", "Canyon"}, nullptr);
+  }
+
+  // `mapComponent`: the component type every map template carries (none when null).
+  static std::shared_ptr<Matter> TestMatter(const std::vector<std::string>& levels, const char* mapComponent) {
+    auto m = std::make_shared<Matter>();
+    for (const char* id : {"Meadow", "Canyon", "Frost"}) {
+      nlohmann::json node = {{"name", id}};
+      if (mapComponent) node["components"] = {{{"type", mapComponent}, {"label", id}}};
+      m->allMap.push_back({id, std::make_shared<engine::Template>(node, std::string(id) + ".json")});
+    }
+    for (const std::string& id : levels) m->allLevel.push_back({id});
+    m->FlyCash = std::make_shared<engine::Template>(nlohmann::json::parse(R"({"name": "Cash"})"), "cash.json");
+    return m;
+  }
+
+  static void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Engine::Step(kDt);
+  }
+
+  GameObject* root = nullptr;
+  GameManager* manager = nullptr;
+  Palvo::PLVAction initDone;
+  Palvo::PLVBoolAction focus;
+};
+
+TEST_F(ManagerServices, WakesIntoTheContext) {
+  EXPECT_EQ(game().gameManager.get(), manager);
+  EXPECT_TRUE(game().isLoad);
+}
+
+TEST_F(ManagerServices, MapOfLevelModuloTheLevelCountReplacesTheOldOne) {
+  Frames(1);
+  const std::pair<int, const char*> cases[] = {{0, "Meadow"}, {2, "Frost"}, {4, "Canyon"},
+                                               {5, "Meadow"}, {7, "Frost"},  {13, "Meadow"}};
+  for (const auto& [level, map] : cases) {
+    SCOPED_TRACE(level);
+    game().userData.Level = level;
+    manager->SetMapState();
+    Frames(1);
+    ASSERT_EQ(manager->mapNode->childCount(), 1) << "the previous map went at the end of the frame";
+    EXPECT_EQ(manager->mapNode->GetChild(0)->gameObject().name, map);
+  }
+}
+
+TEST_F(ManagerServices, CleanNodeRemovesTheChildrenItSawAtTheEndOfTheFrame) {
+  Frames(1);
+  engine::Transform* holder = &GameObject::Create("Holder")->transform();
+  GameObject::Create("a", holder);
+  GameObject::Create("b", holder);
+  manager->CleanNode(*holder);
+  EXPECT_EQ(holder->childCount(), 2) << "removal waits for the end of the frame";
+  GameObject::Create("late", holder);
+  Frames(1);
+  ASSERT_EQ(holder->childCount(), 1);
+  EXPECT_EQ(holder->GetChild(0)->gameObject().name, "late");
+}
+
+TEST_F(ManagerServices, MusicFollowsTheSettingOnceTheSdkIsReadyAndFocusSetsItsVolume) {
+  Frames(1);
+  ASSERT_TRUE(initDone);
+  EXPECT_FALSE(manager->BGM->isPlaying()) << "not before the SDK's initialisation ends";
+  initDone();
+  EXPECT_TRUE(manager->BGM->isPlaying());
+  game().userData.setData.music = false;
+  manager->SetBGMState();
+  EXPECT_FALSE(manager->BGM->isPlaying());
+  ASSERT_TRUE(focus);
+  focus(false);
+  EXPECT_FLOAT_EQ(manager->BGM->volume(), 0.0f);
+  focus(true);
+  EXPECT_FLOAT_EQ(manager->BGM->volume(), 1.0f);
+}
+
+TEST_F(ManagerServices, PositionShakeMovesTheCameraAndSettlesAtRest) {
+  Frames(1);
+  engine::Random::InitState(7);
+  manager->CameraShake(1.0f, 0.3f);
+  float furthest = 0.0f;
+  for (int i = 0; i < 19; ++i) {
+    Frames(1);
+    const glm::vec3 p = manager->mainCam->localPosition();
+    furthest = std::max(furthest, glm::length(p));
+    EXPECT_FLOAT_EQ(p.z, 0.0f) << "strength (power, power, 0)";
+  }
+  EXPECT_GT(furthest, 0.1f);
+  Frames(12);  // the shake's end plus the 0.1 s move back
+  EXPECT_LT(glm::length(manager->mainCam->localPosition()), 1e-4f);
+  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
+}
+
+TEST_F(ManagerServices, RotationShakeRunsUntilStoppedAndAPositionShakeEndsItWithoutResettingTheRotation) {
+  Frames(1);
+  manager->CameraShake(true);
+  Frames(64);
+  EXPECT_TRUE(engine::DOTween::IsTweening(manager->mainCam.get())) << "endless";
+  manager->CameraShake(false);
+  Frames(8);
+  EXPECT_LT(glm::angle(manager->mainCam->localRotation()), 1e-3f) << "turned back to rest";
+
+  manager->CameraShake(true);
+  glm::quat during;
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    during = manager->mainCam->localRotation();
+    if (glm::angle(during) > 1e-3f) break;
+  }
+  ASSERT_GT(glm::angle(during), 1e-3f) << "the rotation shake turns the camera";
+  manager->CameraShake(1.0f, 0.3f);
+  Frames(40);
+  const glm::quat after = manager->mainCam->localRotation();
+  EXPECT_NEAR(glm::angle(after * glm::inverse(during)), 0.0f, 1e-4f) << "the rotation stays where the shake left it";
+  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
+}
+
+TEST_F(ManagerServices, FlyObjLaunchesAtMostThirtyOnePerFrameAndCallsOnceWhenTheLastArrives) {
+  Frames(1);
+  struct Case {
+    int value;
+    int copies;
+  };
+  for (const Case c : {Case{45, 30}, Case{3, 3}, Case{0, 0}, Case{-2, 0}}) {
+    SCOPED_TRACE(c.value);
+    int calls = 0;
+    manager->FlyObj(game().matter->FlyCash, c.value, {100, 100, 0}, {500, 900, 0}, [&] { ++calls; });
+    int most = manager->TopUINode->childCount();
+    EXPECT_EQ(most, c.copies > 0 ? 1 : 0) << "the first launches at once";
+    for (int f = 1; f < c.copies; ++f) {
+      Frames(1);
+      EXPECT_EQ(manager->TopUINode->childCount(), f + 1) << "one more per frame";
+    }
+    for (int f = 0; f < 200; ++f) Frames(1);  // 1.5 s of flight and more
+    EXPECT_EQ(calls, c.copies > 0 ? 1 : 0);
+    EXPECT_EQ(manager->TopUINode->childCount(), 0) << "every copy is removed on arrival";
+  }
+}
+
+#ifdef CORE_PENDING_SCENE_CLASSES
 
 std::vector<std::string>* g_journal = nullptr;
 void Note(const std::string& line) {
@@ -60,10 +218,9 @@ class ToastStandIn : public UI {
   void ShowUI(const std::string& msg) override { Note("toast(" + msg + ")"); }
 };
 
-class Manager : public CoreWorld {
+class ManagerWithStandIns : public ManagerServices {
  protected:
   void SetUp() override {
-    CoreWorld::SetUp();
     static const bool registered = [] {
       engine::ComponentRegistry::Register<MapStandIn>(
           "MapStandIn", [](MapStandIn& m, const engine::FieldReader& f) { f.Get("label", m.label); });
@@ -71,67 +228,33 @@ class Manager : public CoreWorld {
       return true;
     }();
     (void)registered;
+    ManagerServices::SetUp();
     g_journal = &journal;
-    ON_CALL(*sdk, InitSDK(_)).WillByDefault(SaveArg<0>(&initDone));
-    ON_CALL(*sdk, SetGameFocusListener(_)).WillByDefault(SaveArg<0>(&focus));
-
-    GameObject* root = GameObject::Create("Game");
-    manager = root->AddComponent<GameManager>();  // wakes: registers and configures
     manager->mainPageUI = Panel("main");
     manager->settingUI = Panel("setting");
     manager->gameOverUI = Panel("over");
     manager->gameUI = GameObject::Create("GameUI", &root->transform())->AddComponent<GameUIStandIn>();
     manager->player = GameObject::Create("Player", &root->transform())->AddComponent<PlayerStandIn>();
-    manager->mapNode = &GameObject::Create("MapNode", &root->transform())->transform();
-    manager->mainCam = &GameObject::Create("Main Camera", &root->transform())->transform();
-    manager->TopUINode = &GameObject::Create("Top", &root->transform())->transform();
-    GameObject* music = GameObject::Create("BGM", &root->transform());
-    auto* bgm = music->AddComponent<engine::AudioSource>();
-    bgm->playOnAwake = false;
-    bgm->loop = true;
-    bgm->clip = engine::AudioClip::Create("bgm", std::vector<float>(4410, 0.1f), 1, 44100);
-    manager->BGM = bgm;
-    game().matter = TestMatter({"Meadow", "Canyon", "Frost", "Meadow", "Canyon"});
+    auto matter = TestMatter({"Meadow", "Canyon", "Frost", "Meadow", "Canyon"}, "MapStandIn");
+    matter->toastUI = std::make_shared<engine::Template>(
+        nlohmann::json::parse(R"({"name": "Toast", "components": [{"type": "ToastStandIn"}]})"), "toast.json");
+    game().matter = matter;
   }
   void TearDown() override {
     g_journal = nullptr;
-    CoreWorld::TearDown();
+    ManagerServices::TearDown();
   }
 
   PanelStandIn* Panel(const std::string& id) {
-    auto* panel = GameObject::Create(id, &manager->transform())->AddComponent<PanelStandIn>();
+    auto* panel = GameObject::Create(id, &root->transform())->AddComponent<PanelStandIn>();
     panel->id = id;
     return panel;
   }
 
-  static std::shared_ptr<engine::Template> MapTemplate(const std::string& id) {
-    return std::make_shared<engine::Template>(
-        nlohmann::json{{"name", id}, {"components", {{{"type", "MapStandIn"}, {"label", id}}}}}, id + ".json");
-  }
-
-  static std::shared_ptr<Matter> TestMatter(const std::vector<std::string>& levels) {
-    auto m = std::make_shared<Matter>();
-    for (const char* id : {"Meadow", "Canyon", "Frost"}) m->allMap.push_back({id, MapTemplate(id)});
-    for (const std::string& id : levels) m->allLevel.push_back({id});
-    m->toastUI = std::make_shared<engine::Template>(
-        nlohmann::json::parse(R"({"name": "Toast", "components": [{"type": "ToastStandIn"}]})"), "toast.json");
-    m->FlyCash = std::make_shared<engine::Template>(nlohmann::json::parse(R"({"name": "Cash"})"), "cash.json");
-    return m;
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Engine::Step(kDt);
-  }
-
   std::vector<std::string> journal;
-  GameManager* manager = nullptr;
-  Palvo::PLVAction initDone;
-  Palvo::PLVBoolAction focus;
 };
 
-TEST_F(Manager, WakesIntoTheContextAndStartsWithPanelsHiddenMapBuiltAndMainPage) {
-  EXPECT_EQ(game().gameManager.get(), manager);
-  EXPECT_TRUE(game().isLoad);
+TEST_F(ManagerWithStandIns, StartsWithPanelsHiddenTheMapBuiltAndInitialisedAndTheMainPage) {
   EXPECT_TRUE(journal.empty());
   Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"main.HideUI", "game.HideUI", "setting.HideUI", "over.HideUI",
@@ -141,38 +264,7 @@ TEST_F(Manager, WakesIntoTheContextAndStartsWithPanelsHiddenMapBuiltAndMainPage)
   EXPECT_FALSE(game().canFight);
 }
 
-TEST_F(Manager, MapOfLevelModuloTheLevelCountReplacesTheOldOne) {
-  Frames(1);
-  const std::pair<int, const char*> cases[] = {{0, "Meadow"}, {2, "Frost"}, {4, "Canyon"},
-                                               {5, "Meadow"}, {7, "Frost"},  {13, "Meadow"}};
-  for (const auto& [level, map] : cases) {
-    SCOPED_TRACE(level);
-    journal.clear();
-    game().userData.Level = level;
-    manager->SetMapState();
-    EXPECT_EQ(journal, std::vector<std::string>{std::string(map) + ".Init"});
-    ASSERT_TRUE(manager->nowMap);
-    EXPECT_EQ(manager->nowMap->gameObject().name, map);
-    Frames(1);
-    ASSERT_EQ(manager->mapNode->childCount(), 1) << "the previous map went at the end of the frame";
-    EXPECT_EQ(manager->mapNode->GetChild(0)->gameObject().name, map);
-  }
-}
-
-TEST_F(Manager, CleanNodeRemovesTheChildrenItSawAtTheEndOfTheFrame) {
-  Frames(1);
-  engine::Transform* holder = &GameObject::Create("Holder")->transform();
-  GameObject::Create("a", holder);
-  GameObject::Create("b", holder);
-  manager->CleanNode(*holder);
-  EXPECT_EQ(holder->childCount(), 2) << "removal waits for the end of the frame";
-  GameObject::Create("late", holder);
-  Frames(1);
-  ASSERT_EQ(holder->childCount(), 1);
-  EXPECT_EQ(holder->GetChild(0)->gameObject().name, "late");
-}
-
-TEST_F(Manager, StartGameLetsMonstersActHandsSlotZerosBoxShowsTheGamePanelAndReportsTheLevel) {
+TEST_F(ManagerWithStandIns, StartGameLetsMonstersActHandsSlotZerosBoxShowsTheGamePanelAndReportsTheLevel) {
   Frames(1);
   game().userData.Level = 3;
   game().userData.allMonster[1].id = "Grim";  // slot 0 stays empty
@@ -188,7 +280,7 @@ TEST_F(Manager, StartGameLetsMonstersActHandsSlotZerosBoxShowsTheGamePanelAndRep
   EXPECT_EQ(journal.front(), "TakeBox(Sprout,0)");
 }
 
-TEST_F(Manager, ToastsAreSpawnedUnderTheTopNodeOnePerMessage) {
+TEST_F(ManagerWithStandIns, ToastsAreSpawnedUnderTheTopNodeOnePerMessage) {
   Frames(1);
   journal.clear();
   manager->ShowToast("one");
@@ -197,7 +289,7 @@ TEST_F(Manager, ToastsAreSpawnedUnderTheTopNodeOnePerMessage) {
   EXPECT_EQ(manager->TopUINode->childCount(), 2);
 }
 
-TEST_F(Manager, FailedRewardedAdvertisementShowsTheAdNotReadyToast) {
+TEST_F(ManagerWithStandIns, FailedRewardedAdvertisementShowsTheAdNotReadyToast) {
   Frames(1);
   ASSERT_TRUE(engine::Localization::SetLanguage("English"));
   Palvo::PLVAction failed;
@@ -212,92 +304,27 @@ TEST_F(Manager, FailedRewardedAdvertisementShowsTheAdNotReadyToast) {
   EXPECT_EQ(rewards, 0);
 }
 
-TEST_F(Manager, MusicFollowsTheSettingOnceTheSdkIsReadyAndFocusSetsItsVolume) {
+TEST_F(ManagerWithStandIns, EveryMapBuiltIsInitialisedAndBecomesTheCurrentMap) {
   Frames(1);
-  ASSERT_TRUE(initDone);
-  EXPECT_FALSE(manager->BGM->isPlaying()) << "not before the SDK's initialisation ends";
-  initDone();
-  EXPECT_TRUE(manager->BGM->isPlaying());
-  game().userData.setData.music = false;
-  manager->SetBGMState();
-  EXPECT_FALSE(manager->BGM->isPlaying());
-  ASSERT_TRUE(focus);
-  focus(false);
-  EXPECT_FLOAT_EQ(manager->BGM->volume(), 0.0f);
-  focus(true);
-  EXPECT_FLOAT_EQ(manager->BGM->volume(), 1.0f);
-}
-
-TEST_F(Manager, PositionShakeMovesTheCameraAndSettlesAtRest) {
-  Frames(1);
-  engine::Random::InitState(7);
-  manager->CameraShake(1.0f, 0.3f);
-  float furthest = 0.0f;
-  for (int i = 0; i < 19; ++i) {
-    Frames(1);
-    const glm::vec3 p = manager->mainCam->localPosition();
-    furthest = std::max(furthest, glm::length(p));
-    EXPECT_FLOAT_EQ(p.z, 0.0f) << "strength (power, power, 0)";
-  }
-  EXPECT_GT(furthest, 0.1f);
-  Frames(12);  // the shake's end plus the 0.1 s move back
-  EXPECT_LT(glm::length(manager->mainCam->localPosition()), 1e-4f);
-  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
-}
-
-TEST_F(Manager, RotationShakeRunsUntilStoppedAndAPositionShakeEndsItWithoutResettingTheRotation) {
-  Frames(1);
-  manager->CameraShake(true);
-  Frames(64);
-  EXPECT_TRUE(engine::DOTween::IsTweening(manager->mainCam.get())) << "endless";
-  manager->CameraShake(false);
-  Frames(8);
-  EXPECT_LT(glm::angle(manager->mainCam->localRotation()), 1e-3f) << "turned back to rest";
-
-  manager->CameraShake(true);
-  glm::quat during;
-  for (int i = 0; i < 40; ++i) {
-    Frames(1);
-    during = manager->mainCam->localRotation();
-    if (glm::angle(during) > 1e-3f) break;
-  }
-  ASSERT_GT(glm::angle(during), 1e-3f) << "the rotation shake turns the camera";
-  manager->CameraShake(1.0f, 0.3f);
-  Frames(40);
-  const glm::quat after = manager->mainCam->localRotation();
-  EXPECT_NEAR(glm::angle(after * glm::inverse(during)), 0.0f, 1e-4f) << "the rotation stays where the shake left it";
-  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get()));
-}
-
-TEST_F(Manager, FlyObjLaunchesAtMostThirtyOnePerFrameAndCallsOnceWhenTheLastArrives) {
-  Frames(1);
-  struct Case {
-    int value;
-    int copies;
-  };
-  for (const Case c : {Case{45, 30}, Case{3, 3}, Case{0, 0}, Case{-2, 0}}) {
-    SCOPED_TRACE(c.value);
-    int calls = 0;
-    manager->FlyObj(game().matter->FlyCash, c.value, {100, 100, 0}, {500, 900, 0}, [&] { ++calls; });
-    int most = manager->TopUINode->childCount();
-    EXPECT_EQ(most, c.copies > 0 ? 1 : 0) << "the first launches at once";
-    for (int f = 1; f < c.copies; ++f) {
-      Frames(1);
-      EXPECT_EQ(manager->TopUINode->childCount(), f + 1) << "one more per frame";
-    }
-    for (int f = 0; f < 200; ++f) Frames(1);  // 1.5 s of flight and more
-    EXPECT_EQ(calls, c.copies > 0 ? 1 : 0);
-    EXPECT_EQ(manager->TopUINode->childCount(), 0) << "every copy is removed on arrival";
+  for (const int level : {2, 4}) {
+    journal.clear();
+    game().userData.Level = level;
+    manager->SetMapState();
+    const std::string map = level == 2 ? "Frost" : "Canyon";
+    EXPECT_EQ(journal, std::vector<std::string>{map + ".Init"});
+    ASSERT_TRUE(manager->nowMap);
+    EXPECT_EQ(manager->nowMap->gameObject().name, map);
   }
 }
-
-}  // namespace
 
 #else
 
-TEST(Manager, StandInTestsNeedTheFallbackClasses) {
-  GTEST_SKIP() << "the real panel, player and map classes are in the tree: these stand-in tests of the "
-                  "game manager apply only while PendingSceneClasses.h supplies its fallbacks";
+TEST(ManagerWithStandIns, NeedTheFallbackClasses) {
+  GTEST_SKIP() << "the real panel, player and map classes are in the tree: the stand-in tests of the game "
+                  "manager's start-up, StartGame and toasts apply only while PendingSceneClasses.h supplies "
+                  "its fallbacks";
 }
 
 #endif
+
+}  // namespace

@@ -52,6 +52,9 @@ TEST_F(GameContext, NewPlayerIsSavedWithAFullRosterAndLoadedOnTheNextStart) {
   EXPECT_TRUE(stored.setData.shake);
   EXPECT_EQ(stored.Level, 0);
   EXPECT_TRUE(stored.isDefault);
+  EXPECT_FALSE(stored.clickMoreGame);
+  EXPECT_EQ(stored.ADAddBoxNum, 0);
+  EXPECT_EQ(stored.insertNum, 0);
   ASSERT_EQ(stored.allMonster.size(), static_cast<std::size_t>(game().matter->allBox));
   for (const UserMonsterConfig& slot : stored.allMonster) {
     EXPECT_EQ(slot.id, "");

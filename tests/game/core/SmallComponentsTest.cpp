@@ -99,6 +99,34 @@ TEST_F(DelayedCalls, AreDroppedWithTheirObjectOrWhenItsRoutinesStop) {
   EXPECT_EQ(other, 1) << "the others' delays are theirs alone";
 }
 
+TEST_F(DelayedCalls, ObjectHelpersKeepOrResetPosesAsAsked) {
+  engine::Transform& parent = GameObject::Create("Parent")->transform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetLocalScale({2, 2, 2});
+  engine::Transform& a = GameObject::Create("A")->transform();
+  a.SetPosition({1, 2, 3});
+  ExtendFun::SetParent(a, &parent, false);
+  EXPECT_EQ(a.parent(), &parent);
+  EXPECT_NEAR(glm::distance(a.position(), glm::vec3(1, 2, 3)), 0.0f, 1e-5f) << "world pose kept";
+  ExtendFun::SetParent(a, &parent, true);
+  EXPECT_EQ(a.localPosition(), glm::vec3(0.0f));
+  EXPECT_EQ(a.localScale(), glm::vec3(1.0f));
+
+  const engine::Template t(nlohmann::json::parse(R"({"name": "Crate", "scale": [1, 1, 1]})"), "crate.json");
+  GameObject* original = engine::Instantiate(t, &parent);
+  original->transform().SetLocalPosition({0, 1, 0});
+  original->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+  GameObject* copy = ExtendFun::Clone(*original, t);
+  EXPECT_EQ(copy->transform().parent(), &parent);
+  EXPECT_NEAR(glm::distance(copy->transform().position(), original->transform().position()), 0.0f, 1e-5f);
+  EXPECT_EQ(copy->transform().localScale(), glm::vec3(0.5f));
+
+  Host* existing = ExtendFun::Get2AddCompont<Host>(host->gameObject());
+  EXPECT_EQ(existing, host);
+  EXPECT_NE(ExtendFun::Get2AddCompont<Host>(*copy), nullptr);
+  EXPECT_EQ(copy->GetComponents<Host>().size(), 1u);
+}
+
 class Sounds : public CoreWorld {
  protected:
   void SetUp() override {

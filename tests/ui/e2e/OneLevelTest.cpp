@@ -18,6 +18,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using ::testing::_;
@@ -50,7 +52,6 @@ Monster* NearestWildMonster() {
 TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) {
   auto mock = std::make_unique<NiceMock<Palvo::testing::MockSDK>>();
   auto* sdk = mock.get();
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(mock));
   std::vector<std::string> starts;
   std::vector<std::pair<std::string, Palvo::StageResult>> ends;
   ON_CALL(*sdk, LevelStart(::testing::A<const std::string&>()))
@@ -61,7 +62,7 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
         return true;
       });
   {
-    GameSession session;
+    GameSession session("English", std::move(mock));
     GameSession::Frames(30);
     ASSERT_TRUE(Shown("Canvas/MainPage"));
     ASSERT_NE(GameSession::CurrentMap(), nullptr);
@@ -93,6 +94,7 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0].first, "1");
     const bool won = ends[0].second == Palvo::StageResult::StageSucc;
+    std::printf("level %s after %d frames (%.1f s)\n", won ? "won" : "lost", frames, frames / 60.0f);
     EXPECT_EQ(Shown("Canvas/GameOverPanel/Content/Win"), won);
     EXPECT_EQ(Shown("Canvas/GameOverPanel/Content/Lose"), !won);
 
@@ -107,7 +109,6 @@ TEST(OneLevel, FromTheStartButtonToTheGameOverPanelAndBackThroughPointerEvents) 
     EXPECT_EQ(GameSet::instance().userData.Level, won ? 1 : 0);
     EXPECT_NE(GameSession::CurrentMap(), nullptr);
   }
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(nullptr);
 }
 
 }  // namespace

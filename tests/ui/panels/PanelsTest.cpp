@@ -4,6 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -12,6 +17,7 @@
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/ToastUI.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -260,6 +266,19 @@ TEST_F(PanelsTest, EachToastGoesThreeSecondsAfterItWasShownWhateverTheOthersDo) 
   EXPECT_TRUE(live().empty());
 }
 
+TEST_F(PanelsTest, AToastNeverCoversTheCrosshair) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  manager().ShowToast("The ad is not ready yet, please try again later");
+  Seconds(0.4f);
+  engine::Transform& top = *manager().TopUINode;
+  ASSERT_EQ(top.childCount(), 1);
+  const auto toast = engine::RequireRectTransform(top.GetChild(0)->gameObject()).GetWorldCorners();
+  const auto cross = engine::RequireRectTransform(manager().gameUI->starUI->gameObject()).GetWorldCorners();
+  // Screen y grows upwards: the toast's bottom edge stays above the crosshair's top edge.
+  EXPECT_GT(toast[0].y, cross[1].y);
+}
+
 TEST_F(PanelsTest, AToastOpensLikeEveryPanel) {
   LoadGameScene();
   manager().ShowToast("hello");
@@ -282,5 +301,107 @@ TEST_F(PanelsTest, HideAllUIHidesEveryPanelAtOnceButLeavesToasts) {
     EXPECT_FALSE(Shown(panel)) << panel;
   EXPECT_EQ(manager().TopUINode->childCount(), 1);
 }
+
+TEST_F(PanelsTest, AButtonGivesWayWhilePressedAndSpringsBackWhenReleased) {
+  LoadGameScene();
+  engine::GameObject& settings = *Find("Canvas/MainPage/Content/Settings");
+  auto& events = engine::EventSystem::current();
+  const glm::vec2 at = CentreOf(settings);
+  events.PointerDown(0, at);
+  Seconds(0.1f);
+  EXPECT_NEAR(settings.transform().localScale().x, 0.93f, 1e-3f);
+  events.PointerUp(0, at);
+  Seconds(0.04f);
+  EXPECT_GT(settings.transform().localScale().x, 1.0f);
+  Seconds(0.2f);
+  EXPECT_NEAR(settings.transform().localScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  engine::Transform& crosshair = *manager().gameUI->starUI;
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(crosshair.localScale().x, 1.0f);
+  manager().player->canRay = true;
+  Seconds(0.3f);
+  EXPECT_NEAR(crosshair.localScale().x, 1.2f, 0.01f);
+  manager().player->canRay = false;
+  Seconds(0.3f);
+  EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
+}
+
+TEST_F(PanelsTest, ARefusalCutShortByTheLevelsEndLeavesNoMarkOnTheNextLevel) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.3f);
+  manager().gameUI->errorAni->Play();
+  Seconds(0.15f);
+  engine::Transform& mark = manager().gameUI->errorAni->transform();
+  ASSERT_GT(mark.localScale().x, 0.5f);
+  manager().gameOverUI->ShowUI(false);
+  Seconds(0.4f);  // the game-over panel has opened
+  Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
+  ASSERT_TRUE(Shown("Canvas/MainPage"));
+  Seconds(0.4f);
+  Tap("Canvas/MainPage/Content/Start");
+  ASSERT_TRUE(Shown("Canvas/GamePanel"));
+  Frames(1);
+  EXPECT_EQ(mark.localScale(), glm::vec3(0.0f));
+}
+
+TEST_F(PanelsTest, ThePlayScreenHandsTheFingerAndItsDragsToThePlayer) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.4f);
+  Player& player = *manager().player;
+  ASSERT_TRUE(player.viewNode);
+  const float yawBefore = player.viewNode->localEulerAngles().y;
+  auto& events = engine::EventSystem::current();
+  const glm::vec2 at{300.0f, 400.0f};  // on the touch area, above the roster bar
+  events.PointerDown(0, at);
+  EXPECT_TRUE(player.touchIsOn);
+  EXPECT_TRUE(player.canRay);  // an empty box: the beam is on
+  events.PointerMove(0, at + glm::vec2(20.0f, 0.0f));
+  events.PointerMove(0, at + glm::vec2(120.0f, 0.0f));
+  // 0.1 degree per pixel of the finger's own movement.
+  EXPECT_NEAR(std::fmod(player.viewNode->localEulerAngles().y - yawBefore + 360.0f, 360.0f), 12.0f, 0.05f);
+  events.PointerUp(0, at + glm::vec2(120.0f, 0.0f));
+  EXPECT_FALSE(player.touchIsOn);
+  EXPECT_FALSE(player.canRay);
+}
+
+struct TargetsCase {
+  const char* name;
+  std::function<void(GameManager&)> show;
+};
+void PrintTo(const TargetsCase& c, std::ostream* os) { *os << c.name; }
+
+class TouchTargets : public PanelsTest, public ::testing::WithParamInterface<TargetsCase> {};
+
+TEST_P(TouchTargets, EveryButtonOnScreenIsAtLeast72PixelsEachWayAt540Wide) {
+  LoadGameScene();
+  GetParam().show(manager());
+  Seconds(0.5f);
+  int checked = 0;
+  for (engine::Button* button : Find("Canvas")->GetComponentsInChildren<engine::Button>()) {
+    const auto c = engine::RequireRectTransform(button->gameObject()).GetWorldCorners();
+    EXPECT_GE(c[2].x - c[0].x, 72.0f) << button->name();
+    EXPECT_GE(c[2].y - c[0].y, 72.0f) << button->name();
+    EXPECT_GE(c[0].x, 0.0f) << button->name();
+    EXPECT_LE(c[2].x, 540.0f) << button->name();
+    ++checked;
+  }
+  EXPECT_GT(checked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, TouchTargets,
+    ::testing::Values(TargetsCase{"MainPage", [](GameManager&) {}},
+                      TargetsCase{"Settings", [](GameManager& m) { m.settingUI->ShowUI(); }},
+                      TargetsCase{"Play", [](GameManager& m) { m.StartGame(); }},
+                      TargetsCase{"Won", [](GameManager& m) { m.gameOverUI->ShowUI(true); }},
+                      TargetsCase{"Lost", [](GameManager& m) { m.gameOverUI->ShowUI(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -349,6 +349,18 @@ TEST_F(RosterPlayMode, ALockedSlotHoldingAMonsterShowsTheLockAndStillWorks) {
   EXPECT_EQ(player().usingBox->index, 4);
 }
 
+TEST_F(RosterPlayMode, AJustFilledSlotPopsOnceOnTheRebuild) {
+  Record().allMonster[0].id = "Flamo";  // what a capture writes before it rebuilds the bar
+  manager().monsterBarUI->SetUIState(false);
+  EXPECT_FLOAT_EQ(Entry(0)->transform().localScale().x, 1.25f);
+  EXPECT_FLOAT_EQ(Entry(1)->transform().localScale().x, 1.0f);  // filled before
+  EXPECT_FLOAT_EQ(Entry(5)->transform().localScale().x, 1.0f);  // still empty
+  Seconds(0.3f);
+  EXPECT_FLOAT_EQ(Entry(0)->transform().localScale().x, 1.0f);
+  Rebuild();
+  EXPECT_FLOAT_EQ(Entry(0)->transform().localScale().x, 1.0f);  // once only
+}
+
 TEST_F(RosterPlayMode, EveryEntryIsBlockedExactlyWhileTheBoxInHandFlies) {
   auto blocked = [this] {
     std::vector<bool> out;

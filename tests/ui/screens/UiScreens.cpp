@@ -1,30 +1,39 @@
-// Off-screen screenshots of the game scene's screens at phone size (540 x 960), for looking
-// at the interface: main page, settings, a toast, the play screen, game over won and lost.
-// It plays the scene as the game does (start-up configuration, real data asset, a new
-// player in a temporary folder) and reaches each screen through the same taps a finger makes;
-// only the level's end is called directly, since winning or losing takes a whole battle.
+// Off-screen screenshots of the game scene's screens at phone size (540 x 960), for looking at
+// the interface: the main page, settings, a toast, the play screen with the beam on a monster,
+// the refused capture, a released monster fighting with life bars, the roster with a fallen
+// monster, and the game-over panel won and lost.
+//
+// It plays the scene as the game does (start-up configuration, real data asset, a new player in
+// a temporary folder) and reaches each screen through the taps and drags a finger makes. A few
+// things that take a whole battle are shortened: the returning player's roster holds a monster
+// from the start, the fallen monster takes the blow that fells it directly, and the level's end
+// is called directly.
 //
 //   ui-screens --out shots --language English
-#include "tests/ui/support/GameModules.h"
+#include "tests/ui/support/FingerBot.h"
+#include "tests/ui/support/GameSession.h"
 
-#include "engine/core/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Template.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/Localization.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/panels/GameUI.h"
-#include "engine/anim/Animation.h"
+#include "ui/panels/UI.h"
+#include "ui/roster/BoxItemUI.h"
+#include "ui/roster/MonsterBarUI.h"
 
 #include <CLI/CLI.hpp>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,34 +43,55 @@
 
 namespace {
 
-struct Step {
-  int waitFrames;  // frames to run before the action
-  std::function<void()> action;
-};
+// A step runs once per frame until it answers true; then the next one starts.
+using Step = std::function<bool()>;
 
-engine::GameObject* Find(const std::string& path) {
-  const auto slash = path.find('/');
-  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
-    if (root->name != path.substr(0, slash)) continue;
-    if (slash == std::string::npos) return root;
-    if (engine::Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-  }
-  return nullptr;
+Step Wait(int frames) {
+  auto left = std::make_shared<int>(frames);
+  return [left] { return (*left)-- <= 0; };
 }
 
-void Tap(const std::string& path) {
-  engine::GameObject* element = Find(path);
-  if (!element) {
-    std::fprintf(stderr, "no element %s\n", path.c_str());
-    return;
-  }
-  const auto c = engine::RequireRectTransform(*element).GetWorldCorners();
-  const glm::vec2 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-  engine::EventSystem::current().PointerDown(0, at);
-  engine::EventSystem::current().PointerUp(0, at);
+Step Do(std::function<void()> action) {
+  return [action] {
+    action();
+    return true;
+  };
 }
 
-GameManager& Manager() { return *GameSet::instance().gameManager; }
+GameManager& Manager() { return GameSession::Manager(); }
+Player& ThePlayer() { return *Manager().player; }
+
+Monster* Nearest(bool enemies, bool alive = true) {
+  Map* map = GameSession::CurrentMap();
+  if (!map) return nullptr;
+  Monster* best = nullptr;
+  float bestDistance = 1e9f;
+  for (const auto& ref : enemies ? map->allEnemyMonster : map->allPlayerMonster) {
+    Monster* m = ref.get();
+    if (!m || m->isDie == alive || !m->gameObject().activeInHierarchy()) continue;
+    const float d = glm::distance(m->transform().position(), ThePlayer().transform().position());
+    if (d < bestDistance) {
+      best = m;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+/// Taps the roster entry of `slot`.
+void TapSlot(int slot) {
+  engine::Transform& row = *Manager().monsterBarUI->barNode;
+  for (int i = 0; i < row.childCount(); ++i) {
+    engine::GameObject& child = row.GetChild(i)->gameObject();
+    const auto* item = child.GetComponent<BoxItemUI>();
+    if (!child.IsDestroyPending() && item && item->index == slot) {
+      const glm::vec2 at = GameSession::CentreOf(child);
+      engine::EventSystem::current().PointerDown(0, at);
+      engine::EventSystem::current().PointerUp(0, at);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -72,64 +102,110 @@ int main(int argc, char** argv) {
   app.add_option("--out", out, "Folder for the PNG files");
   app.add_option("--language", language, "Interface language (a name or code of the table)");
   CLI11_PARSE(app, argc, argv);
-
   std::filesystem::create_directories(out);
-  std::string dataDir = (std::filesystem::temp_directory_path() / "ui-screens-XXXXXX").string();
-  if (!::mkdtemp(dataDir.data())) return 1;
-  engine::Application::SetPersistentDataPath(dataDir);
-  RegisterGameModulesForTests();
-  if (!engine::Localization::SetLanguage(language)) std::fprintf(stderr, "unknown language %s\n", language.c_str());
 
-  engine::LoadSceneFile(engine::SceneManager::GetActiveScene(),
-                        engine::Application::dataPath() / "scenes" / "game.json");
-
+  GameSession session(language);
   const std::string suffix = "_" + engine::Localization::CurrentLanguage();
   auto shot = [&](const std::string& name) {
-    return [&, name] {
+    return Do([&, name] {
       engine::Renderer& renderer = engine::Renderer::Instance();
       renderer.DrawFrame();
       const std::string path = (std::filesystem::path(out) / (name + suffix + ".png")).string();
       if (engine::WritePng(path, renderer.ReadPixels())) std::printf("%s\n", path.c_str());
-    };
+    });
   };
-  const std::vector<Step> steps = {
-      {60, shot("main")},
-      {0, [] { Tap("Canvas/MainPage/Content/Settings"); }},
-      {40, shot("settings")},
-      {0, [] { Tap("Canvas/SettingPanel/Content/Body/Close"); }},
-      {30, [] { Manager().ShowToast(engine::Localization::Get("ADNotReady")); }},
-      {30, shot("toast")},
-      {200, [] { Tap("Canvas/MainPage/Content/Start"); }},
-      {40, shot("play")},
-      {0, [] { Manager().gameUI->errorAni->Play(); }},
-      {9, shot("capture_refused")},
-      {0, [] { Manager().gameOverUI->ShowUI(true); }},
-      {40, shot("gameover_won")},
-      {0, [] { Tap("Canvas/GameOverPanel/Content/Win/Body/Continue"); }},
-      {30, [] { Tap("Canvas/MainPage/Content/Start"); }},
-      {30, [] { Manager().gameOverUI->ShowUI(false); }},
-      {40, shot("gameover_lost")},
+  FingerBot finger;
+  int budget = 0;
+
+  std::vector<Step> steps = {
+      Wait(60), shot("main"),
+      Do([] { GameSession::Tap("Canvas/MainPage/Content/Settings"); }), Wait(40), shot("settings"),
+      Do([] { GameSession::Tap("Canvas/SettingPanel/Content/Body/Close"); }), Wait(30),
+      Do([] { Manager().ShowToast(engine::Localization::Get("ADNotReady")); }), Wait(30), shot("toast"), Wait(200),
+      // A returning player: slot 0 holds a Sprout, slot 1 is empty.
+      Do([] {
+        GameSet::instance().userData.allMonster[1].id = "";
+        GameSet::instance().userData.allMonster[0].id = "Sprout";
+        Manager().monsterBarUI->SetUIState(true);
+      }),
+      Wait(10), shot("main_roster"),
+      Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40), shot("play"),
+      // Take slot 1's empty box by tapping its entry, then hold the beam on the nearest wild
+      // monster.
+      Do([] { TapSlot(1); }),
+      Wait(5),
+      [&] {
+        Monster* target = Nearest(true);
+        if (target) finger.AimAt(target->transform().position() + glm::vec3(0, 0.5f, 0));
+        return Manager().gameUI->bar->fillAmount > 0.55f || ++budget > 600;
+      },
+      shot("play_beam"),
+      [&] {
+        Monster* target = Nearest(true);
+        if (target) finger.AimAt(target->transform().position() + glm::vec3(0, 0.5f, 0));
+        return Manager().gameUI->bar->fillAmount == 0.0f || ++budget > 900;
+      },
+      Wait(2), shot("capture_result"),
+      Do([&] { finger.Up(); }), Wait(30),
+      // Throw slot 0's Sprout towards the nearest enemy.
+      Do([] { TapSlot(0); }),
+      Wait(10),
+      [&] {
+        budget = 0;
+        Monster* target = Nearest(true);
+        if (!target) return true;
+        const glm::vec3 from = ThePlayer().transform().position();
+        // Aim a little short of the enemy and above the ground: the box flies in an arc.
+        const glm::vec3 aim = from + (target->transform().position() - from) * 0.5f + glm::vec3(0, 1.5f, 0);
+        return finger.AimAt(aim) < 12.0f;
+      },
+      Do([&] { finger.Up(); }), Wait(6),
+      Do([&] { finger.Down(); }), Wait(8), Do([&] { finger.Up(); }),
+      [&] { return !ThePlayer().usingBox || ++budget > 300; },
+      Wait(90), shot("fight"),
+      Do([] {
+        if (Monster* ally = Nearest(false)) ally->HitMe(ally->life);
+      }),
+      Wait(40), shot("roster_fallen"),
+      Do([] { Manager().gameOverUI->ShowUI(true); }), Wait(40), shot("gameover_won"),
+      Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Win/Body/Continue"); }), Wait(30),
+      Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30),
+      Do([] { Manager().gameOverUI->ShowUI(false); }), Wait(40), shot("gameover_lost"),
+      Do([] {
+        GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
+        GameSession::Tap("Canvas/MainPage/Content/Start");
+      }),
+      Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
   };
+  // The play screen on every map: the crosshair must read on each ground and sky.
+  const int levels = static_cast<int>(GameSet::instance().matter->allLevel.size());
+  for (int level = 1; level < levels && level < 4; ++level) {
+    steps.push_back(Do([level] {
+      GameSet::instance().userData.Level = level;
+      Manager().HideAllUI();
+      Manager().mainPageUI->ShowUI();
+      Manager().SetMapState();
+    }));
+    steps.push_back(Wait(10));
+    steps.push_back(Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }));
+    steps.push_back(Wait(40));
+    steps.push_back(shot("play_level" + std::to_string(level + 1)));
+  }
 
   std::size_t next = 0;
-  int waited = 0;
-  int total = 1;
-  for (const Step& s : steps) total += s.waitFrames + 1;
+  bool finished = false;
   engine::RunOptions run;
   run.headless = true;
-  run.frames = total;
-  const int code = engine::RunLoop(run, [&] {
-    if (next >= steps.size()) return;
-    if (waited < steps[next].waitFrames) {
-      ++waited;
-      return;
-    }
-    steps[next].action();
-    ++next;
-    waited = 0;
-  });
-  engine::Engine::Reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(dataDir, ignored);
+  run.frames = 60 * 120;
+  engine::RunReport report;
+  const int code = engine::RunLoop(
+      run,
+      [&] {
+        if (finished) return;
+        while (next < steps.size() && steps[next]()) ++next;
+        if (next >= steps.size()) finished = true;
+      },
+      &report);
+  if (!finished) std::fprintf(stderr, "stopped at step %zu of %zu\n", next, steps.size());
   return code;
 }

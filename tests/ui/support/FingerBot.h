@@ -7,9 +7,9 @@
 
 class FingerBot {
  public:
-  /// Where the finger presses (screen pixels): the upper middle of the screen, clear of the
-  /// roster bar and the panels' buttons.
-  static constexpr glm::vec2 kPress{270.0f, 700.0f};
+  /// Where the finger presses (screen pixels): the lower middle of the screen, above the
+  /// roster bar and clear of the panels' buttons.
+  static constexpr glm::vec2 kPress{300.0f, 330.0f};
 
   void Down();
   void Up();

@@ -2,8 +2,10 @@
 
 #include "GameModules.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/storage/Localization.h"
@@ -14,13 +16,17 @@
 #include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
+#include "sdk/manager/PLVSDKManager.h"
 
 #include <unistd.h>
 
 #include <stdexcept>
 
-GameSession::GameSession(const std::string& language) {
+GameSession::GameSession(const std::string& language, std::unique_ptr<Palvo::IPLVSDK> sdk) {
   engine::Engine::Reset();
+  engine::AudioSystem::UseSilentBackend();
+  engine::Random::InitState(1);  // the same run every time
+  if (sdk) Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(sdk));
   std::string pattern = (std::filesystem::temp_directory_path() / "game-session-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   dataDir_ = pattern;
@@ -37,6 +43,7 @@ GameSession::GameSession(const std::string& language) {
 
 GameSession::~GameSession() {
   engine::Engine::Reset();
+  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(nullptr);
   GameSet::ResetForTests();
   engine::Localization::Reset();
   std::error_code ignored;

@@ -9,10 +9,12 @@
 //   session.Tap("Canvas/MainPage/Content/Start");
 //   session.Frames(60);
 #include "engine/core/GameObject.h"
+#include "sdk/native/IPLVSDK.h"
 
 #include <glm/glm.hpp>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class GameManager;
@@ -22,7 +24,9 @@ class Monster;
 class GameSession {
  public:
   /// `language`: a language of the localisation table ("English", "Chinese"), or "" for the default.
-  explicit GameSession(const std::string& language = "English");
+  /// `sdk`, when given, is put behind the SDK facade before the game starts (the engine reset
+  /// at the start drops any earlier one).
+  explicit GameSession(const std::string& language = "English", std::unique_ptr<Palvo::IPLVSDK> sdk = nullptr);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;

@@ -196,9 +196,12 @@ TEST_F(StickTest, DestroyingTheStickTakesItsDragSubscriptionsBack) {
   EXPECT_EQ(relay->OnBeginDragEvent.count(), 0);
   EXPECT_EQ(relay->OnDragEvent.count(), 0);
   EXPECT_EQ(relay->OnEndDragEvent.count(), 0);
-  // Down, up and click stay subscribed.
+  // Down, up and click stay subscribed, and a tap on the area after the stick is gone reaches
+  // nothing freed.
   EXPECT_EQ(relay->OnPointerDownEvent.count(), 1);
   EXPECT_EQ(relay->OnPointerClickEvent.count(), 1);
+  events.PointerDown(0, {200, 200});
+  events.PointerUp(0, {200, 200});
 }
 
 }  // namespace

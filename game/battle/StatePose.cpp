@@ -1,0 +1,28 @@
+#include "game/battle/StatePose.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/StringHash.h"
+#include "engine/core/Template.h"
+
+void StatePose::LateUpdate() {
+  engine::Animation* clips = poses.get();
+  engine::Animator* animator = GetComponent<engine::Animator>();
+  if (!clips || !animator) return;
+  const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+  if (state == shownState_) return;
+  shownState_ = state;
+  for (const std::string& name : states)
+    if (engine::StringToHash(name) == state) {
+      clips->Stop();
+      clips->Play(name);
+      return;
+    }
+}
+
+void RegisterStatePose() {
+  engine::ComponentRegistry::Register<StatePose>("StatePose", [](StatePose& p, const engine::FieldReader& f) {
+    p.poses = f.Component<engine::Animation>("poses");
+    f.Get("states", p.states);
+  });
+}

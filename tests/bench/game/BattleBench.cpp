@@ -1,0 +1,116 @@
+// The battle's cost, headless on the real content: one fixed step of a fight with 15 monsters
+// a side on a real map (game logic, physics, navigation, tweens, animators), and whole levels
+// played by the catching-and-throwing bot, reported as game seconds per wall second.
+//
+// Run with the assets in reach: ARENA_ASSETS=<repo>/assets build/bin/game_battle_bench
+#include "tests/game/battle/BattleScene.h"
+#include "tests/game/battle/LevelBot.h"
+#include "tests/sdk/facade/MockSDK.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SaveStore.h"
+#include "game/battle/Monster.h"
+#include "sdk/manager/PLVSDKManager.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// A fresh game world as in a new process, with saves in a folder of its own.
+battletest::BattleScene FreshWorld() {
+  static const std::filesystem::path storage = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "battle-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return std::filesystem::path(pattern);
+  }();
+  engine::Log::SetEnabled(false);
+  engine::Application::SetPersistentDataPath(storage);
+  engine::SaveStore::Close();
+  engine::PlayerPrefs::ReloadFromDisk();
+  engine::Engine::Reset();
+  engine::AudioSystem::UseSilentBackend();
+  Palvo::PLVSDKManager::ResetInstance();
+  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(
+      std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>());
+  GameSet::ResetForTests();
+  battletest::RegisterBattleWorldComponents();
+  return battletest::BuildBattleScene();
+}
+
+Monster* Spawn(const battletest::BattleScene& scene, const std::string& id, int index, glm::vec3 at) {
+  const MonsterConfig* type = scene.matter->GetMonsterData(id);
+  Map* map = scene.manager->nowMap.get();
+  engine::GameObject* copy = engine::Instantiate(*type->monster, map->monsterNode.get());
+  Monster* m = copy->GetComponent<Monster>();
+  if (index == -1)
+    map->AddEnemyMonster(m);
+  else
+    map->AddPlayerMonster(m);
+  copy->transform().SetPosition(at);
+  m->SetConfig(*type, index);
+  m->life = m->maxLife = 100000000;  // nobody falls: the fight keeps all 30 busy
+  return m;
+}
+
+void BM_FightStep15v15(benchmark::State& state) {
+  battletest::BattleScene scene = FreshWorld();
+  Map* map = battletest::BuildMap(scene, "Canyon");
+  for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) engine::Destroy(&m->gameObject());
+  map->allEnemyMonster.clear();
+  const char* enemies[] = {"Grim", "Brute", "Shade"};
+  const char* allies[] = {"Sprout", "Flamo", "Aqua", "Rocky", "Zappy", "Fluff"};
+  for (int i = 0; i < 15; ++i) {
+    const float x = -8.0f + 4.0f * static_cast<float>(i % 5);
+    Spawn(scene, enemies[i % 3], -1, {x, 0.0f, -2.0f + 2.5f * static_cast<float>(i / 5)});
+    Spawn(scene, allies[i % 6], i % 6, {x, 0.0f, -14.0f - 2.5f * static_cast<float>(i / 5)});
+  }
+  GameSet::instance().canFight = true;
+  for (int i = 0; i < 250; ++i) engine::Engine::Step(kStep);  // 5 s: the two sides have met
+  for (auto _ : state) engine::Engine::Step(kStep);
+  int fighting = 0;
+  for (const auto& m : map->allEnemyMonster) fighting += m && m->atkTarget;
+  state.counters["enemies_with_target"] = fighting;
+}
+BENCHMARK(BM_FightStep15v15)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+void BM_WholeLevel(benchmark::State& state, const char* id, int level) {
+  double gameSeconds = 0.0;
+  int won = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    battletest::BattleScene scene = FreshWorld();
+    GameSet::instance().userData.Level = level;
+    Map* map = battletest::BuildMap(scene, id);
+    GameSet::instance().canFight = true;
+    scene.player->TakeBox("", 0);
+    battletest::LevelBot bot(*scene.player, *scene.matter);
+    state.ResumeTiming();
+    int steps = 0;
+    for (; steps < 50 * 600 && scene.gameOver->shown.empty(); ++steps) {
+      bot.Act(*map);
+      engine::Engine::Step(kStep);
+    }
+    gameSeconds += steps * kStep;
+    won += scene.gameOver->shown == std::vector<bool>{true};
+  }
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["won"] = static_cast<double>(won) / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_WholeLevel, Meadow, "Meadow", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, Canyon, "Canyon", 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, Frost, "Frost", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeLevel, Volcano, "Volcano", 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

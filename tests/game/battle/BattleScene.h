@@ -1,0 +1,145 @@
+#pragma once
+// The battle's scene built from the real content, for tests and benchmarks: the data asset,
+// the map, monster, player, box and effect templates. Call it on a fresh game world (engine
+// reset, new GameSet, an SDK behind the facade, a storage folder).
+//
+// The scene holds a game manager (its context configured by hand, so no start-up runs), the
+// player from its template, a map holder, the interface's top node, a real game panel with a
+// crosshair at the screen centre and a capture bar, an audio manager, and a stand-in game-over
+// panel that records every ShowUI(isWin) and stops the fight as the real one does.
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ParticleSystem.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIComponents.h"
+#include "game/battle/BattleComponents.h"
+#include "game/battle/Map.h"
+#include "game/battle/Player.h"
+#include "game/core/AudioManager.h"
+#include "game/core/CoreComponents.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameSet.h"
+#include "ui/panels/GameUI.h"
+#include "ui/panels/InterfaceComponents.h"
+#include "ui/panels/UI.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace battletest {
+
+/// The game-over panel's part the battle sees: it records each opening and stops the fight.
+class GameOverStandIn : public UI {
+ public:
+  using UI::ShowUI;
+  void ShowUI(bool isWin) override {
+    shown.push_back(isWin);
+    GameSet::instance().canFight = false;
+  }
+  std::vector<bool> shown;
+};
+
+struct BattleScene {
+  std::shared_ptr<Matter> matter;
+  GameManager* manager = nullptr;
+  Player* player = nullptr;
+  GameUI* gameUI = nullptr;
+  GameOverStandIn* gameOver = nullptr;
+};
+
+/// Every component type the battle's templates name; once per process.
+inline void RegisterBattleWorldComponents() {
+  static const bool registered = [] {
+    engine::RegisterUIComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterAnimComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterNavComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterParticleSystem();
+    RegisterCoreComponents();
+    RegisterInterfaceComponents();
+    RegisterBattleComponents();
+    return true;
+  }();
+  (void)registered;
+}
+
+inline std::shared_ptr<engine::Template> LoadTemplate(const std::string& path) {
+  auto t = engine::Resources::Load<engine::Template>(path);
+  if (!t) throw std::runtime_error("no template " + path);
+  return t;
+}
+
+inline BattleScene BuildBattleScene() {
+  BattleScene out;
+  engine::Device::SetCameraPixelSize(540, 960);
+
+  GameSet& g = GameSet::instance();
+  g.isLoad = true;  // the context is configured here, not by the game's start-up
+  out.matter = LoadMatter(engine::Application::dataPath() / "config" / "Matter.json");
+  g.matter = out.matter;
+  g.CheckUserData();
+
+  GameManager* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  manager->SetEnabled(false);  // its Start would build the saved level's map and the main page
+  Player* player = engine::Instantiate(*LoadTemplate("templates/player/Player"))->GetComponent<Player>();
+  manager->player = player;
+  manager->mainCam = player->viewNode->Find("Main Camera");
+  manager->mapNode = &engine::GameObject::Create("MapNode")->transform();
+  manager->TopUINode = &engine::GameObject::Create("Top")->transform();
+
+  engine::GameObject* panel = engine::GameObject::Create("GamePanel");
+  GameUI* gameUI = panel->AddComponent<GameUI>();
+  engine::GameObject* star = engine::GameObject::Create("Crosshair", &panel->transform());
+  star->transform().SetPosition({270.0f, 480.0f, 0.0f});  // the screen centre
+  gameUI->starUI = &star->transform();
+  gameUI->bar = engine::GameObject::Create("Fill", &panel->transform())->AddComponent<engine::Image>();
+  engine::GameObject* error = engine::GameObject::Create("Error", &star->transform());
+  gameUI->errorAni = error->AddComponent<engine::Animation>();
+  gameUI->errorAni->AddClip(engine::AnimationClip::Load("templates/ui/CaptureRefused"));
+  gameUI->errorAni->clip = "CaptureRefused";
+  gameUI->errorAni->playAutomatically = false;
+  manager->gameUI = gameUI;
+
+  engine::GameObject* audio = engine::GameObject::Create("Audio");
+  engine::AudioSource* sfx = audio->AddComponent<engine::AudioSource>();
+  sfx->playOnAwake = false;
+  audio->AddComponent<AudioManager>()->source = sfx;  // registers itself as the game's audio manager
+
+  GameOverStandIn* gameOver = engine::GameObject::Create("GameOver")->AddComponent<GameOverStandIn>();
+  manager->gameOverUI = gameOver;
+
+  out.manager = manager;
+  out.player = player;
+  out.gameUI = gameUI;
+  out.gameOver = gameOver;
+  return out;
+}
+
+/// Builds the map `id` under the map holder and starts it, as the game manager does, then
+/// steps one frame: the map's surface bakes its navigation mesh when it starts.
+inline Map* BuildMap(const BattleScene& scene, const std::string& id) {
+  const MapConfig* record = scene.matter->GetMapData(id);
+  if (!record || !record->map) throw std::runtime_error("no map " + id);
+  engine::GameObject* copy = engine::Instantiate(*record->map, scene.manager->mapNode.get());
+  scene.manager->nowMap = copy->GetComponent<Map>();
+  scene.manager->nowMap->Init();
+  engine::Engine::Step(0.02f);
+  return scene.manager->nowMap.get();
+}
+
+}  // namespace battletest

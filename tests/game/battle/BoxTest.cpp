@@ -1,0 +1,153 @@
+// The capture box: its two materials and the small model, the throw, the landing that releases
+// the monster below the box, the contact that sends it back, and the hold tremble.
+#include "tests/game/battle/BattleWorld.h"
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/DOTween.h"
+
+namespace battletest {
+namespace {
+
+class BoxTest : public BattleWorld {
+ protected:
+  void SetUp() override {
+    BattleWorld::SetUp();
+    map = BuildMap("Meadow");
+    for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) engine::Destroy(&m->gameObject());
+    map->allEnemyMonster.clear();
+    Spawn("Grim", -1, {12, 0, 14})->SetEnabled(false);  // far away: the wave goes on
+    Steps(1);
+  }
+  Map* map = nullptr;
+};
+
+TEST_F(BoxTest, AnEmptyBoxIsTintedWhiteAndAFilledOneShowsItsMonsterSmallAndAsleep) {
+  player->TakeBox("", 0);
+  Box* empty = player->usingBox.get();
+  EXPECT_EQ(empty->SecondMaterialColor(), glm::vec4(1, 1, 1, 0.7f));
+  EXPECT_EQ(empty->monsterNode->childCount(), 0);
+  EXPECT_NE(empty->meshRenderer->color, empty->SecondMaterialColor()) << "the first material keeps its colour";
+
+  player->TakeBox("Zappy", 2);
+  Steps(1);
+  Box* filled = player->usingBox.get();
+  ASSERT_NE(filled, empty);
+  EXPECT_EQ(player->boxNode->childCount(), 1) << "the old box is gone";
+  EXPECT_EQ(filled->index, 2);
+  EXPECT_EQ(filled->SecondMaterialColor(), matter->GetMonsterData("Zappy")->color);
+  ASSERT_EQ(filled->monsterNode->childCount(), 1);
+  engine::Transform& model = *filled->monsterNode->GetChild(0);
+  EXPECT_EQ(model.localScale(), glm::vec3(0.1f));
+  EXPECT_EQ(model.localPosition(), glm::vec3(0.0f));
+  Monster* asleep = model.gameObject().GetComponent<Monster>();
+  ASSERT_NE(asleep, nullptr);
+  EXPECT_FALSE(asleep->enabled());
+  EXPECT_FALSE(asleep->lifeBar);
+  for (engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>(true)) EXPECT_FALSE(c->enabled());
+  game().canFight = true;
+  Steps(30);
+  EXPECT_EQ(model.localPosition(), glm::vec3(0.0f)) << "the model stays in the box";
+  EXPECT_TRUE(filled->rg->isKinematic());
+}
+
+TEST_F(BoxTest, ALandingBoxReleasesItsMonsterAtThePointBelowIt) {
+  game().canFight = true;
+  player->TakeBox("Rocky", 1);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  const glm::vec3 target = player->transform().position() + glm::vec3(0, 0, 6);
+  ThrowAt(target);
+  glm::vec3 last{0.0f};
+  bool flew = false;
+  for (int i = 0; i < 200 && box; ++i) {
+    last = box->transform().position();
+    flew |= box->isThrowing;
+    Steps(1);
+  }
+  ASSERT_TRUE(flew);
+  ASSERT_FALSE(box) << "the box went with its monster";
+  EXPECT_FALSE(player->usingBox);
+  ASSERT_EQ(map->allPlayerMonster.size(), 1u);
+  Monster* released = map->allPlayerMonster[0].get();
+  EXPECT_EQ(released->monsterID, "Rocky");
+  EXPECT_EQ(released->index, 1);
+  EXPECT_TRUE(released->lifeBar);
+  EXPECT_EQ(released->transform().parent(), map->monsterNode.get());
+  const glm::vec3 at = released->transform().position();
+  EXPECT_LT(glm::length(glm::vec2(at.x - last.x, at.z - last.z)), 0.5f) << "below the box";
+  EXPECT_NEAR(at.y, 0.0f, 0.1f);  // the agent stands on the baked mesh
+  EXPECT_LT(glm::distance(at, target), 2.0f);
+  EXPECT_EQ(RootObjectsNamed("BornMonsterEff"), 1);
+  EXPECT_EQ(Plays(matter->BornMonsterAudio), 1);
+}
+
+TEST_F(BoxTest, ABoxThatHitsAMonsterFliesBackIntoTheHandAndReleasesNothing) {
+  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+  blocker->SetEnabled(false);
+  player->TakeBox("Sprout", 0);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
+  player->DealTouch(true);
+  player->DealTouch(false);
+  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  EXPECT_NE(box->transform().parent(), player->boxNode.get());
+  EXPECT_FALSE(box->rg->isKinematic());
+  ASSERT_TRUE(StepUntil([&] { return box->transform().parent() == player->boxNode.get(); }, 60)) << "it never hit";
+  EXPECT_TRUE(box->rg->isKinematic());
+  EXPECT_FALSE(box->col->enabled());
+  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 30));
+  EXPECT_LT(glm::length(box->transform().localPosition()), 1e-3f);
+  EXPECT_EQ(player->usingBox.get(), box.get());
+  EXPECT_EQ(box->monsterID, "Sprout");
+  EXPECT_TRUE(map->allPlayerMonster.empty());
+  Steps(200);  // the 3-s return was cancelled: nothing more happens
+  EXPECT_EQ(box->transform().parent(), player->boxNode.get());
+  EXPECT_FALSE(box->isThrowing);
+}
+
+TEST_F(BoxTest, AnEmptyBoxNeverReleasesAnythingAndComesBackAfterThreeSeconds) {
+  player->TakeBox("", 0);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  box->ThrowIt(player->viewNode->forward());
+  Steps(140);  // 2.8 s: landed long ago, still away
+  EXPECT_TRUE(box->isThrowing);
+  EXPECT_NE(box->transform().parent(), player->boxNode.get());
+  Steps(30);
+  EXPECT_EQ(box->transform().parent(), player->boxNode.get());
+  EXPECT_FALSE(box->isThrowing);
+  EXPECT_TRUE(map->allPlayerMonster.empty());
+}
+
+TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndItKeepsTremblingBackInHand) {
+  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+  blocker->SetEnabled(false);
+  player->TakeBox("Sprout", 0);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
+  player->DealTouch(true);
+  player->DealTouch(false);
+  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  player->DealTouch(true);  // in flight
+  EXPECT_TRUE(player->touchIsOn);
+  EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get()));
+  Steps(10);  // what the lift started (zoom out, camera back to rest) is over
+  ASSERT_TRUE(box);
+  engine::Camera* cam = engine::Camera::main();
+  EXPECT_NEAR(cam->fieldOfView, 75.0f, 1e-3f) << "no zoom in";
+  EXPECT_FALSE(engine::DOTween::IsTweening(cam));
+  EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get())) << "no camera shake";
+  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 200));
+  EXPECT_EQ(box->transform().parent(), player->boxNode.get());
+  EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get())) << "the finger is still down";
+  player->DealTouch(false);  // now a throw from the hand
+  EXPECT_FALSE(engine::DOTween::IsTweening(box->shakeNode.get()));
+}
+
+}  // namespace
+}  // namespace battletest
