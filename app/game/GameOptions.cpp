@@ -101,6 +101,5 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
     outcome.text = "game: " + line + " (see --help)";
     return outcome;
   }
-  o.seedGiven = seed->count() > 0;
   return outcome;
 }

@@ -15,7 +15,6 @@ struct GameOptions {
   std::optional<std::string> screenshot;
   int autoplayLevels = 0;  // 0: no bot
   unsigned seed = 1;
-  bool seedGiven = false;
   int startLevel = 1;  // 1-based, as on screen
   std::optional<std::string> recordPath;
   std::optional<std::string> replayPath;

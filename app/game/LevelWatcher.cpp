@@ -31,8 +31,6 @@ std::string LevelResult::Label() const {
   return "level " + std::to_string(level) + " (map " + map + ") " + (won ? "won" : "lost");
 }
 
-bool LevelWatcher::GameLoaded() { return static_cast<bool>(GameSet::instance().gameManager); }
-
 bool LevelWatcher::MainPageShown() {
   GameManager* manager = GameSet::instance().gameManager.get();
   return manager && Shown(manager->mainPageUI.get());

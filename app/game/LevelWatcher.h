@@ -24,10 +24,6 @@ class LevelWatcher {
  public:
   /// Looks at the game after a frame; returns the result when a level ended in that frame.
   std::optional<LevelResult> Poll();
-  /// The level being played, if one is (started and not ended).
-  bool playing() const { return playing_; }
-  /// The game's scene is there (a game manager registered itself).
-  static bool GameLoaded();
   /// The main page is on screen.
   static bool MainPageShown();
 

@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,22 +60,29 @@ class FreshDataDir {
   std::filesystem::path path_;
 };
 
-// The options a recording was made with become the replay's.
+// The options a recording was made with become the replay's. Numbers are checked like the
+// command line's.
 bool TakeRecordedOptions(const engine::InputRecording& r, GameOptions& o, std::string& error) {
-  auto number = [&](const char* name, auto& into) {
-    const auto text = r.Field(name);
+  auto number = [&](const char* name, long long low, long long high, long long& into) {
+    const std::optional<std::string> text = r.Field(name);
     if (!text) return true;
-    try {
-      const long long value = std::stoll(*text);
-      into = static_cast<std::remove_reference_t<decltype(into)>>(value);
-      return true;
-    } catch (const std::exception&) {
-      error = std::string("field ") + name + " is not a number";
+    long long value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size() || value < low || value > high) {
+      error = std::string("field ") + name + " is not a number from " + std::to_string(low) + " to " +
+              std::to_string(high);
       return false;
     }
+    into = value;
+    return true;
   };
-  if (!number("seed", o.seed) || !number("levels", o.autoplayLevels) || !number("start-level", o.startLevel))
+  long long seed = o.seed, levels = o.autoplayLevels, startLevel = o.startLevel;
+  if (!number("seed", 0, 4294967295LL, seed) || !number("levels", 0, 100000, levels) ||
+      !number("start-level", 1, 100000, startLevel))
     return false;
+  o.seed = static_cast<unsigned>(seed);
+  o.autoplayLevels = static_cast<int>(levels);
+  o.startLevel = static_cast<int>(startLevel);
   if (auto scene = r.Field("scene")) o.scene = *scene;
   o.noJava = r.Field("no-java").value_or("false") == "true";
   o.javaSettings.clear();

@@ -61,6 +61,7 @@ TEST(GameCommandLineTest, FailuresAreStatusOne) {
   std::filesystem::create_directories(dir);
   {
     std::ofstream(dir / "not-a-recording.rec") << "hello\n";
+    std::ofstream(dir / "bad-seed.rec") << "arena-input 1\nfield seed -5\nend 10\n";
   }
   struct Row {
     std::string args;
@@ -70,6 +71,7 @@ TEST(GameCommandLineTest, FailuresAreStatusOne) {
       {"--no-java --headless --scene no_such_scene --frames 1", "no_such_scene"},
       {"--replay '" + (dir / "missing.rec").string() + "'", "cannot replay"},
       {"--replay '" + (dir / "not-a-recording.rec").string() + "'", "not an input recording"},
+      {"--replay '" + (dir / "bad-seed.rec").string() + "'", "field seed is not a number from 0 to 4294967295"},
   };
   for (const Row& row : rows) {
     const GameRun run = RunGame(row.args);
