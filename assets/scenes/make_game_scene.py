@@ -385,9 +385,10 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
-                        # Life bars and toasts (Top) draw over the arena and the screens' texts but
-                        # under the roster bar and the modal panels, so they never cover a button.
-                        [game_panel(), main_page(), node("Top", [stretch()]), roster_bar(), settings_panel(),
+                        # Life bars and toasts (Top) draw first, right over the arena: under the
+                        # crosshair, the roster bar and the modal panels, so they never hide the aim
+                        # or cover a button (toasts sit clear of the screens' own texts).
+                        [node("Top", [stretch()]), game_panel(), main_page(), roster_bar(), settings_panel(),
                          game_over_panel(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
 

@@ -65,7 +65,8 @@ void MonsterPose::LateUpdate() {
                     std::fmod(engine::Time::time + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (const engine::Ref<engine::Transform>& eye : eyes_)
     if (eye) eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
-  if (engine::MeshRenderer* r = ring.get(); r && monster) {
+  // The model inside a box (its Monster switched off) keeps the ring it was built with.
+  if (engine::MeshRenderer* r = ring.get(); r && monster && monster->enabled()) {
     if (monster->index != -1) {
       r->color = kPlayerSide;
     } else {

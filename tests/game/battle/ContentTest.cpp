@@ -120,5 +120,32 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
   EXPECT_EQ(RootObjectsNamed("BornMonsterEff"), 0);
 }
 
+// Read at 540 x 960: from where the player stands, every monster of the wave is at least 48 px
+// tall on screen, however far its spawn point.
+TEST_F(ContentTest, EveryMonsterOfAWaveIsAtLeast48PixelsTallFromThePlayersPlace) {
+  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+    Map* map = BuildMap(id);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_EQ(cam->pixelHeight(), 960);
+    for (std::size_t w = 0; w < map->allLevelPart.size(); ++w) {
+      engine::Transform* stand = map->allLevelPart[w].playerPos.get();
+      player->transform().SetPosition(stand->position());
+      player->transform().SetRotation(stand->rotation());
+      for (const LevelPartConfig& point : map->allLevelPart[w].all) {
+        engine::GameObject* m = engine::Instantiate(*matter->GetMonsterData(point.monsterID)->monster);
+        m->transform().SetPosition(point.pos->position());
+        const float top = m->GetComponent<Monster>()->UINode->localPosition().y - 0.35f;
+        const glm::vec3 feet = cam->WorldToScreenPoint(point.pos->position());
+        const glm::vec3 head = cam->WorldToScreenPoint(point.pos->position() + glm::vec3(0, top, 0));
+        EXPECT_GE(head.y - feet.y, 48.0f) << id << " wave " << w << " " << point.monsterID;
+        EXPECT_GT(feet.z, 0.0f) << "in front of the player";
+        engine::Destroy(m);
+      }
+    }
+    engine::Destroy(&map->gameObject());
+    Steps(1);
+  }
+}
+
 }  // namespace
 }  // namespace battletest

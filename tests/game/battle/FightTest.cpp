@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace battletest {
 namespace {
@@ -242,6 +243,23 @@ TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
   a->HitMe(a->life);
   Steps(100);
   EXPECT_LT(eyes[0]->localScale().y, 0.5f);
+}
+
+TEST_F(FightTest, TheRingUnderAMonsterShowsItsSideWhiteForOneThatMayBeCaught) {
+  struct Row {
+    const char* id;
+    int index;
+    glm::vec4 ring;
+  };
+  for (const Row row : {Row{"Sprout", -1, {1, 1, 1, 1}}, Row{"Grim", -1, {0.84f, 0.37f, 0.0f, 1}},
+                        Row{"Sprout", 0, {0.0f, 0.45f, 0.70f, 1}}}) {
+    SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.index));
+    Monster* m = Spawn(row.id, row.index, {0, 0, 4});
+    Steps(1);
+    engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->color, row.ring);
+  }
 }
 
 }  // namespace
