@@ -21,9 +21,9 @@ bool Shown(const engine::GameObject* g) { return g && g->activeInHierarchy(); }
 
 std::string LevelResult::Line() const {
   char text[256];
-  std::snprintf(text, sizeof text, "level %d (map %s): %s, %.1f s game time, %d capture%s, %d throw%s", level,
-                map.c_str(), won ? "won" : "lost", gameSeconds, captures, captures == 1 ? "" : "s", throws,
-                throws == 1 ? "" : "s");
+  // The same words for every count, so the lines read alike for a program as for a person.
+  std::snprintf(text, sizeof text, "level %d (map %s): %s, %.1f s game time, %d captures, %d throws", level,
+                map.c_str(), won ? "won" : "lost", gameSeconds, captures, throws);
   return text;
 }
 
