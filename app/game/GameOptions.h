@@ -1,17 +1,34 @@
 #pragma once
-// Command line of the game executable.
+// Command line of the game executable. Parsing never exits the process: it fills GameOptions
+// or says what to print and which status to end with (help: standard output, 0; a usage error:
+// one line on standard error, 2).
 #include <optional>
 #include <string>
+#include <vector>
 
 struct GameOptions {
   bool headless = false;
-  std::string scene = "startup";
-  int frames = 0;  // 0: run until the window closes (headless: 300 frames)
+  bool window = false;
+  std::string scene = "game";
+  int frames = 0;  // 0: run until the window closes (headless: the frame loop's default)
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
-  int autoplayLevels = 0;
+  int autoplayLevels = 0;  // 0: no bot
   unsigned seed = 1;
+  int startLevel = 1;  // 1-based, as on screen
+  std::optional<std::string> recordPath;
+  std::optional<std::string> replayPath;
+  std::vector<std::string> javaSettings;  // KEY=VALUE for the reference SDK
+  bool noJava = false;
 };
 
-/// Parses argv; returns an exit code when the program should stop (help, bad arguments).
-std::optional<int> ParseGameOptions(int argc, char** argv, GameOptions& options);
+struct ParseOutcome {
+  /// Set when the program should stop now with this status (after printing `text`).
+  std::optional<int> exitCode;
+  /// Help text (for standard output) or the one-line error (for standard error).
+  std::string text;
+  bool toStdout = false;
+};
+
+/// Parses argv into `options`.
+ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& options);

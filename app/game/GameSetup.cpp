@@ -8,7 +8,10 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UIComponents.h"
+#include "game/battle/BattleComponents.h"
+#include "game/core/CoreComponents.h"
 #include "game/nav/RootMotionComponents.h"
+#include "ui/panels/InterfaceComponents.h"
 
 void SetUpEngineModules(bool headless) {
   engine::RegisterUIComponents();
@@ -21,4 +24,10 @@ void SetUpEngineModules(bool headless) {
   RegisterRootMotionComponents();
   // A headless run has nobody to hear it; never open a sound device for it.
   if (headless) engine::AudioSystem::UseSilentBackend();
+}
+
+void SetUpGameModules() {
+  RegisterCoreComponents();
+  RegisterBattleComponents();
+  RegisterInterfaceComponents();
 }

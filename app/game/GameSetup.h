@@ -5,3 +5,6 @@
 /// Registers the component loaders of every engine module (UI, render, physics, audio,
 /// particles, navigation, animation, root-motion navigation). Headless runs stay silent.
 void SetUpEngineModules(bool headless);
+
+/// Registers the game's own component types (core, battle, interface) and button handlers.
+void SetUpGameModules();

@@ -1,20 +1,38 @@
-// The game: loads the start-up scene and runs the frame loop, in a window or headless.
+// The game: loads the game scene (or another one with --scene) and runs the frame loop, in a
+// window or headless. With --autoplay N a bot plays N levels through pointer events; --record
+// writes the session's input to a file and --replay plays such a file again, checking that it
+// ends the same way frame for frame.
 #include "GameOptions.h"
+#include "GameSdk.h"
+#include "GameSession.h"
+#include "GameSetup.h"
+#include "LevelWatcher.h"
+#include "RunIdentity.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecording.h"
 #include "engine/render/RunLoop.h"
-#include "GameSetup.h"
 
+#include <SDL.h>
+
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.0f / 60.0f;
 
 int CountObjects(engine::Transform& t) {
   int n = 1;
@@ -22,44 +40,223 @@ int CountObjects(engine::Transform& t) {
   return n;
 }
 
+// A fresh folder for the player record of a watched session, removed at exit: an autoplay or
+// a replay starts from a new player, whatever the person playing has saved.
+class FreshDataDir {
+ public:
+  bool Create() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "capture-arena-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    path_ = pattern;
+    return true;
+  }
+  ~FreshDataDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The options a recording was made with become the replay's. Numbers are checked like the
+// command line's.
+bool TakeRecordedOptions(const engine::InputRecording& r, GameOptions& o, std::string& error) {
+  auto number = [&](const char* name, long long low, long long high, long long& into) {
+    const std::optional<std::string> text = r.Field(name);
+    if (!text) return true;
+    long long value = 0;
+    const auto result = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (result.ec != std::errc() || result.ptr != text->data() + text->size() || value < low || value > high) {
+      error = std::string("field ") + name + " is not a number from " + std::to_string(low) + " to " +
+              std::to_string(high);
+      return false;
+    }
+    into = value;
+    return true;
+  };
+  long long seed = o.seed, levels = o.autoplayLevels, startLevel = o.startLevel;
+  if (!number("seed", 0, 4294967295LL, seed) || !number("levels", 0, 100000, levels) ||
+      !number("start-level", 1, 100000, startLevel))
+    return false;
+  o.seed = static_cast<unsigned>(seed);
+  o.autoplayLevels = static_cast<int>(levels);
+  o.startLevel = static_cast<int>(startLevel);
+  if (auto scene = r.Field("scene")) o.scene = *scene;
+  o.noJava = r.Field("no-java").value_or("false") == "true";
+  o.javaSettings.clear();
+  for (int i = 0;; ++i) {
+    auto setting = r.Field("java." + std::to_string(i));
+    if (!setting) break;
+    o.javaSettings.push_back(*setting);
+  }
+  return true;
+}
+
+void WriteSessionFields(engine::InputRecording& r, const GameOptions& o) {
+  r.SetField("build", BuildHash());
+  r.SetField("content", ContentHash());
+  r.SetField("seed", std::to_string(o.seed));
+  r.SetField("scene", o.scene);
+  r.SetField("levels", std::to_string(o.autoplayLevels));
+  r.SetField("start-level", std::to_string(o.startLevel));
+  r.SetField("no-java", o.noJava ? "true" : "false");
+  for (std::size_t i = 0; i < o.javaSettings.size(); ++i) r.SetField("java." + std::to_string(i), o.javaSettings[i]);
+}
+
+// What differs between the recording's build and content and this run's ("" when nothing).
+std::string Mismatch(const engine::InputRecording& r) {
+  std::string out;
+  if (r.Field("build").value_or("") != BuildHash()) out += "recorded with another build";
+  if (r.Field("content").value_or("") != ContentHash())
+    out += std::string(out.empty() ? "recorded" : " and") + " with other content";
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point processStart = Clock::now();
   GameOptions options;
-  if (auto exitCode = ParseGameOptions(argc, argv, options)) return *exitCode;
+  const ParseOutcome parsed = ParseGameOptions(argc, argv, options);
+  if (parsed.exitCode) {
+    std::fputs(parsed.text.c_str(), parsed.toStdout ? stdout : stderr);
+    if (!parsed.text.empty() && parsed.text.back() != '\n') std::fputc('\n', parsed.toStdout ? stdout : stderr);
+    return *parsed.exitCode;
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // keep our lines in order with the log on stderr
-  if (options.dataDir) engine::Application::SetPersistentDataPath(*options.dataDir);
+
+  std::shared_ptr<engine::InputReplayer> replay;
+  std::string mismatch;
+  if (options.replayPath) {
+    std::string error;
+    std::optional<engine::InputRecording> recording = engine::ReadInputRecording(*options.replayPath, error);
+    if (!recording || !TakeRecordedOptions(*recording, options, error)) {
+      std::fprintf(stderr, "game: cannot replay %s: %s\n", options.replayPath->c_str(), error.c_str());
+      return 1;
+    }
+    mismatch = Mismatch(*recording);
+    if (options.window && !recording->frameTimes.empty()) {
+      std::fprintf(stderr, "game: this recording has frames of their own length; replay it without --window\n");
+      return 2;
+    }
+    replay = std::make_shared<engine::InputReplayer>(std::move(*recording));
+  }
+  const bool watched = options.autoplayLevels > 0 || options.recordPath || options.replayPath;
+
+  FreshDataDir fresh;
+  if (options.dataDir) {
+    engine::Application::SetPersistentDataPath(*options.dataDir);
+  } else if (watched) {
+    if (!fresh.Create()) {
+      std::fprintf(stderr, "game: cannot make a folder for the session's player record\n");
+      return 1;
+    }
+    engine::Application::SetPersistentDataPath(fresh.path());
+  }
   engine::Random::InitState(options.seed);
 
+  const GameSdkStart sdk = StartGameSdk(!options.noJava, options.javaSettings);
+  if (!options.noJava && !sdk.java) {
+    std::fprintf(stderr, "game: no Java side (%s); running on the stand-alone bridge\n", sdk.error.c_str());
+    if (!options.javaSettings.empty()) {
+      std::fprintf(stderr, "game: --java settings need the Java side\n");
+      return 1;
+    }
+  }
+
   const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
-  SetUpEngineModules(options.headless || noDisplay);
+  // A watched session without --window has no window at all and steps as fast as it can.
+  const bool ownLoop = watched && !options.window && !options.screenshot;
+  SetUpEngineModules(options.headless || noDisplay || ownLoop);
+  SetUpGameModules();
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
   engine::Scene& scene = engine::SceneManager::GetActiveScene();
-  int objects = 0;
-  for (engine::GameObject* root : scene.GetRootGameObjects()) objects += CountObjects(root->transform());
-  std::printf("Loaded scene '%s': %d objects, %zu components\n", options.scene.c_str(), objects,
-              scene.components().size());
 
-  // A window when a display is there, else off screen; frames are drawn when OpenGL exists.
-  engine::RunOptions run;
-  run.headless = options.headless;
-  run.frames = options.frames;
-  run.screenshotPath = options.screenshot.value_or("");
-  engine::RunReport report;
-  const int exitCode = engine::RunLoop(run, {}, &report);
-  if (report.headless) {
-    std::printf("Stepped %d frames headless: %.2f s of game time, %d fixed steps of %.3f s\n", report.framesRun,
-                engine::Time::time, static_cast<int>(engine::Time::fixedTime / engine::Time::fixedDeltaTime + 0.5f),
-                engine::Time::fixedDeltaTime);
+  // The first frame that shows the main page, timed from the process start.
+  bool mainPageTimed = false;
+  auto timeMainPage = [&] {
+    // Checked as a frame begins: the frame before it drew what is shown now.
+    if (mainPageTimed || engine::Time::frameCount < 1 || !LevelWatcher::MainPageShown()) return;
+    mainPageTimed = true;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+    engine::Log::Info("Main page shown in frame " + std::to_string(engine::Time::frameCount - 1) + ", " +
+                      std::to_string(static_cast<int>(ms)) + " ms after start (Java side " +
+                      (sdk.java ? "on" : "off") + ")");
+  };
+
+  if (!watched) {
+    int objects = 0;
+    for (engine::GameObject* root : scene.GetRootGameObjects()) objects += CountObjects(root->transform());
+    std::printf("Loaded scene '%s': %d objects, %zu components\n", options.scene.c_str(), objects,
+                scene.components().size());
+    engine::RunOptions run;
+    run.headless = options.headless;
+    run.frames = options.frames;
+    run.screenshotPath = options.screenshot.value_or("");
+    engine::RunReport report;
+    const int exitCode = engine::RunLoop(run, [&] { timeMainPage(); }, &report);
+    if (report.headless) {
+      std::printf("Stepped %d frames headless: %.2f s of game time, %d fixed steps of %.3f s\n", report.framesRun,
+                  engine::Time::time,
+                  static_cast<int>(engine::Time::fixedTime / engine::Time::fixedDeltaTime + 0.5f),
+                  engine::Time::fixedDeltaTime);
+    } else {
+      std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
+    }
+    // What the scene's root objects did: where each one ended up.
+    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+      const glm::vec3 p = root->transform().position();
+      std::printf("  %-12s at (%.2f, %.2f, %.2f)\n", root->name.c_str(), p.x, p.y, p.z);
+    }
+    std::fflush(stdout);
+    engine::Engine::Reset();
+    return exitCode;
+  }
+
+  GameSessionSetup setup;
+  setup.levels = options.autoplayLevels;
+  setup.bot = options.autoplayLevels > 0 && !replay;
+  setup.startLevel = options.startLevel;
+  setup.maxFrames = options.frames;
+  setup.recordPath = options.recordPath;
+  setup.replay = replay;
+  setup.replayMismatch = mismatch;
+  GameSession session(std::move(setup), stdout);
+  if (session.recorder()) WriteSessionFields(session.recorder()->recording(), options);
+
+  const Clock::time_point playStart = Clock::now();
+  int status = 0;
+  if (ownLoop) {
+    // No window: the screen the bot sees is the phone-sized default, stepped at fixed steps.
+    engine::Device::SetScreenSize(540, 960);
+    while (true) {
+      timeMainPage();
+      if (!session.BeginFrame()) break;
+      engine::Engine::Step(replay ? replay->FrameTime(engine::Time::frameCount) : kStep);
+    }
   } else {
-    std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
+    engine::RunOptions run;
+    run.headless = options.headless;
+    run.fixedStep = true;
+    run.frames = options.frames > 0 ? options.frames : std::numeric_limits<int>::max();
+    run.screenshotPath = options.screenshot.value_or("");
+    bool closing = false;
+    status = engine::RunLoop(run, [&] {
+      timeMainPage();
+      if (closing || session.BeginFrame()) return;
+      // Over: close the window the way a person would, so the loop ends after this frame.
+      closing = true;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
   }
-  // What the scene's root objects did: where each one ended up.
-  for (engine::GameObject* root : scene.GetRootGameObjects()) {
-    const glm::vec3 p = root->transform().position();
-    std::printf("  %-12s at (%.2f, %.2f, %.2f)\n", root->name.c_str(), p.x, p.y, p.z);
-  }
-  std::fflush(stdout);
+  const double wall = std::chrono::duration<double>(Clock::now() - playStart).count();
+  engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount) + " frames in " + std::to_string(wall) +
+                    " s of wall time");
+  status = std::max(status, session.Finish());
   engine::Engine::Reset();
-  return exitCode;
+  return status;
 }

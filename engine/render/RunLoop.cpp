@@ -81,7 +81,7 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
     if (window.isOpen() && !window.PumpEvents(events)) break;
     if (perFrame) perFrame();
     float dt = kHeadlessStep;
-    if (!out.headless) {
+    if (!out.headless && !options.fixedStep) {
       dt = std::min(std::chrono::duration<float>(frameStart - last).count(), kLongestStep);
       last = frameStart;
     }

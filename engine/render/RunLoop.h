@@ -52,6 +52,9 @@ struct RunOptions {
   int height = 960;
   std::string title = "Capture Arena";
   bool vsync = true;
+  /// Window runs too step a fixed 1/60 s per frame (autoplay and replays in a window), still
+  /// paced to the target frame rate.
+  bool fixedStep = false;
 };
 
 struct RunReport {

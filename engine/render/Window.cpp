@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include "engine/core/Device.h"
+#include "engine/input/PointerStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
@@ -124,6 +125,8 @@ int Window::FingerPointer(long long fingerId, bool pressing) {
 }
 
 void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
+  // Pointer input goes through the stream, which records it and holds it back during a replay.
+  PointerStream& input = PointerStream::current();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
@@ -140,19 +143,16 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
       const int index = ButtonIndex(e.button.button);
       if (index < 0) break;
       const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        events.PointerDown(-1 - index, p, index);
-      } else {
-        events.PointerUp(-1 - index, p);
-      }
+      const PointerAction action = e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up;
+      input.Send({0, action, -1 - index, p, index}, events);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       const glm::vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      events.PointerMove(-1, p);
-      if (e.motion.state & SDL_BUTTON_RMASK) events.PointerMove(-2, p);
-      if (e.motion.state & SDL_BUTTON_MMASK) events.PointerMove(-3, p);
+      input.Send({0, PointerAction::Move, -1, p, 0}, events);
+      if (e.motion.state & SDL_BUTTON_RMASK) input.Send({0, PointerAction::Move, -2, p, 0}, events);
+      if (e.motion.state & SDL_BUTTON_MMASK) input.Send({0, PointerAction::Move, -3, p, 0}, events);
       break;
     }
     case SDL_FINGERDOWN:
@@ -163,11 +163,11 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
       const int id = FingerPointer(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
       if (id < 0) break;
       if (e.type == SDL_FINGERDOWN) {
-        events.PointerDown(id, p, 0);
+        input.Send({0, PointerAction::Down, id, p, 0}, events);
       } else if (e.type == SDL_FINGERMOTION) {
-        events.PointerMove(id, p);
+        input.Send({0, PointerAction::Move, id, p, 0}, events);
       } else {
-        events.PointerUp(id, p);
+        input.Send({0, PointerAction::Up, id, p, 0}, events);
         fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
       }
       break;

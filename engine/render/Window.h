@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window with its OpenGL 3.3 core context, or an off-screen surface when running
-// headless (SDL's offscreen video driver). Input arriving at the window goes to the event
-// system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
+// headless (SDL's offscreen video driver). Input arriving at the window goes through the
+// pointer stream (engine/input) to the event system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
 // as pointers 0 and up; positions in drawable pixels from the bottom-left corner.
 #include <glm/glm.hpp>
 

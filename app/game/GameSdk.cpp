@@ -1,0 +1,52 @@
+#include "GameSdk.h"
+
+#include "engine/java/JObject.h"
+#include "engine/java/JavaVM.h"
+#include "sdk/bridge/PLVNativeInterface.h"
+#include "sdk/bridge/PLVNativeInterfaceDefault.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+
+namespace {
+
+constexpr const char* kScriptClass = "com.palvo.plv.ScriptedSdk";
+bool javaSide = false;
+engine::JClass script;  // the reference SDK's script class, found once
+
+}  // namespace
+
+GameSdkStart StartGameSdk(bool useJava, const std::vector<std::string>& javaSettings) {
+  GameSdkStart result;
+  if (!useJava) {
+    Palvo::PLVNativeInterface::SetInstance(std::make_unique<Palvo::PLVNativeInterfaceDefault>());
+    return result;
+  }
+  const engine::JavaVMStartResult started = engine::JavaVM::Start();
+  if (!started) {
+    result.error = started.error;
+    // Without a VM the bridge falls back by itself; choose it now so no later call tries again.
+    Palvo::PLVNativeInterface::SetInstance(std::make_unique<Palvo::PLVNativeInterfaceDefault>());
+    return result;
+  }
+  try {
+    script = engine::JClass::Find(kScriptClass);
+    for (const std::string& setting : javaSettings)
+      script.CallStaticVoid("configure", "(Ljava/lang/String;)V", setting);
+    result.java = true;
+    javaSide = true;
+  } catch (const std::exception& e) {
+    result.error = e.what();
+  }
+  return result;
+}
+
+bool WaitForSdkAnswers(int timeoutMs) {
+  if (!javaSide) return true;
+  try {
+    return script.CallStatic<bool>("awaitIdle", "(J)Z", static_cast<std::int64_t>(timeoutMs));
+  } catch (const std::exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A session of the game that is watched level by level: the autoplay bot playing N levels, a
+// recorded session, or the replay of one. Each frame, before the engine steps, the session
+//   1. looks at what the previous frame did (a level that ended prints its line, becomes a
+//      checkpoint when recording, and is checked against the recording when replaying);
+//   2. waits until the SDK's Java side has answered everything asked so far, so its answers
+//      land in frames that depend only on the input;
+//   3. lets the bot act, or feeds the recorded input of this frame.
+// It stops when the levels are done, a replay diverges or the frame budget runs out.
+//
+// Output (standard output), exactly:
+//   level 3 (map Meadow): won, 41.2 s game time, 3 captures, 4 throws
+//   autoplay: 8 levels, 8 won, 0 lost
+#include "LevelWatcher.h"
+
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplayer.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+class AutoplayBot;
+
+struct GameSessionSetup {
+  /// Levels to play (autoplay), or to watch for (replay; 0: as recorded).
+  int levels = 0;
+  /// The autoplay bot plays (else a person, or the replay).
+  bool bot = false;
+  /// 1-based level the bot starts at (it skips there through the settings panel).
+  int startLevel = 1;
+  /// Stop after this many frames (0: no limit but the per-level budget).
+  int maxFrames = 0;
+  std::optional<std::string> recordPath;
+  /// Present when replaying.
+  std::shared_ptr<engine::InputReplayer> replay;
+  /// Where the recording was made differently (build/content), for the divergence line.
+  std::string replayMismatch;
+};
+
+class GameSession {
+ public:
+  explicit GameSession(GameSessionSetup setup, std::FILE* out);
+  ~GameSession();
+
+  /// Called before each engine step; false when the session is over (nothing more to do).
+  bool BeginFrame();
+  /// Ends the session: writes the recording, prints the summary. Returns the exit status:
+  /// 0 when every level played was won (and a replay matched), 1 otherwise.
+  int Finish();
+
+  engine::InputRecorder* recorder() { return recorder_.get(); }
+
+ private:
+  void Report(const LevelResult& result);
+  void Diverged(const engine::ReplayDivergence& d);
+
+  GameSessionSetup setup_;
+  std::FILE* out_;
+  LevelWatcher watcher_;
+  std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<engine::InputRecorder> recorder_;
+  int levelsDone_ = 0;
+  int won_ = 0;
+  int lost_ = 0;
+  int levelStartFrame_ = 0;
+  bool diverged_ = false;
+  bool timedOut_ = false;
+  bool over_ = false;
+  int frames_ = 0;
+};

@@ -1,0 +1,110 @@
+// Recorded sessions: a bot's session written with --record replays to the same level lines,
+// frame for frame; a recording whose input or checkpoints were changed says in one line that
+// the replay diverged, and fails.
+#include "GameRunSupport.h"
+
+#include <unistd.h>
+
+#include <functional>
+#include <regex>
+
+namespace {
+
+// Moves the first checkpoint by `frames`.
+std::string MoveCheckpoint(const std::string& t, int frames) {
+  std::smatch m;
+  std::regex_search(t, m, std::regex("\ncp ([0-9]+) "));
+  return std::regex_replace(t, std::regex("\ncp [0-9]+ "), "\ncp " + std::to_string(std::stoi(m[1]) + frames) + " ",
+                            std::regex_constants::format_first_only);
+}
+
+class GameReplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("game_replay_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    recording_ = dir_ / "one.rec";
+    recorded_ = new GameRun(RunGame("--autoplay 1 --seed 11 --record '" + recording_.string() + "'"));
+  }
+  static void TearDownTestSuite() {
+    delete recorded_;
+    std::filesystem::remove_all(dir_);
+  }
+  // A copy of the recording with `edit` applied to its text.
+  static std::filesystem::path Tampered(const std::string& name, const std::function<std::string(std::string)>& edit) {
+    const auto path = dir_ / name;
+    std::ofstream(path) << edit(SlurpFile(recording_));
+    return path;
+  }
+
+  static inline std::filesystem::path dir_;
+  static inline std::filesystem::path recording_;
+  static inline GameRun* recorded_ = nullptr;
+};
+
+TEST_F(GameReplayTest, ARecordedSessionReplaysToTheSameLevelLines) {
+  ASSERT_EQ(recorded_->status, 0) << recorded_->out << recorded_->err;
+  const auto levels = recorded_->LinesStartingWith("level ");
+  ASSERT_EQ(levels.size(), 1u) << recorded_->out;
+  EXPECT_TRUE(std::filesystem::exists(recording_));
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().extension(), ".rec") << "left behind: " << entry.path();
+
+  const GameRun replay = RunGame("--replay '" + recording_.string() + "'");
+  EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.LinesStartingWith("level "), levels);
+  EXPECT_EQ(replay.LinesStartingWith("autoplay: "), recorded_->LinesStartingWith("autoplay: "));
+  EXPECT_EQ(replay.LinesStartingWith("replay: matches the recording").size(), 1u) << replay.out;
+}
+
+TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
+  struct Row {
+    const char* what;
+    std::function<std::string(std::string)> edit;
+    const char* says;
+  };
+  const std::vector<Row> rows = {
+      {"another state digest",
+       [](std::string t) { return std::regex_replace(t, std::regex("\ncp ([0-9]+) [0-9a-f]+ "), "\ncp $1 0123456789abcdef "); },
+       "replay diverged: recorded \"level 1"},
+      {"the level end recorded a frame earlier",
+       [](std::string t) { return MoveCheckpoint(t, -1); },
+       "reached \"level 1 (map Meadow)"},
+      {"the level end recorded 100 frames earlier",
+       [](std::string t) { return MoveCheckpoint(t, -100); },
+       "not reached by then"},
+      {"input after the start tap dropped",
+       [](std::string t) {
+         // Keep the events up to the first release (the start button's tap), drop the rest.
+         const std::size_t firstUp = t.find(" up ");
+         const std::size_t cut = t.find('\n', firstUp) + 1;
+         std::string kept = t.substr(0, cut);
+         std::istringstream rest(t.substr(cut));
+         for (std::string line; std::getline(rest, line);)
+           if (line.rfind("ev ", 0) != 0) kept += line + "\n";
+         return kept;
+       },
+       "replay diverged"},
+      {"other content",
+       [](std::string t) {
+         t = std::regex_replace(t, std::regex("\nfield content [0-9a-f]+"), "\nfield content 00000000deadbeef");
+         return std::regex_replace(t, std::regex("\ncp ([0-9]+) [0-9a-f]+ "), "\ncp $1 0123456789abcdef ");
+       },
+       "recorded with other content"},
+  };
+  ASSERT_EQ(recorded_->status, 0) << recorded_->out << recorded_->err;
+  int n = 0;
+  for (const Row& row : rows) {
+    const auto path = Tampered("tampered" + std::to_string(n++) + ".rec", row.edit);
+    ASSERT_NE(SlurpFile(path), SlurpFile(recording_)) << row.what << ": the edit changed nothing";
+    const GameRun replay = RunGame("--replay '" + path.string() + "'");
+    EXPECT_EQ(replay.status, 1) << row.what << "\n" << replay.out << replay.err;
+    const auto diverged = replay.LinesStartingWith("replay diverged");
+    ASSERT_EQ(diverged.size(), 1u) << row.what << "\n" << replay.out;
+    EXPECT_NE(diverged[0].find(row.says), std::string::npos) << row.what << ": " << diverged[0];
+    EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << row.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// One level played end to end the way a person plays it with a mouse: the game scene runs in
+// the desktop frame loop with an off-screen window, and the bot's hand is real SDL mouse
+// events pushed into that window, which the loop polls and turns into pointer input. The level
+// starts from the start button and ends on the game-over panel.
+#include "GameSdk.h"
+#include "GameSetup.h"
+#include "LevelWatcher.h"
+#include "bot/AutoplayBot.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/input/PointerStream.h"
+#include "engine/render/RunLoop.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+// Screen pixels (bottom-left origin) to the window's own coordinates (top-left origin).
+glm::ivec2 ToWindow(SDL_Window* window, glm::vec2 screen) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  return {static_cast<int>(screen.x * static_cast<float>(ww) / static_cast<float>(dw) + 0.5f),
+          static_cast<int>((static_cast<float>(dh) - screen.y) * static_cast<float>(wh) / static_cast<float>(dh) + 0.5f)};
+}
+
+// What a mouse would put in the window's event queue.
+void PushMouse(engine::PointerAction action, glm::vec2 screen, bool& pressed, int& pushed) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  if (!window) return;
+  const glm::ivec2 at = ToWindow(window, screen);
+  SDL_Event e{};
+  if (action == engine::PointerAction::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.x = at.x;
+    e.motion.y = at.y;
+    e.motion.state = pressed ? SDL_BUTTON_LMASK : 0;
+  } else {
+    pressed = action == engine::PointerAction::Down;
+    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.x;
+    e.button.y = at.y;
+  }
+  if (SDL_PushEvent(&e) == 1) ++pushed;
+}
+
+TEST(MouseEndToEndTest, OneLevelFromTheStartButtonToTheGameOverPanelThroughTheWindow) {
+  const auto data = std::filesystem::path(::testing::TempDir()) / "mouse_e2e";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  engine::Application::SetPersistentDataPath(data);
+  engine::Random::InitState(3);
+  StartGameSdk(false, {});
+  SetUpEngineModules(true);
+  SetUpGameModules();
+  ASSERT_TRUE(engine::SceneManager::LoadScene("game"));
+
+  int fromWindow = 0;
+  engine::PointerStream::current().SetListener([&](const engine::PointerEvent& e) {
+    if (e.pointerId == -1) ++fromWindow;
+  });
+  bool pressed = false;
+  int pushed = 0;
+  AutoplayBot bot(BotFinger([&](engine::PointerAction a, glm::vec2 at) { PushMouse(a, at, pressed, pushed); }), 1);
+  LevelWatcher watcher;
+  std::optional<LevelResult> result;
+
+  engine::RunOptions run;
+  run.headless = true;
+  run.fixedStep = true;
+  run.frames = 60 * 60 * 5;
+  engine::RunReport report;
+  engine::RunLoop(
+      run,
+      [&] {
+        if (result) return;
+        result = watcher.Poll();
+        if (result) {
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+          return;
+        }
+        bot.Act();
+      },
+      &report);
+
+  ASSERT_TRUE(result.has_value()) << "no level ended in " << report.framesRun << " frames";
+  EXPECT_TRUE(result->won) << result->Line();
+  EXPECT_EQ(result->level, 1);
+  EXPECT_GE(result->captures, 1) << result->Line();
+  EXPECT_GE(result->throws, 1) << result->Line();
+  EXPECT_GT(pushed, 0);
+  EXPECT_EQ(fromWindow, pushed) << "every mouse event pushed came through the window into the pointer stream";
+  engine::Engine::Reset();
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
