@@ -79,6 +79,8 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
                    ->check(NotAnOption())
                    ->check(KeyValue());
   auto* noJava = app.add_flag("--no-java", o.noJava, "Run the SDK on the stand-alone bridge, without a Java VM");
+  app.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as on a phone");
+  app.add_flag("--render", o.render, "Headless: draw every frame even when no screenshot is asked for");
   java->excludes(noJava);
   startLevel->needs(autoplay);
   record->excludes(replay);

@@ -20,6 +20,8 @@ struct GameOptions {
   std::optional<std::string> replayPath;
   std::vector<std::string> javaSettings;  // KEY=VALUE for the reference SDK
   bool noJava = false;
+  bool gles = false;    // draw on an OpenGL ES 3.0 context (what phones give)
+  bool render = false;  // headless: draw every frame although no pixels are asked for
 };
 
 struct ParseOutcome {

@@ -18,6 +18,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputRecording.h"
 #include "engine/render/RunLoop.h"
+#include "engine/render/SignalExit.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/core/GameSet.h"
 
 #include <SDL.h>
 
@@ -33,6 +36,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.0f / 60.0f;
+
+// SIGINT/SIGTERM end a run after this: the player record and the preferences are stored.
+// It may run on the signal watcher's thread while a frame is stuck (see SignalExit.h).
+void SaveBeforeSignalExit() {
+  if (GameSet::instance().isLoad) GameSet::instance().SaveUserData();
+  engine::PlayerPrefs::Save();
+}
 
 int CountObjects(engine::Transform& t) {
   int n = 1;
@@ -114,9 +124,7 @@ std::string Mismatch(const engine::InputRecording& r) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
   const Clock::time_point processStart = Clock::now();
   GameOptions options;
   const ParseOutcome parsed = ParseGameOptions(argc, argv, options);
@@ -193,8 +201,11 @@ int main(int argc, char** argv) {
                 scene.components().size());
     engine::RunOptions run;
     run.headless = options.headless;
+    run.render = options.render;
+    run.gles = options.gles;
     run.frames = options.frames;
     run.screenshotPath = options.screenshot.value_or("");
+    run.beforeSignalExit = SaveBeforeSignalExit;
     engine::RunReport report;
     const int exitCode = engine::RunLoop(run, [&] { timeMainPage(); }, &report);
     if (report.headless) {
@@ -231,7 +242,12 @@ int main(int argc, char** argv) {
   if (ownLoop) {
     // No window: the screen the bot sees is the phone-sized default, stepped at fixed steps.
     engine::Device::SetScreenSize(540, 960);
+    engine::SignalExit signals(SaveBeforeSignalExit);
     while (true) {
+      if (const int signalStatus = signals.Check()) {
+        status = signalStatus;
+        break;
+      }
       timeMainPage();
       if (!session.BeginFrame()) break;
       engine::Engine::Step(replay ? replay->FrameTime(engine::Time::frameCount) : kStep);
@@ -239,6 +255,9 @@ int main(int argc, char** argv) {
   } else {
     engine::RunOptions run;
     run.headless = options.headless;
+    run.render = options.render;
+    run.gles = options.gles;
+    run.beforeSignalExit = SaveBeforeSignalExit;
     run.fixedStep = true;
     run.frames = options.frames > 0 ? options.frames : std::numeric_limits<int>::max();
     run.screenshotPath = options.screenshot.value_or("");
@@ -259,4 +278,19 @@ int main(int argc, char** argv) {
   status = std::max(status, session.Finish());
   engine::Engine::Reset();
   return status;
+}
+
+}  // namespace
+
+// What no part of the game caught (a data file that cannot be read, a store that cannot be
+// opened) ends the run with one line that says what it was; data errors name their file.
+int main(int argc, char** argv) {
+  try {
+    return RunGame(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "game: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "game: stopped by an unknown error\n");
+  }
+  return 1;
 }

@@ -79,6 +79,7 @@ TEST(MouseEndToEndTest, OneLevelFromTheStartButtonToTheGameOverPanelThroughTheWi
 
   engine::RunOptions run;
   run.headless = true;
+  run.offscreenWindow = true;  // no pixels, but the window that takes the mouse events
   run.fixedStep = true;
   run.frames = 60 * 60 * 5;
   engine::RunReport report;
