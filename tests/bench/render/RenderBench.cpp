@@ -144,10 +144,11 @@ BENCHMARK(BM_FrameWithoutRenderer)->Unit(benchmark::kMillisecond);
 
 // The scene effects: the 200 primitives on a ground, casting blob shadows on it, with 500
 // particles in the air. What the frame holds besides the camera, the shapes and the ground:
-enum Effects { kShadows = 1, kParticles = 2 };
+// kCanvas adds the 300-element canvas: the whole frame a phone draws.
+enum Effects { kShadows = 1, kParticles = 2, kCanvas = 4 };
 
 void BuildEffectsScene(int effects) {
-  BuildScene(kShapesOnly);
+  BuildScene((effects & kCanvas) ? kBoth : kShapesOnly);
   GameObject* ground = GameObject::Create("Ground");
   auto* plane = ground->AddComponent<engine::MeshRenderer>();
   plane->shape = engine::PrimitiveType::Plane;
@@ -175,7 +176,7 @@ void BuildEffectsScene(int effects) {
 }
 
 void BM_FrameWithEffects(benchmark::State& state) {
-  Offscreen& ctx = Context();
+  Offscreen& ctx = Context(state.range(1) != 0);
   if (!ctx.ok) {
     state.SkipWithError(("no off-screen GL context: " + ctx.error).c_str());
     return;
@@ -191,14 +192,14 @@ void BM_FrameWithEffects(benchmark::State& state) {
   state.counters["shapes"] = stats.shapes;
   state.counters["shadows"] = stats.shadows;
   state.counters["particles"] = stats.particles;
+  state.counters["draw_calls"] = stats.drawCalls;
   engine::Engine::Reset();
 }
 BENCHMARK(BM_FrameWithEffects)
-    ->ArgName("effects")  // 0: 200 shapes and a ground, 1: with shadows, 2: with 500 particles, 3: both
-    ->Arg(0)
-    ->Arg(kShadows)
-    ->Arg(kParticles)
-    ->Arg(kShadows | kParticles)
+    // effects 0: 200 shapes and a ground, 1: with shadows, 2: with 500 particles, 3: both,
+    // 7: both and the 300-element canvas; gles 0: OpenGL 3.3 core, 1: OpenGL ES 3.0
+    ->ArgNames({"effects", "gles"})
+    ->ArgsProduct({{0, kShadows, kParticles, kShadows | kParticles, kShadows | kParticles | kCanvas}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
