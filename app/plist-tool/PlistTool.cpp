@@ -1,13 +1,17 @@
 // plist-tool dump FILE
 //   Prints the value tree of FILE (XML or binary) as canonical JSON on standard output.
 // plist-tool convert --to xml|binary IN OUT
-//   Reads IN (XML or binary) and writes it to OUT in the chosen encoding.
+//   Reads IN (XML or binary) and writes it to OUT in the chosen encoding. OUT is replaced
+//   whole or not at all (OUT may be IN): a write that fails half way leaves it as it was.
+// plist-tool --help | -h
+//   Prints the usage on standard output.
 //
-// A failure prints one line naming the error on standard error, writes nothing else and
-// exits with status 1; a malformed command line prints the usage and exits with status 2.
+// A failure prints one line on standard error naming the file and the error, writes nothing
+// else and exits with status 1; a malformed command line prints one line saying what is
+// wrong and exits with status 2. Only regular files are read (a FIFO or device is refused).
+#include <csignal>
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -19,54 +23,98 @@ namespace {
 constexpr const char* kUsage =
     "usage: plist-tool dump FILE\n"
     "       plist-tool convert --to xml|binary IN OUT\n";
+constexpr const char* kUsageLine = "usage: plist-tool dump FILE | plist-tool convert --to xml|binary IN OUT";
 
-int Usage() {
-  std::fputs(kUsage, stderr);
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "plist-tool: %s (%s)\n", OneLine(problem).c_str(), kUsageLine);
   return 2;
 }
 
 int Fail(const std::string& message) {
-  std::string line = message;
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  std::fprintf(stderr, "plist-tool: %s\n", line.c_str());
+  std::fprintf(stderr, "plist-tool: %s\n", OneLine(message).c_str());
   return 1;
 }
 
-int Dump(const char* file) {
-  const std::string json = Palvo::PlistToCanonicalJson(Palvo::PLVPlist::readPlist(file)) + "\n";
+// Runs `step`, turning whatever it throws into the one failure line, prefixed with `file`.
+template <class Step>
+int Guarded(const std::string& file, Step step) {
+  try {
+    return step();
+  } catch (const std::exception& error) {
+    return Fail(file + ": " + error.what());
+  }
+}
+
+int Dump(const std::string& file) {
+  std::string json;
+  if (const int status = Guarded(file, [&] {
+        json = Palvo::PlistToCanonicalJson(Palvo::PLVPlist::readPlist(file)) + "\n";
+        return 0;
+      }))
+    return status;
   std::fwrite(json.data(), 1, json.size(), stdout);
   std::fflush(stdout);
   if (std::ferror(stdout)) return Fail("cannot write standard output");
   return 0;
 }
 
-int Convert(std::string_view encoding, const char* in, const char* out) {
-  const Palvo::PlistValue value = Palvo::PLVPlist::readPlist(in);
-  if (encoding == "xml") {
-    Palvo::PLVPlist::writeXml(value, std::filesystem::path(out));
-  } else {
-    Palvo::PLVPlist::writeBinary(value, std::filesystem::path(out));
+int Convert(std::string_view encoding, const std::string& in, const std::string& out) {
+  Palvo::PlistValue value;
+  if (const int status = Guarded(in, [&] {
+        value = Palvo::PLVPlist::readPlist(in);
+        return 0;
+      }))
+    return status;
+  return Guarded(out, [&] {
+    if (encoding == "xml") {
+      Palvo::PLVPlist::writeXml(value, std::filesystem::path(out));
+    } else {
+      Palvo::PLVPlist::writeBinary(value, std::filesystem::path(out));
+    }
+    return 0;
+  });
+}
+
+int Run(int argc, char** argv) {
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
   }
-  return 0;
+  if (command.empty()) return UsageError("a command is required");
+  if (command == "dump") {
+    if (argc != 3) return UsageError("dump takes one FILE");
+    return Dump(argv[2]);
+  }
+  if (command == "convert") {
+    if (argc < 3 || std::string_view(argv[2]) != "--to") return UsageError("convert needs --to xml|binary");
+    if (argc < 4) return UsageError("--to needs xml or binary");
+    const std::string_view encoding = argv[3];
+    if (encoding != "xml" && encoding != "binary")
+      return UsageError("unknown encoding '" + std::string(encoding) + "' (xml or binary)");
+    if (argc != 6) return UsageError("convert takes IN and OUT");
+    return Convert(encoding, argv[4], argv[5]);
+  }
+  return UsageError("unknown command '" + std::string(command) + "'");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view command = argc > 1 ? argv[1] : "";
+  // Past a file-size limit a write fails (and is reported) instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
-    if (command == "dump" && argc == 3) return Dump(argv[2]);
-    if (command == "convert" && argc == 6 && std::string_view(argv[2]) == "--to") {
-      const std::string_view encoding = argv[3];
-      if (encoding != "xml" && encoding != "binary") return Usage();
-      return Convert(encoding, argv[4], argv[5]);
-    }
-  } catch (const Palvo::PlistError& error) {
-    return Fail(error.what());
+    return Run(argc, argv);
   } catch (const std::exception& error) {
     return Fail(error.what());
+  } catch (...) {
+    return Fail("unexpected error");
   }
-  return Usage();
 }

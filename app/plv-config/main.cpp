@@ -9,7 +9,12 @@
 //
 // --debug lets the SDK's debug lines through to standard error. Texts are printed with
 // backslash, tab, line feed and carriage return escaped (\\ \t \n \r), so every pair stays on
-// one line with exactly its tab separators.
+// one line with exactly its tab separators. The secrets (ga_secretkey, tenjin_api_key,
+// ad_appkey, um_app_key and their StaticStringsKey fields) are listed masked as the debug
+// lines show them, unless --show-secrets is given; `get KEY` prints what was asked for.
+//
+// --help prints the usage on standard output (status 0); a malformed command line is one
+// line on standard error (status 2); a failure is one line naming the file (status 1).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -70,28 +75,50 @@ std::string CheckChannel(const std::string& name) {
   return "unknown channel '" + name + "' (one of: " + names + ")";
 }
 
-void PrintProperties(AppChannel channel, bool fixedChannel) {
-  const std::vector<PlayerPrefPair> pairs =
-      fixedChannel ? PLVLoadConfig::ParseAndroidConfig() : PLVLoadConfig::ParseAndroidConfig(channel);
-  for (const PlayerPrefPair& pair : pairs) std::cout << Escaped(pair.Key) << '\t' << Escaped(pair.ValueText()) << '\n';
-  std::cout << "--\n";
-  for (const auto& field : StaticStringsKey::Fields()) std::cout << field.name << '\t' << Escaped(*field.value) << '\n';
+std::string Shown(const std::string& value, bool secret, bool showSecrets) {
+  return Escaped(secret && !showSecrets ? PLVLoadConfig::MaskedSecret(value) : value);
 }
 
-void PrintPlist(const std::string& file) {
+void PrintProperties(AppChannel channel, bool fixedChannel, bool showSecrets) {
+  const std::vector<PlayerPrefPair> pairs =
+      fixedChannel ? PLVLoadConfig::ParseAndroidConfig() : PLVLoadConfig::ParseAndroidConfig(channel);
+  for (const PlayerPrefPair& pair : pairs)
+    std::cout << Escaped(pair.Key) << '\t' << Shown(pair.ValueText(), PLVLoadConfig::IsSecretKey(pair.Key), showSecrets)
+              << '\n';
+  std::cout << "--\n";
+  for (const auto& field : StaticStringsKey::Fields())
+    std::cout << field.name << '\t' << Shown(*field.value, PLVLoadConfig::IsSecretField(*field.value), showSecrets)
+              << '\n';
+}
+
+void PrintPlist(const std::string& file, bool showSecrets) {
   for (const PlayerPrefPair& pair : PLVLoadPlistConfig::GetAllFromPlist(file)) {
     const PlistKind kind = pair.Value ? pair.Value->kind() : PlistKind::Null;
-    std::cout << Escaped(pair.Key) << '\t' << KindColumn(kind) << '\t' << Escaped(pair.ValueText()) << '\n';
+    std::cout << Escaped(pair.Key) << '\t' << KindColumn(kind) << '\t'
+              << Shown(pair.ValueText(), PLVLoadConfig::IsSecretKey(pair.Key), showSecrets) << '\n';
   }
+}
+
+// A malformed command line: one line, status 2.
+int UsageError(const std::string& message) {
+  std::string line = message;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::cerr << "plv-config: " << line << " (see plv-config --help)\n";
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Dumps the SDK configuration as its loaders read it."};
-  app.require_subcommand(1);
+  // At most one subcommand; its absence is checked after parsing, so that an unknown
+  // argument is reported as such rather than as a missing subcommand.
+  app.require_subcommand(0, 1);
   bool debug = false;
+  bool showSecrets = false;
   app.add_flag("--debug", debug, "write the SDK's debug lines to standard error");
+  app.add_flag("--show-secrets", showSecrets, "list the secret keys in full instead of masked");
   app.fallthrough();
 
   std::string dataDir;
@@ -112,23 +139,43 @@ int main(int argc, char** argv) {
   CLI::App* plist = app.add_subcommand("plist", "the pairs of a property-list configuration file");
   plist->add_option("FILE", plistFile, "the property list (XML or binary)")->required()->check(CLI::ExistingFile);
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);  // the usage on standard output, status 0
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    return UsageError(error.what());
+  }
+  if (!properties->parsed() && !get->parsed() && !plist->parsed())
+    return UsageError("a subcommand is required (properties, get or plist)");
 
   StaticOtherConfig::IsDebugLog = debug;
   if (!dataDir.empty()) engine::Application::SetDataPath(dataDir);
   const AppChannel channel = ParseEnum<AppChannel>(channelName).value_or(AppChannel::GW002);
 
+  // What is being read, for a failure that does not say so itself.
+  const std::string reading = plist->parsed() ? plistFile : "the configuration under " + dataDir;
   try {
     if (properties->parsed()) {
-      PrintProperties(channel, channelName.empty());
+      PrintProperties(channel, channelName.empty(), showSecrets);
     } else if (get->parsed()) {
       std::cout << Escaped(PLVLoadConfig::GetConfigByKey(key, channel)) << '\n';
     } else {
-      PrintPlist(plistFile);
+      PrintPlist(plistFile, showSecrets);
     }
   } catch (const std::exception& e) {
     std::cout.flush();
-    std::cerr << "plv-config: " << e.what() << '\n';
+    std::string line = e.what();
+    for (char& c : line)
+      if (c == '\n' || c == '\r') c = ' ';
+    std::cerr << "plv-config: " << reading << ": " << line << '\n';
+    return 1;
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "plv-config: cannot write standard output\n";
     return 1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <exception>
 
@@ -77,7 +78,7 @@ void Animator::EnterState(int state, float normalizedTime) {
 int Animator::Lookup(int id, const std::string* name, std::initializer_list<ParamType> types,
                      const char* typeName) const {
   if (!controller_) {
-    Log::Warning("Animator is not playing an AnimatorController");
+    if (!std::exchange(warnedNoController_, true)) Log::Warning("Animator is not playing an AnimatorController");
     return -1;
   }
   const int index = controller_->FindParameter(id);

@@ -138,6 +138,7 @@ class Animator : public Behaviour {
   void SetTriggerValue(int id, bool value, const std::string* name);
 
   std::shared_ptr<const AnimatorController> controller_;
+  mutable bool warnedNoController_ = false;  // a parameter set without a controller says so once
   std::vector<ParameterValue> values_;
   int state_ = 0;
   float stateTime_ = 0.0f;                  // seconds of clip time since the state was entered

@@ -9,12 +9,16 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace engine {
 
 namespace {
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    throw std::runtime_error(file.string() + " is not a regular file");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + file.string());
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -48,6 +52,7 @@ std::vector<std::uint8_t> EncodeWav16(const std::vector<std::int16_t>& pcm, int 
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::vector<std::uint8_t> wav) {
+  if (wav.empty()) throw std::runtime_error("'" + name + "' is empty: a WAV file needs at least its header");
   // SDL decodes from memory without its audio subsystem running.
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   if (!rw) throw std::runtime_error("'" + name + "': " + SDL_GetError());

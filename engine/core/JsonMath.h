@@ -1,5 +1,7 @@
 #pragma once
 // JSON forms of the math types in authored data: vectors and colours as arrays of numbers.
+#include "engine/core/JsonNumber.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -10,7 +12,7 @@ template <int N>
 void ReadVector(const nlohmann::json& j, float* out) {
   if (!j.is_array() || j.size() != static_cast<std::size_t>(N))
     throw nlohmann::json::type_error::create(302, "expected an array of " + std::to_string(N) + " numbers", &j);
-  for (int i = 0; i < N; ++i) out[i] = j.at(static_cast<std::size_t>(i)).get<float>();
+  for (int i = 0; i < N; ++i) out[i] = engine::JsonNumber<float>(j.at(static_cast<std::size_t>(i)));
 }
 
 inline void from_json(const nlohmann::json& j, vec2& v) { ReadVector<2>(j, &v.x); }

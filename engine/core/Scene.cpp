@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -50,21 +51,30 @@ void Scene::AddRootForBuild(std::unique_ptr<GameObject> object, GameObject* raw)
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == object; });
-  if (it == roots_.end()) return nullptr;
+  // From the back: an unload (Clear) and a failed build take the newest roots first, so
+  // each is found and erased in constant time instead of scanning the whole list.
+  auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](auto& p) { return p.get() == object; });
+  if (it == roots_.rend()) return nullptr;
   auto owned = std::move(*it);
-  roots_.erase(it);
+  roots_.erase(std::next(it).base());
   return owned;
 }
 
-void Scene::Register(Component* component) { components_.push_back(component); }
+void Scene::Register(Component* component) {
+  components_.push_back(component);
+  trailingHoles_ = 0;
+}
 
 void Scene::Unregister(Component* component) {
-  // Newest components are the likeliest to go (effects, projectiles): search from the back.
-  for (std::size_t i = components_.size(); i-- > 0;)
+  // Newest components are the likeliest to go (effects, projectiles): search from the back,
+  // past the holes already there, so that unloading a scene newest first stays linear.
+  const std::size_t live = components_.size() - trailingHoles_;
+  for (std::size_t i = live; i-- > 0;)
     if (components_[i] == component) {
       components_[i] = nullptr;
       ++holes_;
+      while (trailingHoles_ < components_.size() && !components_[components_.size() - trailingHoles_ - 1])
+        ++trailingHoles_;
       break;
     }
 }
@@ -73,6 +83,7 @@ void Scene::Compact() {
   if (holes_ == 0) return;
   std::erase(components_, nullptr);
   holes_ = 0;
+  trailingHoles_ = 0;
 }
 
 namespace {

@@ -59,6 +59,7 @@ class Scene {
   // destroy one or move it to another scene before its turn comes.
   std::vector<Ref<Component>> pendingWake_;
   std::size_t holes_ = 0;
+  std::size_t trailingHoles_ = 0;  // holes at the end of components_, skipped by Unregister
   int batchDepth_ = 0;
 };
 

@@ -67,7 +67,9 @@ class TemplateBuild {
 
   [[noreturn]] void Fail(const std::string& path, const std::string& what) const { throw DataError(file_, path, what); }
 
-  GameObject* BuildNode(const nlohmann::json& node, const std::string& path, Transform* parent) {
+  GameObject* BuildNode(const nlohmann::json& node, const std::string& path, Transform* parent, int depth = 1) {
+    if (depth > kMaxNodeDepth)
+      Fail(path, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + " levels of \"children\"");
     if (!node.is_object()) Fail(path, "expected an object node");
     std::string name = "GameObject";
     ReadField(node, path, "name", name);
@@ -76,7 +78,7 @@ class TemplateBuild {
     if (node.contains("layer")) {
       const auto& layer = node["layer"];
       if (layer.is_number_integer()) {
-        go->layer = layer.get<int>();
+        ReadField(node, path, "layer", go->layer);
       } else if (layer.is_string()) {
         go->layer = ComponentRegistry::ResolveLayer(layer.get<std::string>());
         if (go->layer < 0) Fail(Child(path, "layer"), "unknown layer '" + layer.get<std::string>() + "'");
@@ -113,7 +115,7 @@ class TemplateBuild {
       const auto& children = node["children"];
       if (!children.is_array()) Fail(Child(path, "children"), "expected an array");
       for (std::size_t i = 0; i < children.size(); ++i)
-        BuildNode(children[i], Child(Child(path, "children"), i), &go->transform());
+        BuildNode(children[i], Child(Child(path, "children"), i), &go->transform(), depth + 1);
     }
     if (node.contains("active")) {
       bool active = true;
@@ -147,9 +149,10 @@ class TemplateBuild {
   }
 
   void Rollback() {
-    // Objects made so far, oldest first: destroying a root frees its children with it.
-    for (const Ref<GameObject>& made : created_)
-      if (GameObject* go = made.get()) DestroyImmediate(go);
+    // Objects made so far, newest first, so that each root is the last of its scene's list
+    // (an earlier root freed with its parent reads as empty and is skipped).
+    for (auto made = created_.rbegin(); made != created_.rend(); ++made)
+      if (GameObject* go = made->get()) DestroyImmediate(go);
     created_.clear();
     roots_.clear();
   }
@@ -170,7 +173,7 @@ class TemplateBuild {
   void ReadField(const nlohmann::json& node, const std::string& path, const char* key, T& out) const {
     if (!node.contains(key)) return;
     try {
-      out = node.at(key).get<T>();
+      out = JsonField<T>(node.at(key));
     } catch (const nlohmann::json::exception& e) {
       Fail(Child(path, key), e.what());
     }
@@ -256,8 +259,11 @@ GameObject* Instantiate(const Template& original, const glm::vec3& position, con
 }
 
 void LoadSceneFile(Scene& scene, const std::filesystem::path& path) {
-  const nlohmann::json root = ReadJsonFile(path);
-  TemplateBuild build(path.string(), scene);
+  LoadSceneJson(scene, ReadJsonFile(path), path.string());
+}
+
+void LoadSceneJson(Scene& scene, const nlohmann::json& root, const std::string& file) {
+  TemplateBuild build(file, scene);
   build.isScene_ = true;
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
     build.Fail("", "a scene needs an \"objects\" array");

@@ -11,6 +11,10 @@
 // object of the same file by path ({"ref": "Body/Head"}; "" is the file's own root, in a scene
 // the first segment names a root object) or to a resource ({"resource": "sounds/click"}).
 // Every object of a file is built and every field set before any component wakes.
+//
+// Nodes may nest kMaxNodeDepth levels deep (a root node is level 1); deeper nesting is a
+// DataError at the first node too deep. Numbers are checked to fit their field
+// (JsonNumber.h): 1e39 for a float or 3e9 for an int is a DataError naming the field.
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonMath.h"
@@ -24,6 +28,9 @@
 namespace engine {
 
 class TemplateBuild;
+
+/// Levels of "children" a template or scene may nest (the root nodes are level 1).
+inline constexpr int kMaxNodeDepth = 256;
 
 /// Reads one component's fields; errors name the file and the JSON path.
 class FieldReader {
@@ -40,10 +47,19 @@ class FieldReader {
   void Get(const std::string& name, T& out) const {
     if (!fields_.contains(name)) return;
     try {
-      out = fields_.at(name).get<T>();
+      out = JsonField<T>(fields_.at(name));
     } catch (const nlohmann::json::exception& e) {
       Fail(name, e.what());
     }
+  }
+  /// Like Get, but a number outside [min, max] is a DataError naming the field.
+  template <class T>
+  void GetInRange(const std::string& name, T& out, T min, T max) const {
+    if (!fields_.contains(name)) return;
+    T value{};
+    Get(name, value);
+    if (value < min || value > max) Fail(name, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+    out = value;
   }
   /// Like Get, but the field must be present.
   template <class T>
@@ -118,7 +134,9 @@ GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);
 
-/// Fills `scene` from a scene file. Throws DataError.
+/// Fills `scene` from a scene file. Throws DataError, leaving nothing behind.
 void LoadSceneFile(Scene& scene, const std::filesystem::path& path);
+/// Fills `scene` from a parsed scene document; `file` names it in errors. Throws DataError.
+void LoadSceneJson(Scene& scene, const nlohmann::json& root, const std::string& file);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/java/JavaVM.h"
 
+#include "engine/java/JarCheck.h"
+
 #include "engine/java/JavaException.h"
 #include "engine/java/JavaInternal.h"
 #include "engine/java/JavaString.h"
@@ -198,6 +200,11 @@ JavaVMStartResult JavaVM::Start(const JavaVMOptions& options) {
   for (const std::string& entry : classPath) {
     std::error_code error;
     if (!std::filesystem::exists(entry, error)) return {false, "jar not found: " + entry};
+    // A damaged jar would otherwise surface as a class that cannot be found.
+    if (std::filesystem::is_regular_file(entry, error)) {
+      if (const std::string why = CheckJarReadable(entry); !why.empty())
+        return {false, "jar is unreadable: " + entry + " " + why};
+    }
   }
 
   std::string error;

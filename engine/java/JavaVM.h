@@ -43,7 +43,8 @@ struct JavaVMStartResult {
 class JavaVM {
  public:
   /// Starts the VM once per process. Later calls return the first outcome while it runs. A
-  /// failure before the VM was created (no libjvm, no jar) leaves the process free to try again.
+  /// failure before the VM was created (no libjvm, no jar, a jar that does not read as a zip
+  /// archive: "jar is unreadable: PATH ...") leaves the process free to try again.
   /// Call it from the thread that will stay (the main thread): that thread stays attached.
   static JavaVMStartResult Start(const JavaVMOptions& options = {});
   /// True between a successful Start (or JNI_OnLoad) and Shutdown.

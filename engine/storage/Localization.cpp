@@ -1,6 +1,8 @@
 #include "engine/storage/Localization.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/DataError.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -8,7 +10,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -55,14 +56,12 @@ Table ParseTable(const nlohmann::json& document) {
 }
 
 bool ReadTable(const std::filesystem::path& file, Table& table) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Log::Error("Localization: cannot open " + file.string());
-    return false;
-  }
   try {
-    table = ParseTable(nlohmann::json::parse(in));
+    table = ParseTable(ReadJsonFile(file));
     return true;
+  } catch (const DataError& error) {
+    Log::Error(std::string("Localization: ") + error.what());
+    return false;
   } catch (const nlohmann::json::exception& error) {
     Log::Error("Localization: " + file.string() + ": " + error.what());
     return false;

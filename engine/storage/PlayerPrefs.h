@@ -2,16 +2,25 @@
 // Small named settings (ints and strings) that survive between runs, kept in the same
 // SQLite database as the SaveStore ("storage.db" under Application::persistentDataPath()).
 //
-// Reads and writes go to an in-memory table; Save() writes every pending change to disk
-// in one transaction, so a crash leaves either the previous saved state or the new one.
-// Unsaved changes are lost if the process dies; they are also written when the process
-// exits normally. Meant for the main thread, but every call takes a lock so a call from
-// another thread cannot corrupt the table.
+// Reads and writes go to an in-memory table; Save() writes the changes of this process to
+// disk in one transaction: an upsert for every key it set and a delete for every key it
+// deleted, nothing else. Keys written by another process (or another tool) on the same
+// database are never touched unless this process deleted or set them itself, so two
+// processes on one data folder keep each other's keys. A crash during Save() leaves either
+// the previous saved state or the new one. Unsaved changes are lost if the process dies;
+// at a normal exit they are written and the database is closed, which checkpoints its
+// write-ahead log into the database file. Meant for the main thread, but every call takes
+// a lock so a call from another thread cannot corrupt the table.
+//
+// A stored value this table does not hold (a real, a blob, null, an integer beyond the
+// 32-bit range) reads as the default through both getters, is never cut to fit, and stays
+// on disk as it is; HasKey() is true for it.
 //
 // The database location is read from Application::persistentDataPath() on first use and
-// again on ReloadFromDisk(). If the database cannot be opened or read, the error is logged,
-// the file is left untouched and the values live in memory only until the next
-// ReloadFromDisk(); a failed Save() is logged and keeps the changes pending.
+// again on ReloadFromDisk(). A database that cannot be opened for writing is still read.
+// If it cannot be opened or read at all, the error is logged, the file is left untouched
+// and the values live in memory only until the next ReloadFromDisk(). A failed Save() logs
+// one error line naming the database file and keeps the changes pending.
 //
 // A value of one type reads as absent through the getter of the other type.
 #include <string>
@@ -27,10 +36,12 @@ class PlayerPrefs {
 
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
+  /// Deletes every key this process holds (read from disk or set since).
   static void DeleteAll();
 
-  /// Writes all pending changes (sets and deletions) to disk in one transaction.
-  static void Save();
+  /// Writes all pending changes (sets and deletions) to disk in one transaction; false
+  /// (after one logged error line) when they could not be written.
+  static bool Save();
 
   /// Drops unsaved changes, reopens the database at the current persistentDataPath()
   /// and reads what was saved, as a freshly started process would.

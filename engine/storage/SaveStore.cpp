@@ -1,7 +1,9 @@
 #include "engine/storage/SaveStore.h"
 
+#include "engine/core/Log.h"
 #include "engine/storage/SqliteDatabase.h"
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,10 +17,23 @@ struct StoreState {
   std::unique_ptr<SqliteDatabase> db;
 };
 
+void CloseAtExit();
+
 // Leaked on purpose: a save from a static destructor must still find its lock.
 StoreState& State() {
-  static StoreState* state = new StoreState();
+  static StoreState* state = [] {
+    auto* created = new StoreState();
+    std::atexit(CloseAtExit);
+    return created;
+  }();
   return *state;
+}
+
+// Closing checkpoints the write-ahead log into the database file.
+void CloseAtExit() {
+  StoreState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.db.reset();
 }
 
 // The caller holds the lock.
@@ -65,7 +80,7 @@ nlohmann::json SaveStore::LoadJson(const std::string& key) {
   return document;
 }
 
-void SaveStore::SaveJson(const std::string& key, const nlohmann::json& record) {
+bool SaveStore::SaveJson(const std::string& key, const nlohmann::json& record) {
   std::string text;
   try {
     text = record.dump();
@@ -75,13 +90,19 @@ void SaveStore::SaveJson(const std::string& key, const nlohmann::json& record) {
   }
   StoreState& state = State();
   std::lock_guard lock(state.mutex);
-  SqliteDatabase& db = OpenDatabase(state);
-  // One statement is one implicit transaction: the old row stays until the new one commits.
-  SqliteStatement upsert = db.Prepare(
-      "INSERT INTO saves(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET data = excluded.data;");
-  upsert.BindText(1, key);
-  upsert.BindText(2, text);
-  upsert.Step();
+  try {
+    SqliteDatabase& db = OpenDatabase(state);
+    // One statement is one implicit transaction: the old row stays until the new one commits.
+    SqliteStatement upsert = db.Prepare(
+        "INSERT INTO saves(key, data) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET data = excluded.data;");
+    upsert.BindText(1, key);
+    upsert.BindText(2, text);
+    upsert.Step();
+    return true;
+  } catch (const StorageError& error) {
+    Log::Error("SaveStore: cannot save \"" + key + "\": " + error.what());
+    return false;
+  }
 }
 
 bool SaveStore::Delete(const std::string& key) {

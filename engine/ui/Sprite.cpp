@@ -7,6 +7,8 @@
 #include <stb_image.h>
 
 #include <atomic>
+#include <string>
+#include <system_error>
 
 namespace engine {
 
@@ -19,7 +21,18 @@ std::uint64_t NextSpriteId() {
 
 // Throws DataError naming the file and stb_image's reason.
 std::shared_ptr<Sprite> ReadImageFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    throw DataError(path.string(), "", "not a regular file");
   int width = 0, height = 0, channels = 0;
+  // The header's size is checked before any pixel is decoded: a small file may declare a
+  // huge image.
+  if (stbi_info(path.string().c_str(), &width, &height, &channels) &&
+      (width > Sprite::kMaxSide || height > Sprite::kMaxSide)) {
+    throw DataError(path.string(), "", "image of " + std::to_string(width) + " x " + std::to_string(height) +
+                                           " pixels is larger than " + std::to_string(Sprite::kMaxSide) +
+                                           " pixels on a side");
+  }
   stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   if (!data) {
     const char* reason = stbi_failure_reason();

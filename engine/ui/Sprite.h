@@ -13,6 +13,9 @@ namespace engine {
 
 class Sprite {
  public:
+  /// Image files wider or taller than this are refused before decoding.
+  static constexpr int kMaxSide = 8192;
+
   /// `rgba` holds width * height * 4 bytes; returns nullptr when it does not.
   static std::shared_ptr<Sprite> Create(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
@@ -32,8 +35,9 @@ class Sprite {
   std::uint64_t id_ = 0;
 };
 
-/// Reads a PNG (or any format stb_image knows). On failure logs one line naming the file and
-/// the reason, and returns nullptr.
+/// Reads a PNG (or any format stb_image knows). On failure (also a file that is not a regular
+/// file, or an image beyond Sprite::kMaxSide pixels on a side) logs one line naming the file
+/// and the reason, and returns nullptr.
 std::shared_ptr<Sprite> LoadSprite(const std::filesystem::path& path);
 
 /// Lets Resources::Load<Sprite>("sprites/button") find assets/sprites/button.png.

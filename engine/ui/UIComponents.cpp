@@ -101,7 +101,7 @@ void ReadImage(Image& image, const FieldReader& f) {
 void ReadText(Text& text, const FieldReader& f) {
   ReadGraphic(text, f);
   f.Get("text", text.text);
-  f.Get("fontSize", text.fontSize);
+  f.GetInRange("fontSize", text.fontSize, 1, kMaxFontSize);
   f.Get("wrap", text.wrap);
   f.Get("font", text.font);
   GetEnum(f, "alignment", kAnchors, text.alignment);

@@ -17,6 +17,7 @@
 //     "fillClockwise": true, "preserveAspect": false, "nativeSize": false }
 //   { "type": "Text", "text": "Level 1", "fontSize": 48, "color": [r,g,b,a],
 //     "alignment": "MiddleCenter", "wrap": true, "font": "fonts/Title.ttf", "raycastTarget": true }
+//                                          (fontSize: 1 to kMaxFontSize; others are a DataError)
 //   { "type": "Button", "interactable": true, "transition": "ColorTint" | "None",
 //     "targetGraphic": {"ref": "Panel/Start"}, "normalColor": [..], "highlightedColor": [..],
 //     "pressedColor": [..], "disabledColor": [..],
@@ -24,6 +25,9 @@
 //   { "type": "HorizontalLayoutGroup" | "VerticalLayoutGroup", "spacing": 0,
 //     "padding": [left, right, top, bottom], "childAlignment": "UpperLeft" }
 namespace engine {
+
+/// The largest "fontSize" a Text may ask for, in reference pixels.
+inline constexpr int kMaxFontSize = 512;
 
 void RegisterUIComponents();
 

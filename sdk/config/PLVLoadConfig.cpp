@@ -85,16 +85,27 @@ const KnownKey* FindKnownKey(std::string_view fileKey) {
   return nullptr;
 }
 
+}  // namespace
+
 // Debug logs end up in shared device logs, so a secret shows at most a quarter of its
 // characters, and never more than four: a short secret shows nothing of itself.
-std::string MaskedSecret(std::string_view value) {
+std::string PLVLoadConfig::MaskedSecret(std::string_view value) {
   if (value.empty()) return {};
   constexpr std::size_t kMostShown = 4;
   const std::size_t shown = std::min(kMostShown, Utf8Text::CodePointCount(value) / 4);
   return std::string(Utf8Text::FirstCodePoints(value, shown)) + "…";
 }
 
-}  // namespace
+bool PLVLoadConfig::IsSecretKey(std::string_view fileKey) {
+  const KnownKey* row = FindKnownKey(fileKey);
+  return row && row->secret;
+}
+
+bool PLVLoadConfig::IsSecretField(const std::string& field) {
+  for (const KnownKey& row : KnownKeys())
+    if (row.secret && row.field == &field) return true;
+  return false;
+}
 
 void PLVLoadConfig::LoadSDKConfig() { ParseAndroidConfig(); }
 

@@ -3,6 +3,7 @@
 // Nothing calls this at start-up: it is an entry point for the game.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sdk/config/PlayerPrefPair.h"
@@ -34,6 +35,14 @@ class PLVLoadConfig {
   /// case, in its StaticStringsKey field, and writes one debug line per stored pair. The line
   /// shows secrets (ga_secretkey, tenjin_api_key, ad_appkey, um_app_key) masked.
   static void ParseConfigsInner(const std::vector<PlayerPrefPair>& _configs);
+
+  /// Whether a file key names one of the secrets above (letter case ignored, as in loading).
+  static bool IsSecretKey(std::string_view fileKey);
+  /// Whether `field` is the StaticStringsKey field of a secret.
+  static bool IsSecretField(const std::string& field);
+  /// A secret as the debug lines show it: at most a quarter of its characters and never more
+  /// than four, then "…" ("" for an empty secret).
+  static std::string MaskedSecret(std::string_view value);
 };
 
 }  // namespace Palvo

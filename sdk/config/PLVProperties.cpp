@@ -41,14 +41,15 @@ PropertyTable PLVProperties::Parse(std::string_view bytes) {
     const std::size_t lineFeed = rest.find('\n');
     const std::string_view line = rest.substr(0, lineFeed);
     if (!Utf8Text::Trim(line).empty()) {
+      // The key ends at the first "="; the rest, further "=" included (Base64 values end in
+      // "="), is the value.
       const std::size_t firstEquals = line.find('=');
       if (firstEquals == std::string_view::npos) {
         Store(table, index, Utf8Text::Trim(line), {});
-      } else if (line.find('=', firstEquals + 1) == std::string_view::npos) {
+      } else {
         Store(table, index, Utf8Text::Trim(line.substr(0, firstEquals)),
               Utf8Text::Trim(line.substr(firstEquals + 1)));
       }
-      // Two or more "=": the line is dropped.
     }
     if (lineFeed == std::string_view::npos) break;
     rest.remove_prefix(lineFeed + 1);

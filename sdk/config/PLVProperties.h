@@ -3,8 +3,9 @@
 //
 // The format, exactly: UTF-8 text (a leading byte-order mark is dropped); lines end at line
 // feeds; white space is trimmed from both ends of lines, keys and values; blank lines are
-// skipped; a line without "=" is a key with empty value; a line with one "=" is key and value
-// (either may be empty); a line with two or more "=" is ignored whole. There are no comments,
+// skipped; a line without "=" is a key with empty value; any other line is split at its
+// first "=" into key and value (either may be empty; the value keeps any further "=", as
+// Base64 values end in "="). There are no comments,
 // escapes or continuation lines: "# note" is the key "# note". Keys are case-sensitive and a
 // later line replaces the value of an earlier one with the same key.
 #include <optional>

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "engine/core/AtomicFile.h"
 #include "sdk/plist/PlistBinaryReader.h"
 #include "sdk/plist/PlistBinaryWriter.h"
 #include "sdk/plist/PlistXmlReader.h"
@@ -39,12 +40,15 @@ PlistValue ReadDetected(std::span<const std::uint8_t> data) {
   return plist_xml::Read(data);
 }
 
+// Whole or not at all: a failed write leaves the old file (which may be the input) intact.
 void WriteFile(const std::filesystem::path& path, const void* bytes, std::size_t size) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) throw PlistError(PlistErrorKind::Io, "cannot create '" + path.string() + "'");
-  file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-  file.close();
-  if (!file) throw PlistError(PlistErrorKind::Io, "cannot write '" + path.string() + "'");
+  try {
+    engine::AtomicFile file(path);
+    file.Write(bytes, size);
+    file.Commit();
+  } catch (const engine::AtomicFileError& error) {
+    throw PlistError(PlistErrorKind::Io, error.what());
+  }
 }
 
 void WriteStream(std::ostream& stream, const void* bytes, std::size_t size) {
@@ -57,8 +61,13 @@ void WriteStream(std::ostream& stream, const void* bytes, std::size_t size) {
 
 PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
   std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  // Checked before opening: a FIFO would block the open, a device would read without end.
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw PlistError(PlistErrorKind::Io, "'" + path.string() + "' is not a regular file");
+  }
   std::ifstream file(path, std::ios::binary);
-  if (!file || std::filesystem::is_directory(path, error)) {
+  if (!file) {
     throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
   }
   const std::vector<std::uint8_t> bytes = ReadRest(file);

@@ -17,8 +17,10 @@
 //           U+FFFD). The root is the object the trailer names.
 //   Input is bounded: nesting deeper than kMaxNesting levels, a reference cycle, offsets,
 //   references and counts that the data cannot hold, and shared references that would
-//   expand to more values than the reader's budget are errors, never deep recursion or
-//   large allocations.
+//   expand to more values, or more bytes of text and data, than the reader's budgets (the
+//   larger of 2^20 values or 64 MiB and twice the file's size) are errors, never deep
+//   recursion or large allocations. Only regular files are read by path: a directory, FIFO
+//   or device is an Io error before anything is read.
 //
 // What the writers take
 //   XML:    every kind. Null is written as an empty "string" element; 64-bit integers as their
@@ -88,15 +90,16 @@ class PLVPlist {
   /// The whole XML document as text (UTF-8).
   static std::string writeXml(const PlistValue& value);
   /// Writes the XML document to `path` (UTF-8 without byte-order mark), creating or
-  /// replacing the file. Nothing is written when the value cannot be encoded.
+  /// replacing the file whole or not at all (engine::AtomicFile): when the value cannot be
+  /// encoded or the write fails, the old file is left as it was.
   static void writeXml(const PlistValue& value, const std::filesystem::path& path);
   /// Writes the XML document to `stream` and flushes it.
   static void writeXml(const PlistValue& value, std::ostream& stream);
 
   /// The whole binary file.
   static std::vector<std::uint8_t> writeBinary(const PlistValue& value);
-  /// Writes the binary file to `path`, creating or replacing it. Nothing is written when the
-  /// value cannot be encoded.
+  /// Writes the binary file to `path`, creating or replacing it whole or not at all, like
+  /// writeXml.
   static void writeBinary(const PlistValue& value, const std::filesystem::path& path);
   /// Writes the binary file to `stream` and flushes it.
   static void writeBinary(const PlistValue& value, std::ostream& stream);

@@ -8,7 +8,8 @@
 // The reader trusts nothing in the file: every position is checked against the object
 // data, counts must fit in the bytes that remain, containers may nest kMaxNesting deep, an
 // object may not contain itself, and because shared references are read once per
-// reference, the number of values produced is capped by a budget.
+// reference, the number of values produced and the bytes of text and data they hold are
+// capped by budgets.
 #include "sdk/plist/PlistBinaryReader.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ constexpr std::size_t kTrailerSize = 32;
 // No honest file expands to more values than this floor or twice its size in bytes (every
 // reference takes at least one byte); shared references beyond it are an expansion attack.
 constexpr std::uint64_t kMinValueBudget = std::uint64_t{1} << 20;
+// The same for the bytes of text and data: a file holds each byte once, so more than this
+// floor or twice its size comes from one long string or data object referenced many times.
+constexpr std::uint64_t kMinByteBudget = std::uint64_t{64} << 20;
 
 [[noreturn, gnu::cold]] void Fail(PlistErrorKind kind, const std::string& message) {
   throw PlistError(kind, "binary property list: " + message);
@@ -65,6 +69,7 @@ class Reader {
     objectsEnd_ = tableStart_;
     objectCount_ = (trailer - tableStart_) / offsetWidth_;
     budget_ = std::max<std::uint64_t>(kMinValueBudget, 2 * std::uint64_t{data_.size()});
+    byteBudget_ = std::max<std::uint64_t>(kMinByteBudget, 2 * std::uint64_t{data_.size()});
     reading_.assign(objectCount_, false);
     PlistValue root;
     ReadObject(top, root);
@@ -138,6 +143,15 @@ class Reader {
     }
   }
 
+  // Charged before the bytes of a text or data object are copied out of the file.
+  void CountBytes(std::uint64_t bytes) {
+    bytesProduced_ += bytes;
+    if (bytesProduced_ > byteBudget_) [[unlikely]] {
+      Fail(PlistErrorKind::Limit, "shared references expand to more than " +
+                                      std::to_string(byteBudget_) + " bytes of text and data");
+    }
+  }
+
   // The count of the object at `offset`; `pos` is set to the first byte after it.
   std::uint64_t Count(std::size_t offset, std::size_t& pos) const {
     const unsigned low = data_[offset] & 0x0F;
@@ -189,6 +203,7 @@ class Reader {
         std::size_t pos;
         const std::uint64_t count = Count(offset, pos);
         Need(pos, count, 1, "data");
+        CountBytes(count);
         storage = PlistData(data_.begin() + pos, data_.begin() + pos + count);
         return;
       }
@@ -241,11 +256,12 @@ class Reader {
   }
 
   // The text of the string object at `offset`, made in one piece.
-  std::string ReadText(std::size_t offset) const {
+  std::string ReadText(std::size_t offset) {
     std::size_t pos;
     const std::uint64_t count = Count(offset, pos);
     if ((data_[offset] >> 4) == 0x5) {
       Need(pos, count, 1, "string");
+      CountBytes(count);
       std::string text(reinterpret_cast<const char*>(data_.data() + pos),
                        static_cast<std::size_t>(count));
       // One-byte text is ASCII; a byte from 0x80 on has no character and reads as "?".
@@ -257,6 +273,7 @@ class Reader {
       return text;
     }
     Need(pos, count, 2, "string");
+    CountBytes(2 * count);
     std::string text;
     plist_unicode::AppendUtf16BigEndianAsUtf8(text, data_.data() + pos, count);
     return text;
@@ -335,6 +352,8 @@ class Reader {
   std::uint64_t objectCount_ = 0;
   std::uint64_t budget_ = 0;
   std::uint64_t produced_ = 0;
+  std::uint64_t byteBudget_ = 0;
+  std::uint64_t bytesProduced_ = 0;
   int depth_ = 0;
   std::vector<bool> reading_;
 };

@@ -12,12 +12,14 @@
 
 #include <pugixml.hpp>
 #include <string>
+#include <optional>
 #include <string_view>
 
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistError.h"
 #include "sdk/plist/PlistText.h"
 #include "sdk/plist/PlistUnicode.h"
+#include "sdk/plist/PlistXmlNulReference.h"
 
 namespace Palvo::plist_xml {
 
@@ -282,6 +284,11 @@ PlistValue Read(const pugi::xml_document& document) {
 }
 
 PlistValue Read(std::span<const std::uint8_t> bytes) {
+  if (const std::optional<std::size_t> at = FindNulReference(bytes)) {
+    throw PlistError(PlistErrorKind::Format,
+                     "XML property list: a character reference to U+0000 at offset " + std::to_string(*at) +
+                         " (XML has no such character)");
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result result =
       document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);

@@ -14,7 +14,8 @@ class xml_document;
 namespace Palvo::plist_xml {
 
 /// Parses `bytes` as XML (encoding from the byte-order mark or declaration, UTF-8 by
-/// default) and reads the document.
+/// default) and reads the document. A character reference to U+0000 ("&#0;") is a Format
+/// error: XML has no such character.
 PlistValue Read(std::span<const std::uint8_t> bytes);
 PlistValue Read(const pugi::xml_document& document);
 

@@ -330,7 +330,11 @@ TEST_F(EngineTest, AnimatorWithoutControllerDoesNothingAndSays) {
   a->applyRootMotion = true;
   engine::LogCapture capture;
   a->SetTrigger("Atk");
-  Frames(3);
+  // A game sets its parameters every frame: the animator says it once, not every frame.
+  for (int frame = 0; frame < 3; ++frame) {
+    a->SetFloat("Speed", 1.0f);
+    Frames(1);
+  }
   EXPECT_EQ(capture.Count("Animator is not playing an AnimatorController"), 1u);
   EXPECT_EQ(go->transform().position(), glm::vec3(0.0f));
 }

@@ -49,7 +49,9 @@ TEST_F(AudioClipTest, UnreadableFilesAreOneErrorLine) {
   const auto dir = std::filesystem::temp_directory_path() / ("arena-audio-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "garbage.wav") << "RIFF this is not a wave file";
-  for (const auto& file : {dir / "garbage.wav", dir / "missing.wav"}) {
+  std::ofstream(dir / "empty.wav").close();
+  std::filesystem::create_directories(dir / "folder.wav");
+  for (const auto& file : {dir / "garbage.wav", dir / "missing.wav", dir / "empty.wav", dir / "folder.wav"}) {
     SCOPED_TRACE(file.string());
     engine::LogCapture capture;
     EXPECT_EQ(AudioClip::Load(file), nullptr);
@@ -58,6 +60,15 @@ TEST_F(AudioClipTest, UnreadableFilesAreOneErrorLine) {
     EXPECT_THAT(capture.Entries()[0].message, ::testing::HasSubstr(file.string()));
     EXPECT_THROW(engine::LoadAudioClip(file), std::runtime_error) << "the resource loader throws instead";
   }
+  // The two that once got SDL's own words ("Parameter 'mem' is invalid") or a blocked read
+  // say what is wrong with the file.
+  engine::LogCapture capture;
+  AudioClip::Load(dir / "empty.wav");
+  AudioClip::Load(dir / "folder.wav");
+  const auto errors = capture.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("'empty' is empty"));
+  EXPECT_THAT(errors[1], ::testing::HasSubstr("folder.wav is not a regular file"));
   std::filesystem::remove_all(dir);
 }
 

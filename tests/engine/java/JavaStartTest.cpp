@@ -2,12 +2,18 @@
 // path, and a shutdown that does not wait for natively attached threads. The failures come
 // first: once a VM was created, this process cannot create another.
 #include "engine/java/JObject.h"
+#include "engine/java/JarCheck.h"
 #include "engine/java/JavaVM.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +40,35 @@ TEST(JavaStart, FailsCleanlyWithoutJar) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "jar not found: missing-folder/arena.jar");
   EXPECT_FALSE(engine::JavaVM::IsRunning());
+}
+
+TEST(JavaStart, FailsCleanlyWithACorruptJar) {
+  const auto dir = std::filesystem::temp_directory_path() / ("arena-jar-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string real;
+  {
+    std::ifstream in(engine::JavaVM::DefaultJarPath(), std::ios::binary);
+    real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(real.size(), 100u);
+  const std::pair<const char*, std::string> jars[] = {
+      {"garbage.jar", "this is not a zip archive at all"},
+      {"empty.jar", ""},
+      {"truncated.jar", real.substr(0, real.size() / 2)},
+      {"shifted.jar", "junk" + real.substr(0, real.size() - 4)},  // every offset points wrong
+  };
+  for (const auto& [name, bytes] : jars) {
+    SCOPED_TRACE(name);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    engine::JavaVMOptions options;
+    options.classPath = {(dir / name).string()};
+    const engine::JavaVMStartResult result = engine::JavaVM::Start(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr("jar is unreadable: " + (dir / name).string()));
+    EXPECT_FALSE(engine::JavaVM::IsRunning());
+  }
+  EXPECT_EQ(engine::CheckJarReadable(engine::JavaVM::DefaultJarPath()), "");  // the real jar reads
+  std::filesystem::remove_all(dir);
 }
 
 TEST(JavaStart, StartsOnTheSystemClassPathAndShutsDownWithoutWaitingForNativeThreads) {

@@ -9,6 +9,7 @@
 namespace crash_test {
 
 inline constexpr const char* kRecordKey = "GameData";
+inline constexpr const char* kExitRecordKey = "ExitData";
 inline constexpr const char* kGenerationPref = "generation";
 inline constexpr const char* kPayloadPref = "payload";
 

@@ -20,31 +20,41 @@ using engine::SaveStore;
 
 namespace {
 
-// The crash writer with its stdout on a pipe.
+// The crash writer with its stdout and stdin on pipes.
 class WriterProcess {
  public:
-  WriterProcess(const std::string& mode, const std::filesystem::path& dir) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  WriterProcess(const std::string& mode, const std::filesystem::path& dir, std::vector<std::string> extra = {}) {
+    int out[2];
+    int in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string program = CRASHING_WRITER_PATH;
-    std::string dirText = dir.string();
-    std::string modeText = mode;
-    char* argv[] = {program.data(), modeText.data(), dirText.data(), nullptr};
-    const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    std::vector<std::string> args = {CRASHING_WRITER_PATH, mode, dir.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    output_ = fds[0];
+    close(out[1]);
+    close(in[0]);
+    output_ = out[0];
+    input_ = in[1];
     if (rc != 0) throw std::runtime_error("cannot start the crash writer");
   }
 
   ~WriterProcess() {
     if (pid_ > 0) Kill();
     close(output_);
+    close(input_);
   }
+
+  /// Sends one line to the writer's standard input.
+  void Cue() { ASSERT_EQ(write(input_, "\n", 1), 1); }
 
   /// The generation on the next output line, or -1 when the writer stopped or went quiet.
   int NextGeneration() {
@@ -74,6 +84,7 @@ class WriterProcess {
  private:
   pid_t pid_ = -1;
   int output_ = -1;
+  int input_ = -1;
 };
 
 class CrashSafetyTest : public storage_test::StorageTest {};
@@ -121,6 +132,49 @@ TEST_F(CrashSafetyTest, PreferencesSetButNotSavedAreWrittenAtNormalExit) {
 
   PlayerPrefs::ReloadFromDisk();
   EXPECT_EQ(PlayerPrefs::GetInt(crash_test::kGenerationPref), 42);
+}
+
+TEST_F(CrashSafetyTest, ANormalExitLeavesEverythingInTheDatabaseFileAlone) {
+  // This process keeps no connection to the folder: the writer's is the last to close.
+  const auto elsewhere = storage_test::MakeScratchDir();
+  UseDataDir(elsewhere);
+  WriterProcess writer("exit-unsaved", dir_);
+  const int status = writer.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // A backup that copies only the database file is complete.
+  const auto backup = storage_test::MakeScratchDir();
+  std::filesystem::copy_file(dir_ / "storage.db", backup / "storage.db");
+  const auto copy = backup / "storage.db";
+  EXPECT_EQ(storage_test::QueryRaw(copy, "SELECT value FROM prefs WHERE key='generation'"), "42");
+  EXPECT_EQ(storage_test::QueryRaw(copy, "SELECT json_extract(data, '$.generation') FROM saves WHERE key='ExitData'"),
+            "42");
+  std::error_code ec;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "storage.db-wal", ec)) << "the write-ahead log was not checkpointed";
+  std::filesystem::remove_all(backup);
+  UseDataDir(dir_);
+  std::filesystem::remove_all(elsewhere);
+}
+
+TEST_F(CrashSafetyTest, TwoProcessesOnOneDataFolderKeepEachOthersKeys) {
+  // The other process reads the folder first, so both hold a view that misses the other's keys.
+  WriterProcess other("set-on-cue", dir_, {"other", "2"});
+  ASSERT_EQ(other.NextGeneration(), 1);
+  PlayerPrefs::ReloadFromDisk();
+  PlayerPrefs::SetInt("mine", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  other.Cue();  // saves "other" over a view without "mine"
+  const int status = other.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  PlayerPrefs::SetInt("mine later", 3);  // saved over a view without "other"
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  PlayerPrefs::ReloadFromDisk();
+  EXPECT_EQ(PlayerPrefs::GetInt("mine"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("other"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("mine later"), 3);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 //   loop DIR         saves ever newer generations of a large record and of two
 //                    preferences until killed; prints each generation on stdout when its
 //                    record is built and the saving begins
-//   exit-unsaved DIR sets a preference without saving it and returns from main
+//   exit-unsaved DIR sets a preference without saving it, saves a record, and returns
+//                    from main
+//   set-on-cue DIR KEY VALUE
+//                    reads the preferences, prints "1" on stdout, waits for a line on
+//                    stdin, then sets KEY to VALUE, saves and returns from main (a second
+//                    process on the same data folder, with a view of it that has gone stale)
 #include "CrashRecord.h"
 
 #include "engine/core/Application.h"
@@ -12,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -36,18 +42,29 @@ int RunLoop() {
   }
 }
 
+int SetOnCue(const char* key, const char* value) {
+  PlayerPrefs::HasKey(key);  // the first call reads the database
+  if (write(STDOUT_FILENO, "1\n", 2) != 2) return 1;
+  char c = 0;
+  while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+  }
+  PlayerPrefs::SetInt(key, std::atoi(value));
+  return PlayerPrefs::Save() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s loop|exit-unsaved DIR\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s loop|exit-unsaved|set-on-cue DIR [KEY VALUE]\n", argv[0]);
     return 2;
   }
   engine::Application::SetPersistentDataPath(argv[2]);
   if (std::strcmp(argv[1], "loop") == 0) return RunLoop();
   if (std::strcmp(argv[1], "exit-unsaved") == 0) {
     PlayerPrefs::SetInt(crash_test::kGenerationPref, 42);
-    return 0;
+    return SaveStore::Save(crash_test::kExitRecordKey, crash_test::MakeRecord(42)) ? 0 : 1;
   }
+  if (std::strcmp(argv[1], "set-on-cue") == 0 && argc == 5) return SetOnCue(argv[3], argv[4]);
   return 2;
 }

@@ -2,7 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <sys/resource.h>
+
 #include <climits>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 using engine::PlayerPrefs;
 using storage_test::StorageTest;
@@ -122,6 +129,195 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsReportedAndLeftAlone) {
 
   UseDataDir(dir_);
   std::filesystem::remove_all(broken);
+}
+
+// The database writer: what one Save() changes on disk. Each case plants rows before this
+// process reads the database, lets "another writer" change it behind this process's back,
+// makes this process's own changes, saves, and then looks at the rows.
+struct WriterCase {
+  const char* name;
+  std::vector<std::string> before;   // raw SQL before the load
+  std::vector<std::string> behind;   // raw SQL after the load (another process)
+  std::function<void()> change;      // this process's calls
+  std::map<std::string, std::string> expected;  // key -> quote(value), "<none>" when absent
+};
+
+class PlayerPrefsWriterTest : public StorageTest, public ::testing::WithParamInterface<WriterCase> {};
+
+TEST_P(PlayerPrefsWriterTest, SaveWritesOnlyWhatThisProcessChanged) {
+  const WriterCase& c = GetParam();
+  PlayerPrefs::SetInt("seed", 0);  // creates the database and its tables
+  PlayerPrefs::Save();
+  for (const std::string& sql : c.before) storage_test::ExecRaw(dbFile(), sql);
+  PlayerPrefs::ReloadFromDisk();
+  for (const std::string& sql : c.behind) storage_test::ExecRaw(dbFile(), sql);
+  c.change();
+  ASSERT_TRUE(PlayerPrefs::Save());
+  for (const auto& [key, value] : c.expected) {
+    EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT quote(value) FROM prefs WHERE key='" + key + "'"), value)
+        << key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerPrefsWriterTest,
+    ::testing::Values(
+        WriterCase{"KeyAddedByAnotherWriterSurvives", {}, {"INSERT INTO prefs VALUES('other', 5)"},
+                   [] { PlayerPrefs::SetInt("mine", 1); },
+                   {{"other", "5"}, {"mine", "1"}, {"seed", "0"}}},
+        WriterCase{"UnchangedKeyUpdatedByAnotherWriterKeepsItsNewValue",
+                   {"INSERT INTO prefs VALUES('shared', 1)"},
+                   {"UPDATE prefs SET value = 2 WHERE key = 'shared'"},
+                   [] { PlayerPrefs::SetString("mine", "x"); },
+                   {{"shared", "2"}, {"mine", "'x'"}}},
+        WriterCase{"ValuesOfSkippedTypesStayAsStored",
+                   {"INSERT INTO prefs VALUES('real', 1.5)", "INSERT INTO prefs VALUES('blob', x'00ff')",
+                    "INSERT INTO prefs VALUES('nothing', NULL)", "INSERT INTO prefs VALUES('big', 4294967297)"},
+                   {},
+                   [] { PlayerPrefs::SetInt("mine", 1); },
+                   {{"real", "1.5"}, {"blob", "X'00FF'"}, {"nothing", "NULL"}, {"big", "4294967297"}}},
+        WriterCase{"DeleteKeyRemovesOnlyThatKey",
+                   {"INSERT INTO prefs VALUES('a', 1)", "INSERT INTO prefs VALUES('b', 2)"},
+                   {},
+                   [] { PlayerPrefs::DeleteKey("a"); },
+                   {{"a", "<none>"}, {"b", "2"}}},
+        WriterCase{"DeleteAllRemovesOnlyTheKeysItRead",
+                   {"INSERT INTO prefs VALUES('a', 1)", "INSERT INTO prefs VALUES('big', 4294967297)"},
+                   {"INSERT INTO prefs VALUES('late', 3)"},
+                   [] { PlayerPrefs::DeleteAll(); },
+                   {{"a", "<none>"}, {"big", "<none>"}, {"seed", "<none>"}, {"late", "3"}}},
+        WriterCase{"SetThenDeleteLeavesNoRow", {}, {},
+                   [] {
+                     PlayerPrefs::SetInt("brief", 1);
+                     PlayerPrefs::DeleteKey("brief");
+                   },
+                   {{"brief", "<none>"}}},
+        WriterCase{"DeleteThenSetStoresTheNewValue", {"INSERT INTO prefs VALUES('k', 1)"}, {},
+                   [] {
+                     PlayerPrefs::DeleteKey("k");
+                     PlayerPrefs::SetString("k", "again");
+                   },
+                   {{"k", "'again'"}}},
+        WriterCase{"OverwritingASkippedValueReplacesIt", {"INSERT INTO prefs VALUES('real', 1.5)"}, {},
+                   [] { PlayerPrefs::SetInt("real", 2); },
+                   {{"real", "2"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerPrefsTest, IntegerBeyondThirtyTwoBitsReadsAsTheDefaultNeverTruncated) {
+  PlayerPrefs::SetInt("seed", 0);
+  PlayerPrefs::Save();
+  // 2^32 + 1 would read as 1 if cut to its low bits; -2^31 - 1 as 2^31 - 1.
+  storage_test::ExecRaw(dbFile(), "INSERT INTO prefs VALUES('big', 4294967297), ('low', -2147483649)");
+  PlayerPrefs::ReloadFromDisk();
+  EXPECT_EQ(PlayerPrefs::GetInt("big", -7), -7);
+  EXPECT_EQ(PlayerPrefs::GetInt("low", -7), -7);
+  EXPECT_EQ(PlayerPrefs::GetString("big", "dflt"), "dflt");
+  EXPECT_TRUE(PlayerPrefs::HasKey("big"));
+}
+
+// Writes that fail: each logs one error line naming the database file, keeps the change in
+// memory and pending, and (when the database exists) still reads what it holds.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(PlayerPrefsTest, FullDiskFailsTheSaveLoudlyAndKeepsTheChangePending) {
+  PlayerPrefs::SetInt("kept", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string big(1 << 20, 'p');
+  PlayerPrefs::SetString("big", big);
+  {
+    FileSizeLimit limit(64 * 1024);
+    engine::LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::Save());
+    const auto errors = log.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(dbFile().string()), std::string::npos) << errors[0];
+  }
+  EXPECT_EQ(PlayerPrefs::GetString("big"), big);
+  ASSERT_TRUE(PlayerPrefs::Save());  // the pending change is written once there is room
+  PlayerPrefs::ReloadFromDisk();
+  EXPECT_EQ(PlayerPrefs::GetString("big"), big);
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+}
+
+// A database whose journal cannot be created next to it (a directory stands in its way, as
+// a read-only folder would) cannot be opened for writing; `walMode` picks the journal kind.
+void PlantUnwritableDatabase(const std::filesystem::path& dir, bool walMode) {
+  const auto file = dir / "storage.db";
+  if (walMode) storage_test::ExecRaw(file, "PRAGMA journal_mode=WAL");
+  storage_test::ExecRaw(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+  storage_test::ExecRaw(file, "INSERT INTO prefs VALUES('mLoginCount', 3), ('Palvo_date', 'then')");
+  std::filesystem::create_directory(dir / (walMode ? "storage.db-wal" : "storage.db-journal"));
+}
+
+TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsLoudly) {
+  for (const bool walMode : {false, true}) {
+    SCOPED_TRACE(walMode ? "WAL database" : "rollback-journal database");
+    const auto locked = storage_test::MakeScratchDir();
+    PlantUnwritableDatabase(locked, walMode);
+    const auto file = (locked / "storage.db").string();
+
+    engine::LogCapture log;
+    UseDataDir(locked);
+    // What was saved before reads as saved: this is not a first launch.
+    EXPECT_EQ(PlayerPrefs::GetInt("mLoginCount"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("Palvo_date"), "then");
+    EXPECT_EQ(log.CountContaining("cannot be opened for writing"), 1u);
+
+    log.Clear();
+    PlayerPrefs::SetInt("mLoginCount", 4);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::Save());
+    const auto errors = log.Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);  // one line per failed write
+    for (const std::string& error : errors) EXPECT_NE(error.find(file), std::string::npos) << error;
+    EXPECT_EQ(PlayerPrefs::GetInt("mLoginCount"), 4);
+
+    log.Clear();
+    EXPECT_FALSE(engine::SaveStore::Save("GameData", 1));
+    EXPECT_EQ(log.CountContaining(file), 1u);
+
+    UseDataDir(dir_);
+    std::filesystem::remove_all(locked);
+  }
+}
+
+TEST_F(PlayerPrefsTest, CorruptDatabaseIsReportedWithItsFileName) {
+  // Enough keys for several pages, then the pages after the first overwritten.
+  for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const auto file = dbFile();
+  const auto elsewhere = storage_test::MakeScratchDir();
+  UseDataDir(elsewhere);  // closes the connection, so the log is folded into the file
+  {
+    std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+    bytes.seekp(4096);
+    const std::string garbage(8192, '\xA5');
+    bytes.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  engine::LogCapture log;
+  UseDataDir(dir_);
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file.string() + ": "), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("malformed"), std::string::npos) << errors[0];
+  std::filesystem::remove_all(elsewhere);
 }
 
 }  // namespace

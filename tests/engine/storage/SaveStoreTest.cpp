@@ -1,5 +1,7 @@
 #include "StorageTestSupport.h"
 
+#include "engine/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -131,7 +133,11 @@ TEST_F(SaveStoreTest, UnusableDatabaseIsAnIoErrorAndTheFileIsLeftAlone) {
   };
   EXPECT_EQ(kindOf([] { SaveStore::Exists("GameData"); }), StorageError::Kind::Io);
   EXPECT_EQ(kindOf([] { SaveStore::Load<Progress>("GameData"); }), StorageError::Kind::Io);
-  EXPECT_EQ(kindOf([] { SaveStore::Save("GameData", SampleProgress()); }), StorageError::Kind::Io);
+  // A save reports its failure by its result and one line naming the file.
+  engine::LogCapture log;
+  EXPECT_FALSE(SaveStore::Save("GameData", SampleProgress()));
+  EXPECT_EQ(log.CountContaining("SaveStore: cannot save \"GameData\""), 1u);
+  EXPECT_EQ(log.CountContaining((broken / "storage.db").string()), 1u);
   EXPECT_EQ(storage_test::ReadFileBytes(broken / "storage.db"), garbage);
 
   engine::Application::SetPersistentDataPath(dir_);

@@ -165,7 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadField{"BindingWithoutMethod", R"({ "type": "Button", "onClick": { "ref": "Logic" } })",
                  "/objects/1/children/0/components/0/onClick: a click binding needs"},
         BadField{"SizeNotAVector", R"({ "type": "RectTransform", "sizeDelta": 5 })",
-                 "/objects/1/children/0/components/0/sizeDelta"}),
+                 "/objects/1/children/0/components/0/sizeDelta"},
+        // An impossible font size is the field's fault, not the font's.
+        BadField{"FontSizeTooLarge", R"({ "type": "Text", "fontSize": 100000 })",
+                 "/objects/1/children/0/components/0/fontSize: expected a number from 1 to 512"},
+        BadField{"FontSizeZero", R"({ "type": "Text", "fontSize": 0 })",
+                 "/objects/1/children/0/components/0/fontSize: expected a number from 1 to 512"},
+        BadField{"FontSizeBeyondInt", R"({ "type": "Text", "fontSize": 1e12 })",
+                 "/objects/1/children/0/components/0/fontSize: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UIComponentsTest, SpritesLoadTopRowFirst) {
@@ -187,6 +194,34 @@ TEST_F(UIComponentsTest, AnUnreadableSpriteIsEmptyWithOneLogLine) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_THAT(errors[0], ::testing::HasSubstr("broken.png"));
   EXPECT_THAT(errors[1], ::testing::HasSubstr("missing.png"));
+}
+
+// Image files whose size or kind would hurt the loader: each is refused with one line
+// naming the file and the reason, before any pixel is decoded.
+TEST_F(UIComponentsTest, ImagesBeyondTheSizeCapOrNotRegularFilesAreRefused) {
+  // A PNG header declaring 16000 x 16000 pixels, with no pixel data behind it.
+  std::string header = "\x89PNG\r\n\x1a\n";
+  header += std::string("\0\0\0\x0dIHDR", 8);
+  header += std::string("\0\0\x3e\x80\0\0\x3e\x80\x08\x06\0\0\0\0\0\0\0", 17);
+  Write("sprites/huge.png", header);
+  const std::vector<std::uint8_t> row(4 * (engine::Sprite::kMaxSide + 1), 200);
+  ASSERT_TRUE(stbi_write_png((dir_ / "sprites/wide.png").c_str(), engine::Sprite::kMaxSide + 1, 1, 4, row.data(), 0));
+  ASSERT_TRUE(stbi_write_png((dir_ / "sprites/widest.png").c_str(), engine::Sprite::kMaxSide, 1, 4, row.data(), 0));
+  std::filesystem::create_directories(dir_ / "sprites/folder.png");
+
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/huge.png"));
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/wide.png"));
+  EXPECT_FALSE(engine::LoadSprite(dir_ / "sprites/folder.png"));
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("huge.png at /: image of 16000 x 16000 pixels is larger than 8192"));
+  EXPECT_THAT(errors[1], ::testing::HasSubstr("wide.png at /: image of 8193 x 1 pixels"));
+  EXPECT_THAT(errors[2], ::testing::HasSubstr("folder.png at /: not a regular file"));
+
+  const auto widest = engine::LoadSprite(dir_ / "sprites/widest.png");
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width(), engine::Sprite::kMaxSide);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Fuzzes the properties reader. Beyond not crashing, every table it returns must obey the
-// format: well-formed UTF-8, keys unique, keys and values trimmed and free of "=" and line
-// feeds; and writing the table back out as key=value lines must read back to the same table.
+// format: well-formed UTF-8, keys unique, keys and values trimmed and free of line feeds,
+// keys free of "=" (a value may hold "=": the line is split at its first one); and writing the table back out as key=value lines must read back to the same table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +23,6 @@ void Require(bool condition, const char* what) {
 void CheckText(std::string_view text) {
   Require(Palvo::Utf8Text::ToWellFormed(text) == text, "text is well-formed UTF-8");
   Require(Palvo::Utf8Text::Trim(text) == text, "text is trimmed");
-  Require(text.find('=') == std::string_view::npos, "text holds no '='");
   Require(text.find('\n') == std::string_view::npos, "text holds no line feed");
 }
 
@@ -39,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string written = "\xEF\xBB\xBF";
   for (const auto& [key, value] : table) {
     CheckText(key);
+    Require(key.find('=') == std::string_view::npos, "a key holds no '='");
     CheckText(value);
     Require(keys.insert(key).second, "keys are unique");
     written += key + "=" + value + "\n";

@@ -182,7 +182,7 @@ TEST_F(LoadConfigTest, MissingOrUselessFileKeepsPreviousValues) {
   PLVLoadConfig::LoadSDKConfig();
   ASSERT_EQ(StaticStringsKey::AppName, "kept");
 
-  for (const char* content : {static_cast<const char*>(nullptr), "a=b=c\n \n=x=y\n"}) {
+  for (const char* content : {static_cast<const char*>(nullptr), " \n\t\n\r\n"}) {
     if (content) {
       dir_.Write(kCnFile, content);
     } else {

@@ -24,8 +24,9 @@ struct GrammarCase {
 // The line rules of the format, each case with the whole table it must give.
 const GrammarCase kGrammarCases[] = {
     {"KeyAndValueTrimmed", "  AD_APPID = x7  ", {{"AD_APPID", "x7"}}},
-    {"TwoEqualsSignsDropLine", "a=b=c\nk=v", {{"k", "v"}}},
-    {"ManyEqualsSignsDropLine", "==\n= = =", {}},
+    {"SplitAtTheFirstEqualsSign", "a=b=c\nk=v", {{"a", "b=c"}, {"k", "v"}}},
+    {"Base64ValueKeepsItsPadding", "ga_secretkey=c2VjcmV0LWtleQ==", {{"ga_secretkey", "c2VjcmV0LWtleQ=="}}},
+    {"ManyEqualsSigns", "==\n k = = = ", {{"", "="}, {"k", "= ="}}},
     {"KeyWithoutValue", "a", {{"a", ""}}},
     {"EmptyKey", "=v", {{"", "v"}}},
     {"EmptyKeyAndValue", " = ", {{"", ""}}},
@@ -35,7 +36,7 @@ const GrammarCase kGrammarCases[] = {
     {"BlankAndWhiteSpaceLinesSkipped", "\n \t\n\r\na=1\n\n", {{"a", "1"}}},
     {"CrLfReadsLikeLf", "a=1\r\nb = 2 \r\nc\r\n", {{"a", "1"}, {"b", "2"}, {"c", ""}}},
     {"LoneCarriageReturnDoesNotEndLine", "a=1\rb", {{"a", "1\rb"}}},
-    {"LoneCarriageReturnJoinsTwoEqualsSigns", "a=1\rb=2", {}},
+    {"LoneCarriageReturnJoinsTwoEqualsSigns", "a=1\rb=2", {{"a", "1\rb=2"}}},
     {"RepeatedKeyKeepsLastValueAtFirstPlace", "k=1\nx=0\nk=2", {{"k", "2"}, {"x", "0"}}},
     {"KeysAreCaseSensitive", "Key=1\nkey=2", {{"Key", "1"}, {"key", "2"}}},
     {"UnicodeWhiteSpaceTrimmed", "\u3000key\u00A0=\tvalue\u2003\u0085", {{"key", "value"}}},

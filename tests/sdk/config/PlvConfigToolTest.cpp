@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ConfigTestFiles.h"
 
@@ -66,8 +67,8 @@ TEST_F(PlvConfigToolTest, PropertiesPrintsPairsThenEveryField) {
   const ToolRun run = Tool("properties --data-dir " + Data());
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string expected =
-      "app_name\tArena\nextra\ttab\\there\nAD_APPID\t77\nga_secretkey\ts3cr3t-value\n--\n"
-      "AppName\tArena\nBundleId\t\nUMENG_APPKEY\t\nUMENG_CHANNELID\t\nGA_gameKey\t\nGA_secretKey\ts3cr3t-value\n"
+      "app_name\tArena\nextra\ttab\\there\nAD_APPID\t77\nga_secretkey\ts3c…\n--\n"
+      "AppName\tArena\nBundleId\t\nUMENG_APPKEY\t\nUMENG_CHANNELID\t\nGA_gameKey\t\nGA_secretKey\ts3c…\n"
       "TENJIN_KEY\t\nAdmob_AppID\t\nPALVO_SDK_APPID\t77\nPALVO_SDK_APPKEY\t\nPALVO_SDK_INTERID\t\n"
       "PALVO_SDK_REWARDID\t\nPALVO_SDK_SPLASHID\t\nPALVO_SDK_NATIVEID\t\nPALVO_SDK_BANNERID\t\n"
       "PALVO_SDK_NATIVEBANNERID\t\nPALVO_SDK_NATIVESPLASHID\t\nPlayerAge\t\nGameTheme\t\nPrivacyURL\t\n"
@@ -87,7 +88,84 @@ TEST_F(PlvConfigToolTest, DebugLinesGoToStandardErrorWithSecretsMasked) {
   EXPECT_NE(run.err.find("----------- config content begin-----------"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("ga_secretkey   -   s3c…"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("s3cr3t-value"), std::string::npos);
-  EXPECT_TRUE(run.out.starts_with("ga_secretkey\ts3cr3t-value\n--\n")) << "the dump itself shows values whole";
+  EXPECT_TRUE(run.out.starts_with("ga_secretkey\ts3c…\n--\n")) << "the dump masks secrets as the debug lines do";
+}
+
+// The four secrets, as file keys in any letter case and as StaticStringsKey fields, are
+// masked in both listings unless --show-secrets; other keys and `get` print what they hold.
+TEST_F(PlvConfigToolTest, SecretsAreListedMaskedUnlessAskedFor) {
+  dir_.Write("data/Configs/CN/plv_config.properties",
+             "GA_SecretKey=c2VjcmV0LWtleQ==\ntenjin_api_key=tenjin-0123456789\nad_appkey=appkey-abcdefgh\n"
+             "um_app_key=umeng-key-xyz\nga_gamekey=public-game-key\n");
+  const auto plistFile = dir_.Write("c.plist", R"(<plist><dict>
+    <key>ga_secretkey</key><string>plist-secret-value</string>
+    <key>app_name</key><string>Arena</string>
+  </dict></plist>)");
+  struct Row {
+    std::string arguments;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+  };
+  const Row rows[] = {
+      {"properties --data-dir " + Data(),
+       {"GA_SecretKey\tc2Vj…\n", "tenjin_api_key\ttenj…\n", "ad_appkey\tapp…\n", "um_app_key\tume…\n",
+        "ga_gamekey\tpublic-game-key\n", "GA_secretKey\tc2Vj…\n", "TENJIN_KEY\ttenj…\n",
+        "PALVO_SDK_APPKEY\tapp…\n", "UMENG_APPKEY\tume…\n"},
+       {"c2VjcmV0LWtleQ==", "tenjin-0123456789", "appkey-abcdefgh", "umeng-key-xyz"}},
+      {"properties --show-secrets --data-dir " + Data(),
+       {"GA_SecretKey\tc2VjcmV0LWtleQ==\n", "GA_secretKey\tc2VjcmV0LWtleQ==\n", "TENJIN_KEY\ttenjin-0123456789\n"},
+       {"…"}},
+      {"plist " + Quote(plistFile.string()), {"ga_secretkey\tstring\tplis…\n", "app_name\tstring\tArena\n"},
+       {"plist-secret-value"}},
+      {"--show-secrets plist " + Quote(plistFile.string()), {"ga_secretkey\tstring\tplist-secret-value\n"}, {}},
+      {"get --data-dir " + Data() + " --channel GW002 GA_SecretKey", {"c2VjcmV0LWtleQ==\n"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const ToolRun run = Tool(row.arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& text : row.present) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+    for (const std::string& text : row.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+// The command-line parser: help on standard output with status 0; a malformed command line
+// is one line naming the fault on standard error with status 2; a failure is status 1.
+TEST_F(PlvConfigToolTest, CommandLines) {
+  std::filesystem::create_directories(dir_.path() / "data");
+  const auto broken = dir_.Write("broken.plist", "<plist><dict><key>a</key></dict></plist>");
+  struct Row {
+    std::string arguments;
+    int status;
+    std::string errContains;  // "": standard error stays empty and the usage is printed
+  };
+  const Row rows[] = {
+      {"--help", 0, ""},
+      {"properties --help", 0, ""},
+      {"--bogus", 2, "--bogus"},
+      {"properties --data-dir " + Data() + " --bogus", 2, "--bogus"},
+      {"", 2, "a subcommand is required"},
+      {"frob", 2, "frob"},
+      {"get --data-dir " + Data() + " plx_age", 2, "--channel"},
+      {"properties --data-dir " + Data() + " --channel Nowhere", 2, "unknown channel 'Nowhere'"},
+      {"plist " + Quote(broken.string()), 1, broken.string() + ": "},
+      {"plist " + Quote((dir_.path() / "absent.plist").string()), 2, "absent.plist"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const ToolRun run = Tool(row.arguments);
+    EXPECT_EQ(run.status, row.status) << run.err;
+    if (row.errContains.empty()) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(run.out.find("Usage"), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("plv-config: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+    EXPECT_NE(run.err.find(row.errContains), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("A subcommand is required"), std::string::npos) << run.err;
+  }
 }
 
 TEST_F(PlvConfigToolTest, MissingFileStillPrintsTheEmptyTable) {

@@ -113,6 +113,93 @@ TEST(PlistHostile, SharedReferencesExpandOnlyWithinTheBudget) {
   EXPECT_EQ(*level, PlistValue(PlistArray(16, PlistValue(7))));
 }
 
+// An array of `refs` references to one object (`shared`), whose bytes are given. The file
+// is about refs + shared.size() bytes; reading it produces refs copies of the object.
+Bytes SharedObject(const Bytes& shared, std::size_t refs) {
+  BinaryPlistBuilder builder;
+  Bytes array = B({0xAF, 0x12});
+  PutNumber(array, refs, 4);
+  array.insert(array.end(), refs, 1);
+  builder.Add(array);
+  builder.Add(shared);
+  return builder.Build();
+}
+
+// A text or data object of `size` bytes: marker `kind` (0x4 data, 0x5 one-byte text, 0x6
+// UTF-16 text, where size counts two-byte units) and a 4-byte count.
+Bytes LongObject(int kind, std::size_t size, std::size_t unitBytes = 1) {
+  Bytes object = B({(kind << 4) | 0x0F, 0x12});
+  PutNumber(object, size, 4);
+  object.insert(object.end(), size * unitBytes, 0x41);
+  return object;
+}
+
+// The property-list budget: values and bytes produced through shared references.
+struct BudgetCase {
+  const char* name;
+  std::function<Bytes()> file;
+  bool reads;            // within the budgets
+  const char* message;   // in the error when it does not read
+};
+
+class PlistBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(PlistBudgetTest, SharedReferencesExpandWithinTheBudgetsOnly) {
+  const BudgetCase& c = GetParam();
+  const Bytes file = c.file();
+  if (c.reads) {
+    EXPECT_NO_THROW(PLVPlist::readBinary(file));
+    return;
+  }
+  const PlistError error = CatchPlistError([&] { PLVPlist::readBinary(file); });
+  EXPECT_EQ(error.kind(), PlistErrorKind::Limit);
+  EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlistBudgetTest,
+    ::testing::Values(
+        // 100 KB of text a thousand times: 100 MB from a file of 101 KB, few values.
+        BudgetCase{"OneLongTextReferencedAThousandTimes",
+                   [] { return SharedObject(LongObject(0x5, 100000), 1000); }, false, "bytes of text and data"},
+        BudgetCase{"OneLongUtf16TextReferencedAThousandTimes",
+                   [] { return SharedObject(LongObject(0x6, 50000, 2), 1000); }, false, "bytes of text and data"},
+        BudgetCase{"OneLongDataReferencedAThousandTimes",
+                   [] { return SharedObject(LongObject(0x4, 100000), 1000); }, false, "bytes of text and data"},
+        BudgetCase{"ManyValuesFromOneSmallObject", [] { return SharedFan(6, 16); }, false, "values"},
+        // Neighbours that read: sharing up to the 64 MiB floor, and any file's own bytes.
+        BudgetCase{"LongTextSharedWithinTheByteFloor",
+                   [] { return SharedObject(LongObject(0x5, 100000), 600); }, true, ""},
+        BudgetCase{"LargeFileWithoutSharing", [] { return SharedObject(LongObject(0x4, 3000000), 1); }, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlistHostile, FileOverHalfAMebibyteWhoseSharingDoublesItsValuesStillReads) {
+  // [B, B, D]: B holds 600,000 references to one integer, D is 300,000 bytes of data. The
+  // file is about 900 KB; reading gives about 1.2 million values: more than the 2^20 floor
+  // of the value budget, between one and two times the file's size.
+  BinaryPlistBuilder builder;
+  builder.Add(B({0xA3, 0x01, 0x01, 0x03}));
+  Bytes shared = B({0xAF, 0x12});
+  PutNumber(shared, 600000, 4);
+  shared.insert(shared.end(), 600000, 0x02);
+  builder.Add(shared);
+  builder.Add(B({0x10, 0x07}));
+  builder.Add(LongObject(0x4, 300000));
+  const Bytes file = builder.Build();
+  const std::uint64_t values = 1 + 2 * (1 + 600000) + 1;
+  ASSERT_GT(file.size(), 512u * 1024u);
+  ASSERT_GT(values, std::uint64_t{1} << 20);
+  ASSERT_GT(values, file.size());
+  ASSERT_LT(values, 2 * file.size());
+
+  const PlistValue value = PLVPlist::readBinary(file);
+  const PlistArray& top = *value.As<PlistArray>();
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(top[0].As<PlistArray>()->size(), 600000u);
+  EXPECT_EQ(top[1], top[0]);
+  EXPECT_EQ(top[2].As<PlistData>()->size(), 300000u);
+}
+
 TEST(PlistHostile, DeclaredSizesTheDataCannotHold) {
   const Bytes counts[] = {
       B({0x12, 0x80, 0x00, 0x00, 0x00}),                          // 2^31
@@ -157,6 +244,8 @@ TEST(PlistHostile, PositionsAndReferencesOutsideTheFile) {
   const Row rows[] = {
       {"offset entry past the objects", trailer - 3, 0xF0, PlistErrorKind::Range},
       {"offset entry into the offset table", trailer - 1, static_cast<std::uint8_t>(trailer - 2),
+       PlistErrorKind::Range},
+      {"offset entry at the table's own first byte", trailer - 1, static_cast<std::uint8_t>(trailer - 3),
        PlistErrorKind::Range},
       {"reference past the object count", 9, 0x09, PlistErrorKind::Range},
       {"offset width zero", trailer + 6, 0, PlistErrorKind::Format},

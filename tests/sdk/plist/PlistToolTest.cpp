@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sdk/plist/PLVPlist.h"
@@ -40,8 +41,9 @@ class PlistTool : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  ToolRun Tool(const std::string& arguments) {
-    const std::string line = std::string("'") + PLIST_TOOL + "' " + arguments + " > '" +
+  // `shellPrefix` runs before the tool in the same shell (e.g. "ulimit -f 64; ").
+  ToolRun Tool(const std::string& arguments, const std::string& shellPrefix = "") {
+    const std::string line = shellPrefix + std::string("'") + PLIST_TOOL + "' " + arguments + " > '" +
                              (dir_ / "out").string() + "' 2> '" + (dir_ / "err").string() + "'";
     const int status = std::system(line.c_str());
     return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir_ / "out"),
@@ -128,6 +130,96 @@ TEST_F(PlistTool, ErrorsAreOneLineAndStatusOne) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("null"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir_ / "out.plist"));
+}
+
+// The command-line parser: help on standard output with status 0; a malformed command line
+// is one line on standard error with status 2.
+TEST_F(PlistTool, CommandLines) {
+  struct Row {
+    const char* arguments;
+    int status;
+    const char* errContains;  // nullptr: standard error stays empty
+  };
+  const Row rows[] = {
+      {"--help", 0, nullptr},
+      {"-h", 0, nullptr},
+      {"", 2, "a command is required"},
+      {"dump", 2, "dump takes one FILE"},
+      {"dump a b", 2, "dump takes one FILE"},
+      {"convert --to json a b", 2, "unknown encoding 'json'"},
+      {"convert a b", 2, "convert needs --to"},
+      {"convert --to", 2, "--to needs"},
+      {"convert --to xml a", 2, "convert takes IN and OUT"},
+      {"frob x", 2, "unknown command 'frob'"},
+      {"--bogus", 2, "unknown command '--bogus'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arguments);
+    const ToolRun run = Tool(row.arguments);
+    EXPECT_EQ(run.status, row.status);
+    if (!row.errContains) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out.rfind("usage: plist-tool dump FILE\n", 0), 0u) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;  // one line
+    EXPECT_EQ(run.err.rfind("plist-tool: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(row.errContains), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(PlistTool, OnlyRegularFilesAreRead) {
+  fs::create_directory(dir_ / "folder.plist");
+  ASSERT_EQ(mkfifo((dir_ / "pipe.plist").c_str(), 0600), 0);  // nobody writes: a read would block
+  for (const std::string& file : {std::string("/dev/zero"), Path("folder.plist"), Path("pipe.plist")}) {
+    SCOPED_TRACE(file);
+    const ToolRun run = Tool("dump " + file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+TEST_F(PlistTool, AConversionThatFailsHalfWayLeavesTheOldFileWhole) {
+  // About 200 KB of XML; the file-size limit (64 blocks of 512 bytes) stops the write at 32 KB.
+  PlistArray items;
+  for (int i = 0; i < 5000; ++i) items.emplace_back(std::string("item number ") + std::to_string(i));
+  PLVPlist::writeXml(PlistValue(std::move(items)), dir_ / "in.plist");
+  const std::string input = ReadText(dir_ / "in.plist");
+  ASSERT_GT(input.size(), 100000u);
+  WriteText(dir_ / "old.plist", "the old OUT");
+
+  struct Row {
+    const char* what;
+    std::string out;
+    std::string before;
+  };
+  const Row rows[] = {{"OUT is IN", "in.plist", input}, {"OUT is another file", "old.plist", "the old OUT"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const ToolRun run = Tool("convert --to xml " + Path("in.plist") + " " + Path(row.out.c_str()), "ulimit -f 64; ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(row.out), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(ReadText(dir_ / row.out), row.before);
+  }
+  // No temporary file is left behind, and without the limit the same conversion goes through.
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  EXPECT_EQ(Tool("convert --to binary " + Path("in.plist") + " " + Path("in.plist")).status, 0);
+  EXPECT_EQ(PLVPlist::getPlistType(PLVPlist::writeBinary(PLVPlist::readPlist(dir_ / "in.plist"))), plistType::Binary);
+  EXPECT_EQ(PLVPlist::readPlistSource(input), PLVPlist::readPlist(dir_ / "in.plist"));
+}
+
+TEST_F(PlistTool, FailuresNameTheFileBeingRead) {
+  WriteText(dir_ / "foo.plist", "<plist><foo/></plist>");
+  const ToolRun dump = Tool("dump " + Path("foo.plist"));
+  EXPECT_NE(dump.err.find((dir_ / "foo.plist").string() + ": "), std::string::npos) << dump.err;
+  const ToolRun convert = Tool("convert --to xml " + Path("foo.plist") + " " + Path("x.plist"));
+  EXPECT_NE(convert.err.find((dir_ / "foo.plist").string() + ": "), std::string::npos) << convert.err;
 }
 
 TEST_F(PlistTool, UsageErrorsAreStatusTwo) {

@@ -313,6 +313,39 @@ TEST(PlistXml, TextThatXmlCannotCarryIsRefused) {
             PlistErrorKind::Argument);
 }
 
+// A reference to U+0000 would end the text where it stands: it is refused wherever it is a
+// reference, and left alone where it is not one.
+TEST(PlistXml, ReferenceToTheNulCharacterIsRefused) {
+  using namespace std::string_literals;
+  const std::string refused[] = {
+      "<plist><string>before&#0;after</string></plist>",
+      "<plist><string>&#x0;</string></plist>",
+      "<plist><string>&#X0000;</string></plist>",
+      "<plist><dict><key>k&#00;</key><true/></dict></plist>",
+      "<plist version=\"&#0;\"><true/></plist>",
+  };
+  for (const std::string& xml : refused) {
+    SCOPED_TRACE(xml);
+    const PlistError error = CatchPlistError([&] { PLVPlist::readPlistSource(xml); });
+    EXPECT_EQ(error.kind(), PlistErrorKind::Format);
+    EXPECT_NE(std::string(error.what()).find("U+0000"), std::string::npos) << error.what();
+  }
+  // In UTF-16 too.
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t unit : u"<plist><string>a&#0;b</string></plist>"s) {
+    utf16 += static_cast<char>(unit & 0xFF);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readPlistSource(utf16); }).kind(), PlistErrorKind::Format);
+
+  // Neighbours that read: other references, and "&#0;" where it is not a reference.
+  EXPECT_EQ(PLVPlist::readPlistSource("<plist><string>&#10;&#x30;&#0</string></plist>"), PlistValue("\n0&#0"));
+  EXPECT_EQ(PLVPlist::readPlistSource("<plist><string><![CDATA[&#0;]]></string></plist>"), PlistValue("&#0;"));
+  EXPECT_EQ(PLVPlist::readPlistSource("<!-- &#0; --><?pi &#0;?><!DOCTYPE plist [<!ENTITY e \"&#0;\">]>"
+                                      "<plist><string>x</string></plist>"),
+            PlistValue("x"));
+}
+
 TEST(PlistXml, NothingExternalIsFetched) {
   // An external document type and an external entity are neither loaded nor expanded.
   const std::string external =
