@@ -10,7 +10,7 @@ JMethod JMethod::Make(const JClass& cls, bool isStatic, std::string_view name,
   const detail::MethodInfo* method =
       detail::ResolveMethod(cls.Data(), isStatic, name, signature, logMissing);
   if (!method) return {};
-  return JMethod(cls.Data(), method, failures);
+  return JMethod(cls.Data(), method, isStatic, failures);
 }
 
 JMethod JMethod::Resolve(const JClass& cls, std::string_view name, std::string_view signature,
@@ -27,8 +27,6 @@ JMethod JMethod::TryResolve(const JClass& cls, std::string_view name, std::strin
                             JavaFailures failures) {
   return Make(cls, false, name, signature, false, failures);
 }
-
-bool JMethod::IsStatic() const noexcept { return method_ && method_->isStatic; }
 
 jmethodID JMethod::Id() const noexcept { return method_ ? method_->id : nullptr; }
 

@@ -12,8 +12,8 @@
 // NoSuchMethodError is logged first); TryResolve gives an empty handle for a missing method and
 // logs nothing, for optional methods. Calls run the same path as JObject::Call (engine/java/
 // JObject.h): the same argument and result types, the same check of them against the signature
-// before anything reaches Java, the same local frame. An instance call's target must be an
-// object of the class the handle was resolved on (checked in builds without NDEBUG).
+// before anything reaches Java, the same clean-up of local references. An instance call's target
+// must be an object of the class the handle was resolved on (checked in builds without NDEBUG).
 //
 // Failures: by default a Java exception is logged and thrown like any engine call. A handle made
 // with JavaFailures::CallerReports logs nothing: the JavaException's text is the Java exception's
@@ -56,7 +56,7 @@ class JMethod {
   }
 
   explicit operator bool() const noexcept { return method_ != nullptr; }
-  bool IsStatic() const noexcept;
+  bool IsStatic() const noexcept { return isStatic_; }
   /// "com.example.Class.name(signature)"; "an unresolved method" for an empty handle.
   const std::string& Description() const { return detail::MethodDescription(method_); }
   /// The class the method was resolved on (empty for an empty handle).
@@ -65,14 +65,14 @@ class JMethod {
   jmethodID Id() const noexcept;
 
  private:
-  JMethod(detail::ClassData* cls, const detail::MethodInfo* method, JavaFailures failures)
-      : cls_(cls), method_(method), callerReports_(failures == JavaFailures::CallerReports) {}
+  JMethod(detail::ClassData* cls, const detail::MethodInfo* method, bool isStatic, JavaFailures failures)
+      : cls_(cls), method_(method), isStatic_(isStatic), callerReports_(failures == JavaFailures::CallerReports) {}
   static JMethod Make(const JClass& cls, bool isStatic, std::string_view name,
                       std::string_view signature, bool logMissing, JavaFailures failures);
   [[noreturn]] void ThrowWrongKind(bool callIsStatic) const;
 
   template <typename R, typename... A> R Run(jobject target, const A&... args) const {
-    if (method_ && IsStatic() != (target == nullptr)) ThrowWrongKind(target == nullptr);
+    if (method_ && isStatic_ != (target == nullptr)) ThrowWrongKind(target == nullptr);
     const detail::CallArg packed[sizeof...(A) + 1] = {detail::MakeArg(args)...,
                                                       detail::CallArg{detail::JavaKind::Void, {}, {}}};
     detail::CallResult result;
@@ -83,6 +83,7 @@ class JMethod {
 
   detail::ClassData* cls_ = nullptr;
   const detail::MethodInfo* method_ = nullptr;
+  bool isStatic_ = false;
   bool callerReports_ = false;
 };
 

@@ -11,7 +11,8 @@
 // double, std::string (a null String gives ""), JObject. The signature is checked against the
 // argument and result types before anything reaches Java; a mismatch, a missing method or a Java
 // exception throws JavaException (the Java exception was logged and cleared first). Method IDs
-// are looked up once per class, name and signature. Every call runs in its own local frame.
+// are looked up once per class, name and signature. Every call deletes the local references it
+// made (converted texts, the result) before it returns.
 // Handles may be used from any thread.
 #include "engine/java/JavaException.h"
 
