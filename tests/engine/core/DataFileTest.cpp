@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +37,9 @@ struct DataCase {
   const char* what;                   // expected in the message
   Kind kind = Kind::Text;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const DataCase& c, std::ostream* out) { *out << c.name; }
 
 std::string Nested(int levels) {
   std::string text;

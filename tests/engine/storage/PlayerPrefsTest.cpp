@@ -8,6 +8,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ struct WriterCase {
   std::function<void()> change;      // this process's calls
   std::map<std::string, std::string> expected;  // key -> quote(value), "<none>" when absent
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
 
 class PlayerPrefsWriterTest : public StorageTest, public ::testing::WithParamInterface<WriterCase> {};
 

@@ -142,6 +142,9 @@ struct BudgetCase {
   const char* message;   // in the error when it does not read
 };
 
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const BudgetCase& c, std::ostream* out) { *out << c.name; }
+
 class PlistBudgetTest : public ::testing::TestWithParam<BudgetCase> {};
 
 TEST_P(PlistBudgetTest, SharedReferencesExpandWithinTheBudgetsOnly) {
@@ -162,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 100 KB of text a thousand times: 100 MB from a file of 101 KB, few values.
         BudgetCase{"OneLongTextReferencedAThousandTimes",
                    [] { return SharedObject(LongObject(0x5, 100000), 1000); }, false, "bytes of text and data"},
+        // As reported: 200 KB of text a million times would ask for 200 GB.
+        BudgetCase{"OneLongTextReferencedAMillionTimes",
+                   [] { return SharedObject(LongObject(0x5, 200000), 1000000); }, false, "bytes of text and data"},
         BudgetCase{"OneLongUtf16TextReferencedAThousandTimes",
                    [] { return SharedObject(LongObject(0x6, 50000, 2), 1000); }, false, "bytes of text and data"},
         BudgetCase{"OneLongDataReferencedAThousandTimes",
