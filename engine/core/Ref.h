@@ -1,6 +1,19 @@
 #pragma once
 // Ref<T>: a non-owning handle to a scene object that reads as empty once the object has been
 // freed, so game code can keep references between objects without dangling pointers.
+//
+// The engine has three ways to refer to a thing that may be gone; each fits where the others
+// do not:
+//   Ref<T>       objects that live on their own (scene objects, owned by their scene or parent)
+//                and carry a life token: the handle is the object's address plus a weak token.
+//   TweenHandle  tweens, which live only in the TweenManager's slots: the handle is a slot
+//                index plus its generation, so it needs no per-tween token and stays dead
+//                when the slot is reused (engine/tween/TweenHandle.h).
+//   RoutineId    a started routine, as the key for RoutineScheduler::Stop; it never addresses
+//                the routine and does not read as empty once it ended (stopping an ended
+//                routine does nothing), so a plain number that is never reused is enough
+//                (engine/routine/RoutineScheduler.h).
+// A new kind of referent picks the first of these that fits, rather than a fourth scheme.
 #include <cassert>
 #include <cstddef>
 #include <memory>

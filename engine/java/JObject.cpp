@@ -127,12 +127,6 @@ struct MethodKeyEqual {
   }
 };
 
-struct MethodInfo {
-  jmethodID id = nullptr;
-  std::string params;
-  char result = 0;
-};
-
 using MethodTable = std::unordered_map<MethodKey, MethodInfo, MethodKeyHash, MethodKeyEqual>;
 
 struct ClassRegistry {
@@ -256,52 +250,104 @@ ClassData* Register(JNIEnv* env, jclass local, std::string name, bool byName) {
   return data;
 }
 
-const MethodInfo& Lookup(ClassData* cls, bool isStatic, std::string_view name, std::string_view sig) {
+// Finds the method once per class, name and signature. A missing method throws (after logging
+// the NoSuchMethodError) or, with `logMissing` false, gives null and logs nothing.
+const MethodInfo* Lookup(ClassData* cls, bool isStatic, std::string_view name, std::string_view sig,
+                         bool logMissing) {
   MethodTable& table = isStatic ? cls->staticMethods : cls->methods;
   {
     std::lock_guard lock(cls->mutex);
     auto found = table.find(MethodKeyView{name, sig});
-    if (found != table.end()) return found->second;
+    if (found != table.end()) return &found->second;
   }
   ParsedSignature parsed = Parse(sig);
-  const std::string where = cls->name + "." + std::string(name) + std::string(sig);
+  std::string where = cls->name + "." + std::string(name) + std::string(sig);
   if (!parsed.valid) throw JavaException(where + ": malformed signature");
   JNIEnv* env = JavaVM::Env();
   const std::string nameZ(name), sigZ(sig);
   jmethodID id = isStatic ? env->GetStaticMethodID(cls->cls, nameZ.c_str(), sigZ.c_str())
                           : env->GetMethodID(cls->cls, nameZ.c_str(), sigZ.c_str());
-  if (!id || env->ExceptionCheck()) ThrowPendingJavaException(env, where);
+  if (!id || env->ExceptionCheck()) {
+    if (logMissing) ThrowPendingJavaException(env, where);
+    env->ExceptionClear();
+    return nullptr;
+  }
   std::lock_guard lock(cls->mutex);
-  // Nodes of an unordered_map keep their address, so the reference outlives later inserts.
+  // Nodes of an unordered_map keep their address, so the pointer outlives later inserts.
   auto [it, inserted] = table.try_emplace(MethodKey{nameZ, sigZ});
-  if (inserted) it->second = MethodInfo{id, std::move(parsed.params), parsed.result};
-  return it->second;
+  if (inserted)
+    it->second = MethodInfo{id, std::move(parsed.params), parsed.result, isStatic, std::move(where)};
+  return &it->second;
 }
 
-void CheckArgs(ClassData* cls, const MethodInfo& m, std::string_view name, std::string_view sig,
-               const CallArg* args, std::size_t count, JavaKind result) {
-  auto where = [&] { return cls->name + "." + std::string(name) + std::string(sig); };
+// The local references one call makes, deleted when the call ends (also when it throws).
+class CallLocals {
+ public:
+  static constexpr std::size_t kCapacity = 16;
+  explicit CallLocals(JNIEnv* env) : env_(env) {}
+  ~CallLocals() {
+    for (std::size_t i = 0; i < count_; ++i) env_->DeleteLocalRef(refs_[i]);
+  }
+  CallLocals(const CallLocals&) = delete;
+  CallLocals& operator=(const CallLocals&) = delete;
+  /// Returns `ref`; deletes it at the end when `own` (a local frame owns it otherwise).
+  jobject Keep(jobject ref, bool own) {
+    if (own && ref && count_ < kCapacity) refs_[count_++] = ref;
+    return ref;
+  }
+
+ private:
+  JNIEnv* env_;
+  jobject refs_[kCapacity];
+  std::size_t count_ = 0;
+};
+
+void CheckArgs(const MethodInfo& m, const CallArg* args, std::size_t count, JavaKind result) {
   if (m.params.size() != count)
-    throw JavaException(where() + ": " + std::to_string(count) + " arguments given, the signature takes " +
+    throw JavaException(m.where + ": " + std::to_string(count) + " arguments given, the signature takes " +
                         std::to_string(m.params.size()));
   for (std::size_t i = 0; i < count; ++i)
     if (!ArgFits(args[i].kind, m.params[i]))
-      throw JavaException(where() + ": argument " + std::to_string(i + 1) + " is " + KindName(args[i].kind) +
+      throw JavaException(m.where + ": argument " + std::to_string(i + 1) + " is " + KindName(args[i].kind) +
                           ", the signature wants " + m.params[i]);
   if (!ResultFits(result, m.result))
-    throw JavaException(where() + ": result asked as " + KindName(result) + ", the signature returns " +
+    throw JavaException(m.where + ": result asked as " + KindName(result) + ", the signature returns " +
                         m.result);
 }
 
 }  // namespace
 
+const MethodInfo* ResolveMethod(ClassData* cls, bool isStatic, std::string_view name,
+                                std::string_view signature, bool logMissing) {
+  if (!cls) throw JavaException("method " + std::string(name) + " looked up on an empty class handle");
+  return Lookup(cls, isStatic, name, signature, logMissing);
+}
+
+const std::string& MethodDescription(const MethodInfo* method) {
+  static const std::string none = "an unresolved method";
+  return method ? method->where : none;
+}
+
 void Invoke(ClassData* cls, jobject target, std::string_view name, std::string_view signature,
             const CallArg* args, std::size_t count, JavaKind result, CallResult& out) {
   if (!cls) throw JavaException("call of " + std::string(name) + " on an empty class handle");
-  const bool isStatic = target == nullptr;
-  const MethodInfo& m = Lookup(cls, isStatic, name, signature);
-  CheckArgs(cls, m, name, signature, args, count, result);
+  const MethodInfo* m = Lookup(cls, target == nullptr, name, signature, true);
+  InvokeMethod(cls, m, target, args, count, result, out, false);
+}
+
+void InvokeMethod(ClassData* cls, const MethodInfo* method, jobject target, const CallArg* args,
+                  std::size_t count, JavaKind result, CallResult& out, bool callerReports) {
+  if (!method) throw JavaException("call of an unresolved method");
+  const MethodInfo& m = *method;
+  const bool isStatic = m.isStatic;
+  if (!isStatic && !target) ThrowNullTarget(m.where);
+  CheckArgs(m, args, count, result);
   JNIEnv* env = JavaVM::Env();
+#ifndef NDEBUG
+  // A target of another class would be undefined behaviour in the VM; checked builds say so.
+  if (!isStatic && !env->IsInstanceOf(target, cls->cls))
+    throw JavaException(m.where + ": the target is not a " + cls->name);
+#endif
 
   jvalue values[16];
   std::vector<jvalue> many;
@@ -310,13 +356,15 @@ void Invoke(ClassData* cls, jobject target, std::string_view name, std::string_v
     many.resize(count);
     v = many.data();
   }
-  bool needsFrame = result == JavaKind::String || result == JavaKind::Object;
-  for (std::size_t i = 0; i < count; ++i) needsFrame |= args[i].kind == JavaKind::String;
-  // Every local reference of the call (converted texts, the result) dies with this frame.
+  // Every local reference of the call (converted texts, the result) is deleted when it ends.
+  // Deleting them one by one is much cheaper than a local frame; a frame is needed only when a
+  // call could make more than the sixteen local references JNI guarantees.
+  CallLocals locals(env);
   std::optional<LocalFrame> frame;
-  if (needsFrame) frame.emplace(env, static_cast<jint>(count + 4));
+  if (count + 1 > CallLocals::kCapacity) frame.emplace(env, static_cast<jint>(count + 4));
   for (std::size_t i = 0; i < count; ++i)
-    v[i] = args[i].kind == JavaKind::String ? jvalue{.l = NewJavaString(env, args[i].text)} : args[i].value;
+    v[i] = args[i].kind == JavaKind::String ? jvalue{.l = locals.Keep(NewJavaString(env, args[i].text), !frame)}
+                                            : args[i].value;
 
   jclass c = cls->cls;
   jobject objectResult = nullptr;
@@ -341,13 +389,16 @@ void Invoke(ClassData* cls, jobject target, std::string_view name, std::string_v
       break;
     default:  // reference results ('T', 'O', 'L'); ResultFits already refused primitives
       objectResult = isStatic ? env->CallStaticObjectMethodA(c, m.id, v) : env->CallObjectMethodA(target, m.id, v);
+      locals.Keep(objectResult, !frame);
       break;
   }
-  if (env->ExceptionCheck())
-    ThrowPendingJavaException(env, cls->name + "." + std::string(name) + std::string(signature));
+  if (env->ExceptionCheck()) {
+    if (callerReports) ThrowPendingJavaExceptionUnlogged(env);
+    ThrowPendingJavaException(env, m.where);
+  }
   if (result == JavaKind::String) {
     if (objectResult && m.result == 'O' && !env->IsInstanceOf(objectResult, g_jdk.stringClass))
-      throw JavaException(cls->name + "." + std::string(name) + ": the result is not a String");
+      throw JavaException(m.where + ": the result is not a String");
     out.text = JavaStringToUtf8(env, static_cast<jstring>(objectResult));
   } else if (result == JavaKind::Object && objectResult) {
     out.object = env->NewGlobalRef(objectResult);
@@ -356,15 +407,15 @@ void Invoke(ClassData* cls, jobject target, std::string_view name, std::string_v
 
 jobject Construct(ClassData* cls, std::string_view signature, const CallArg* args, std::size_t count) {
   if (!cls) throw JavaException("construction on an empty class handle");
-  const MethodInfo& m = Lookup(cls, false, "<init>", signature);
-  CheckArgs(cls, m, "<init>", signature, args, count, JavaKind::Void);
+  const MethodInfo& m = *Lookup(cls, false, "<init>", signature, true);
+  CheckArgs(m, args, count, JavaKind::Void);
   JNIEnv* env = JavaVM::Env();
   std::vector<jvalue> v(count + 1);
   LocalFrame frame(env, static_cast<jint>(count + 4));
   for (std::size_t i = 0; i < count; ++i)
     v[i] = args[i].kind == JavaKind::String ? jvalue{.l = NewJavaString(env, args[i].text)} : args[i].value;
   jobject made = env->NewObjectA(cls->cls, m.id, v.data());
-  if (env->ExceptionCheck() || !made) ThrowPendingJavaException(env, cls->name + ".<init>" + std::string(signature));
+  if (env->ExceptionCheck() || !made) ThrowPendingJavaException(env, m.where);
   return env->NewGlobalRef(made);
 }
 

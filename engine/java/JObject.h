@@ -11,7 +11,8 @@
 // double, std::string (a null String gives ""), JObject. The signature is checked against the
 // argument and result types before anything reaches Java; a mismatch, a missing method or a Java
 // exception throws JavaException (the Java exception was logged and cleared first). Method IDs
-// are looked up once per class, name and signature. Every call runs in its own local frame.
+// are looked up once per class, name and signature. Every call deletes the local references it
+// made (converted texts, the result) before it returns.
 // Handles may be used from any thread.
 #include "engine/java/JavaException.h"
 
@@ -31,7 +32,8 @@ class JObject;
 
 namespace detail {
 
-struct ClassData;  // one per Java class, lives for the process
+struct ClassData;   // one per Java class, lives for the process
+struct MethodInfo;  // one per class, name and signature, lives with its class
 
 enum class JavaKind : unsigned char { Void, Bool, Int, Long, Float, Double, String, Object };
 
@@ -47,9 +49,21 @@ struct CallResult {
   jobject object = nullptr;  // a global reference, adopted by JObject
 };
 
-/// The one non-template call path. `target` null means a static call on `cls`.
+/// Calls by name: looks the method up (once per class, name and signature; a missing method is
+/// logged and thrown), then InvokeMethod. `target` null means a static call on `cls`.
 void Invoke(ClassData* cls, jobject target, std::string_view name, std::string_view signature,
             const CallArg* args, std::size_t count, JavaKind result, CallResult& out);
+/// The one call path under every typed call: checks the arguments and the result against the
+/// method's signature, converts texts, calls, and turns a Java exception into JavaException
+/// (logged first unless `callerReports`). `method` null throws.
+void InvokeMethod(ClassData* cls, const MethodInfo* method, jobject target, const CallArg* args,
+                  std::size_t count, JavaKind result, CallResult& out, bool callerReports);
+/// The method of `cls` with this name and signature, looked up once. A malformed signature
+/// throws; a missing method throws after logging, or with `logMissing` false gives null.
+const MethodInfo* ResolveMethod(ClassData* cls, bool isStatic, std::string_view name,
+                                std::string_view signature, bool logMissing);
+/// "com.example.Class.name(signature)".
+const std::string& MethodDescription(const MethodInfo* method);
 /// Runs a constructor; returns a global reference.
 jobject Construct(ClassData* cls, std::string_view signature, const CallArg* args,
                   std::size_t count);

@@ -123,6 +123,11 @@ void ThrowPendingJavaException(JNIEnv* env, std::string_view context) {
   throw JavaException(std::string(context) + ": " + d.text, d.className);
 }
 
+void ThrowPendingJavaExceptionUnlogged(JNIEnv* env) {
+  Description d = TakePending(env);
+  throw JavaException(TextWithFrames(d), d.className);
+}
+
 std::string ClassNameOf(JNIEnv* env, jobject object) {
   if (!object) return {};
   jclass cls = env->GetObjectClass(object);

@@ -1,7 +1,8 @@
 #pragma once
 // A failure on the Java side of a call (a thrown Java exception, a missing class or method, a
 // signature that does not fit the arguments) as a C++ exception. By the time it is thrown the
-// Java exception has been written to the error log and cleared, so the next call works.
+// Java exception has been cleared, so the next call works, and written to the error log (unless
+// the call went through a JMethod whose caller reports failures itself, see JMethod.h).
 #include <jni.h>
 
 #include <stdexcept>

@@ -38,6 +38,16 @@ struct Jdk {
   jobject classLoader = nullptr;  // every JClass::Find goes through this loader
 };
 
+/// A method looked up once, with its signature parsed: one code per parameter and for the result
+/// (the JNI primitive codes; 'T' String, 'O' Object or CharSequence, 'L' any other reference).
+struct MethodInfo {
+  jmethodID id = nullptr;
+  std::string params;
+  char result = 0;
+  bool isStatic = false;
+  std::string where;  // "com.example.Class.name(signature)", for messages
+};
+
 /// Valid once JavaVM::Start or AdoptLoadedVM succeeded.
 const Jdk& JdkCache();
 /// Fills the cache (system classes through FindClass) and stores `classLoader` (a global ref).
@@ -52,5 +62,9 @@ std::string ClassNameOf(JNIEnv* env, jobject object);
 
 /// Turns the pending Java exception into a logged, cleared JavaException.
 [[noreturn]] void ThrowPendingJavaException(JNIEnv* env, std::string_view context);
+/// Clears the pending Java exception without logging it and throws JavaException whose text is
+/// the exception's description (TakeJavaExceptionDescription), for a caller that writes its own
+/// line.
+[[noreturn]] void ThrowPendingJavaExceptionUnlogged(JNIEnv* env);
 
 }  // namespace engine::detail

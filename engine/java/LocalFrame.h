@@ -1,7 +1,7 @@
 #pragma once
 // A scoped JNI local-reference frame: every local reference made while it lives is freed when it
-// ends. Each wrapped call runs inside one, so threads that never return to Java (the engine's
-// main thread) do not pile up local references.
+// ends, so threads that never return to Java (the engine's main thread) do not pile up local
+// references. Calls with many arguments and the helpers that make several references use one.
 #include <jni.h>
 
 namespace engine {

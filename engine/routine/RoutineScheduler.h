@@ -9,7 +9,8 @@
 
 namespace engine {
 
-/// Identifies one started routine, for StopCoroutine.
+/// Identifies one started routine, for StopCoroutine. Not a Ref: it only names the routine to
+/// stop (never reused, so a stop after the routine ended does nothing) and never reaches it.
 struct RoutineId {
   std::uint64_t value = 0;
   explicit operator bool() const { return value != 0; }

@@ -7,6 +7,9 @@
 //
 // Calls on a dead handle do nothing. Loops, delay and relative mode can only be set before
 // the tween's first update; the ease and the callbacks can be changed at any time.
+//
+// Not a Ref<Tween>: a Ref needs a life token in each referent, and tweens are many, short and
+// owned by the manager's slots, whose (index, generation) already reads as dead once killed.
 #include "engine/tween/TweenManager.h"
 
 #include <functional>

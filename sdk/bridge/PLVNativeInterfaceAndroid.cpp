@@ -48,35 +48,23 @@ PLVNativeInterfaceAndroid::PLVNativeInterfaceAndroid(engine::JObject sdkObject)
     : jo(std::move(sdkObject)) {
   if (!jo) throw engine::JavaException("the SDK's Java object is null");
   KinroSDKVersion = "3.0.1";
-  JNIEnv* env = engine::JavaVM::Env();
-  const bridge_detail::LocalRef sdkClass(env, env->GetObjectClass(jo.Get()));
-  for (const PLVJavaMethodSpec& spec : kPLVJavaMethods) {
-    const std::string name(spec.name);
-    const std::string signature(spec.signature);
-    jmethodID id = env->GetMethodID(static_cast<jclass>(sdkClass.Get()), name.c_str(),
-                                    signature.c_str());
-    // A method this SDK version lacks is reported when it is called, not here.
-    if (env->ExceptionCheck()) {
-      env->ExceptionClear();
-      id = nullptr;
-    }
-    methodIds_[static_cast<std::size_t>(spec.id)] = id;
-  }
+  const engine::JClass sdkClass = jo.Class();
+  // A method this SDK version lacks is reported when it is called, not here.
+  for (const PLVJavaMethodSpec& spec : kPLVJavaMethods)
+    methods_[static_cast<std::size_t>(spec.id)] = engine::JMethod::TryResolve(
+        sdkClass, spec.name, spec.signature, engine::JavaFailures::CallerReports);
 }
 
 bool PLVNativeInterfaceAndroid::HasMethod(PLVJavaMethod method) const {
-  return methodIds_[static_cast<std::size_t>(method)] != nullptr;
+  return static_cast<bool>(methods_[static_cast<std::size_t>(method)]);
 }
 
 void PLVNativeInterfaceAndroid::ReportMissing(PLVJavaMethod method) {
   PLVDebugger::LogError(Describe(method) + " is not available");
 }
 
-// Every failure of a call is written in one form: "[Error] <method> failed: <why>".
-void PLVNativeInterfaceAndroid::ReportJavaException(JNIEnv* env, PLVJavaMethod method) {
-  ReportFailure(method, engine::TakeJavaExceptionDescription(env).c_str());
-}
-
+// Every failure of a call is written in one form: "[Error] <method> failed: <why>". A Java
+// exception's <why> is its description with its stack frames (the handles leave it unlogged).
 void PLVNativeInterfaceAndroid::ReportFailure(PLVJavaMethod method, const char* what) {
   PLVDebugger::LogError(Describe(method) + " failed: " + what);
 }

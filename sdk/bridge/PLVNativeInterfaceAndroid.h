@@ -1,8 +1,10 @@
 #pragma once
 // The bridge over the SDK's Java object (com.palvo.plv.PLVProxyJava). Every operation is one
 // guarded call: a missing method, a wrong signature or a Java exception is written to the
-// error log and turns into the default result (nothing, false, 0, ""); the game continues.
-// Method IDs are resolved once, when the bridge is made. Main thread only.
+// error log as "<method> failed: <why>" and turns into the default result (nothing, false, 0,
+// ""); the game continues. Every method of kPLVJavaMethods is resolved once, when the bridge is
+// made, into an engine::JMethod; the call itself, its argument check against the signature and
+// its local references are engine/java's. Main thread only.
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -10,10 +12,9 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/java/JMethod.h"
 #include "engine/java/JObject.h"
 #include "engine/java/JavaProxy.h"
-#include "engine/java/JavaVM.h"
-#include "sdk/bridge/PLVJavaCallArguments.h"
 #include "sdk/bridge/PLVJavaMethods.h"
 #include "sdk/bridge/PLVNativeInterface.h"
 
@@ -129,11 +130,11 @@ class PLVNativeInterfaceAndroid final : public PLVNativeInterface {
       std::shared_ptr<AndroidFunctionSwitchCalllback> _functionSwitchCalllback) override;
 
  private:
-  using MethodIds = std::array<jmethodID, static_cast<std::size_t>(PLVJavaMethod::Count)>;
+  // Empty handles for the methods this SDK version lacks.
+  using Methods = std::array<engine::JMethod, static_cast<std::size_t>(PLVJavaMethod::Count)>;
 
   // The failure paths, out of line: each writes one error line.
   static void ReportMissing(PLVJavaMethod method);
-  static void ReportJavaException(JNIEnv* env, PLVJavaMethod method);
   static void ReportFailure(PLVJavaMethod method, const char* what);
 
   /// The Java object of a proxy made for handing it to `method` (an empty handle, Java null,
@@ -144,7 +145,7 @@ class PLVNativeInterfaceAndroid final : public PLVNativeInterface {
   bool HandOver(PLVJavaMethod method, std::shared_ptr<engine::JavaInterface> proxy);
 
   engine::JObject jo;
-  MethodIds methodIds_{};
+  Methods methods_{};
 };
 
 template <typename T, typename... A>
@@ -153,47 +154,17 @@ PLVNativeInterfaceAndroid::SDKResult<T> PLVNativeInterfaceAndroid::SDKCall(PLVJa
   static_assert(std::is_void_v<T> || std::is_same_v<T, bool> || std::is_same_v<T, std::int32_t> ||
                     std::is_same_v<T, std::string>,
                 "SDKCall results: void, bool, int32_t, std::string");
-  static_assert((bridge_detail::StringCount<A>() + ... + 0) <=
-                    bridge_detail::CallArguments::kMaxStrings,
-                "too many string arguments for one call");
   try {
-    const jmethodID id = methodIds_[static_cast<std::size_t>(method)];
-    if (id == nullptr) {
+    const engine::JMethod& handle = methods_[static_cast<std::size_t>(method)];
+    if (!handle) {
       ReportMissing(method);
       return SDKResult<T>{};
     }
-    JNIEnv* env = engine::JavaVM::Env();
-    bridge_detail::CallArguments holder(env);
-    const jvalue values[sizeof...(A) + 1] = {holder.Convert(args)..., jvalue{}};
     if constexpr (std::is_void_v<T>) {
-      env->CallVoidMethodA(jo.Get(), id, values);
-      if (env->ExceptionCheck()) {
-        ReportJavaException(env, method);
-        return false;
-      }
+      handle.Call<void>(jo, args...);
       return true;
-    } else if constexpr (std::is_same_v<T, bool>) {
-      const jboolean result = env->CallBooleanMethodA(jo.Get(), id, values);
-      if (env->ExceptionCheck()) {
-        ReportJavaException(env, method);
-        return false;
-      }
-      return result == JNI_TRUE;
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-      const jint result = env->CallIntMethodA(jo.Get(), id, values);
-      if (env->ExceptionCheck()) {
-        ReportJavaException(env, method);
-        return 0;
-      }
-      return result;
     } else {
-      const jobject result = env->CallObjectMethodA(jo.Get(), id, values);
-      if (env->ExceptionCheck()) {
-        ReportJavaException(env, method);
-        return std::string();
-      }
-      const bridge_detail::LocalRef owned(env, result);
-      return engine::JavaStringToUtf8(env, static_cast<jstring>(result));
+      return handle.Call<T>(jo, args...);
     }
   } catch (const std::exception& e) {
     ReportFailure(method, e.what());

@@ -1,10 +1,11 @@
 #include "sdk/config/ConfigValueText.h"
 
+#include "engine/core/text/Base64.h"
+#include "engine/core/text/DateText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <chrono>
-#include <cstdio>
 #include <type_traits>
 
 namespace Palvo {
@@ -19,48 +20,15 @@ std::string ShortestReal(Real value) {
 }
 
 std::string DateText(const PlistDate& date) {
-  using namespace std::chrono;
-  const auto day = floor<days>(date);
-  const year_month_day ymd{day};
-  const auto timeOfDay = date - day;
-  const hh_mm_ss<PlistDuration> clock{timeOfDay};
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                static_cast<int>(clock.seconds().count()));
-  std::string text = buffer;
-  long long fraction = clock.subseconds().count();  // 100 ns ticks, 7 digits
-  if (fraction != 0) {
-    std::snprintf(buffer, sizeof buffer, ".%07lld", fraction);
-    std::string digits = buffer;
-    while (digits.back() == '0') digits.pop_back();
-    text += digits;
-  }
-  return text + "Z";
+  std::string text;
+  engine::text::AppendDate(text, date);
+  return text;
 }
 
 std::string Base64(const PlistData& data) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((data.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < data.size(); i += 3) {
-    const unsigned triple = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    out += kAlphabet[(triple >> 18) & 63];
-    out += kAlphabet[(triple >> 12) & 63];
-    out += kAlphabet[(triple >> 6) & 63];
-    out += kAlphabet[triple & 63];
-  }
-  if (i < data.size()) {
-    const bool two = i + 1 < data.size();
-    const unsigned triple = (data[i] << 16) | (two ? data[i + 1] << 8 : 0);
-    out += kAlphabet[(triple >> 18) & 63];
-    out += kAlphabet[(triple >> 12) & 63];
-    out += two ? kAlphabet[(triple >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
+  std::string text;
+  engine::text::AppendBase64(text, data);
+  return text;
 }
 
 std::string Quoted(const std::string& text) {

@@ -3,7 +3,7 @@
 #include "sdk/config/ConfigKeys.h"
 #include "sdk/config/PLVLoadPropertiesConfig.h"
 #include "sdk/config/StaticStringsKey.h"
-#include "sdk/config/Utf8Text.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/util/PLVDebugger.h"
 
 #include <algorithm>
@@ -92,8 +92,8 @@ const KnownKey* FindKnownKey(std::string_view fileKey) {
 std::string PLVLoadConfig::MaskedSecret(std::string_view value) {
   if (value.empty()) return {};
   constexpr std::size_t kMostShown = 4;
-  const std::size_t shown = std::min(kMostShown, Utf8Text::CodePointCount(value) / 4);
-  return std::string(Utf8Text::FirstCodePoints(value, shown)) + "…";
+  const std::size_t shown = std::min(kMostShown, engine::text::CodePointCount(value) / 4);
+  return std::string(engine::text::FirstCodePoints(value, shown)) + "…";
 }
 
 bool PLVLoadConfig::IsSecretKey(std::string_view fileKey) {

@@ -1,6 +1,7 @@
 #include "sdk/config/PLVProperties.h"
 
 #include "sdk/config/FileText.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/config/Utf8Text.h"
 
 #include <unordered_map>
@@ -31,7 +32,7 @@ std::optional<PropertyTable> PLVProperties::Load(const std::string& file) {
 }
 
 PropertyTable PLVProperties::Parse(std::string_view bytes) {
-  std::string text = Utf8Text::ToWellFormed(bytes);
+  std::string text = engine::text::ToWellFormedUtf8(bytes, engine::text::BadUtf8::ReplaceEachSubpart);
   std::string_view rest = text;
   if (rest.starts_with(kByteOrderMark)) rest.remove_prefix(kByteOrderMark.size());
 

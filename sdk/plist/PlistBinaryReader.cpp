@@ -22,7 +22,7 @@
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistDateConverter.h"
 #include "sdk/plist/PlistError.h"
-#include "sdk/plist/PlistUnicode.h"
+#include "engine/core/text/Utf8.h"
 
 namespace Palvo::plist_binary {
 
@@ -265,7 +265,7 @@ class Reader {
       std::string text(reinterpret_cast<const char*>(data_.data() + pos),
                        static_cast<std::size_t>(count));
       // One-byte text is ASCII; a byte from 0x80 on has no character and reads as "?".
-      if (!plist_unicode::IsAscii(text)) {
+      if (!engine::text::IsAscii(text)) {
         for (char& c : text) {
           if (static_cast<unsigned char>(c) >= 0x80) c = '?';
         }
@@ -275,7 +275,11 @@ class Reader {
     Need(pos, count, 2, "string");
     CountBytes(2 * count);
     std::string text;
-    plist_unicode::AppendUtf16BigEndianAsUtf8(text, data_.data() + pos, count);
+    const std::uint8_t* units = data_.data() + pos;
+    text.reserve(static_cast<std::size_t>(count) * 3);
+    engine::text::AppendUtf16AsUtf8(text, static_cast<std::size_t>(count), [units](std::size_t i) {
+      return static_cast<char32_t>((char32_t{units[2 * i]} << 8) | units[2 * i + 1]);
+    });
     return text;
   }
 

@@ -14,7 +14,7 @@
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistDateConverter.h"
 #include "sdk/plist/PlistError.h"
-#include "sdk/plist/PlistUnicode.h"
+#include "engine/core/text/Utf8.h"
 
 namespace Palvo::plist_binary {
 
@@ -39,8 +39,7 @@ std::uint64_t CountObjects(const PlistValue& value, int depth) {
     case PlistKind::Null: Refuse(PlistErrorKind::Argument, "null values cannot be written");
     case PlistKind::Text: {
       const std::string& text = *value.As<std::string>();
-      std::u16string units;
-      if (!plist_unicode::IsAscii(text) && !plist_unicode::Utf8ToUtf16(text, units)) {
+      if (!engine::text::IsWellFormedUtf8(text)) {
         Refuse(PlistErrorKind::Argument, "string is not valid UTF-8");
       }
       return 1;
@@ -56,9 +55,7 @@ std::uint64_t CountObjects(const PlistValue& value, int depth) {
         for (const PlistValue& item : *items) count += CountObjects(item, depth + 1);
       } else {
         for (const auto& entry : *value.As<PlistDictionary>()) {
-          std::u16string units;
-          if (!plist_unicode::IsAscii(entry.key) &&
-              !plist_unicode::Utf8ToUtf16(entry.key, units)) {
+          if (!engine::text::IsWellFormedUtf8(entry.key)) {
             Refuse(PlistErrorKind::Argument, "dictionary key is not valid UTF-8");
           }
           count += 1 + CountObjects(entry.value, depth + 1);
@@ -142,11 +139,11 @@ class Writer {
 
   std::uint64_t WriteText(const std::string& text) {
     const std::uint64_t number = Begin();
-    if (plist_unicode::IsAscii(text)) {
+    if (engine::text::IsAscii(text)) {
       PutMarker(0x50, text.size());
       PutBytes(text.data(), text.size());
     } else {
-      plist_unicode::Utf8ToUtf16(text, units_);  // checked valid by CountObjects
+      engine::text::Utf8ToUtf16(text, units_, engine::text::BadUtf8::Reject);  // checked valid by CountObjects
       PutMarker(0x60, units_.size());
       const std::size_t start = out_.size();
       out_.resize(start + 2 * units_.size());

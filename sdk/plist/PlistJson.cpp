@@ -6,6 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/text/Base64.h"
+#include "engine/core/text/DateText.h"
 #include "sdk/plist/PlistText.h"
 
 namespace Palvo {
@@ -115,11 +117,11 @@ void AppendJson(std::string& out, const PlistValue& value) {
           out += '}';
         } else if constexpr (std::is_same_v<T, PlistDate>) {
           out += "{\"date\": \"";
-          plist_text::AppendDateMilliseconds(out, v);
+          engine::text::AppendDateMilliseconds(out, v);
           out += "\"}";
         } else if constexpr (std::is_same_v<T, PlistData>) {
           out += "{\"data\": \"";
-          plist_text::AppendBase64(out, v);
+          engine::text::AppendBase64(out, v);
           out += "\"}";
         } else if constexpr (std::is_same_v<T, PlistArray>) {
           out += '[';

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "engine/core/text/Base64.h"
 #include "sdk/plist/PlistError.h"
 
 namespace Palvo::plist_text {
@@ -54,24 +56,6 @@ int DigitsValue(std::string_view digits) {
   return value;
 }
 
-constexpr std::array<char, 64> kBase64Alphabet = {
-    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
-    'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', 'a', 'b', 'c', 'd', 'e', 'f',
-    'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v',
-    'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
-
-// 0-63 for alphabet characters, kPad for "=", kSkip for white space, kBad otherwise.
-constexpr std::uint8_t kPad = 64, kSkip = 65, kBad = 66;
-constexpr std::array<std::uint8_t, 256> MakeBase64Values() {
-  std::array<std::uint8_t, 256> values{};
-  for (auto& v : values) v = kBad;
-  for (std::uint8_t i = 0; i < 64; ++i) values[static_cast<unsigned char>(kBase64Alphabet[i])] = i;
-  values['='] = kPad;
-  values[' '] = values['\t'] = values['\r'] = values['\n'] = kSkip;
-  return values;
-}
-constexpr std::array<std::uint8_t, 256> kBase64Values = MakeBase64Values();
-
 void AppendDigits(std::string& out, unsigned value, int width) {
   char digits[10];
   for (int i = width - 1; i >= 0; --i) {
@@ -79,34 +63,6 @@ void AppendDigits(std::string& out, unsigned value, int width) {
     value /= 10;
   }
   out.append(digits, static_cast<std::size_t>(width));
-}
-
-// Date and time of day of `date`, the remainder in ticks.
-struct DateParts {
-  year_month_day ymd;
-  std::int64_t secondOfDay;
-  std::int64_t ticks;  // below one second
-};
-
-DateParts Split(PlistDate date) {
-  const auto day = std::chrono::floor<days>(date);
-  const std::int64_t inDay = (date - day).count();
-  return DateParts{year_month_day{sys_days{day}}, inDay / kTicksPerSecond,
-                   inDay % kTicksPerSecond};
-}
-
-void AppendDateAndTime(std::string& out, const DateParts& parts) {
-  AppendDigits(out, static_cast<unsigned>(static_cast<int>(parts.ymd.year())), 4);
-  out += '-';
-  AppendDigits(out, static_cast<unsigned>(parts.ymd.month()), 2);
-  out += '-';
-  AppendDigits(out, static_cast<unsigned>(parts.ymd.day()), 2);
-  out += 'T';
-  AppendDigits(out, static_cast<unsigned>(parts.secondOfDay / 3600), 2);
-  out += ':';
-  AppendDigits(out, static_cast<unsigned>(parts.secondOfDay / 60 % 60), 2);
-  out += ':';
-  AppendDigits(out, static_cast<unsigned>(parts.secondOfDay % 60), 2);
 }
 
 }  // namespace
@@ -307,41 +263,9 @@ PlistDate ParseDate(std::string_view text) {
 }
 
 PlistData DecodeBase64(std::string_view text) {
-  PlistData bytes(text.size() / 4 * 3 + 3);
-  std::uint8_t* out = bytes.data();
-  std::uint32_t group = 0;
-  int held = 0;  // sextets in `group`
-  int pads = 0;  // "=" seen
-  for (char c : text) {
-    const std::uint8_t v = kBase64Values[static_cast<unsigned char>(c)];
-    if (v < 64) {
-      if (pads > 0) Malformed("Base64", text);
-      group = (group << 6) | v;
-      if (++held == 4) {
-        *out++ = static_cast<std::uint8_t>(group >> 16);
-        *out++ = static_cast<std::uint8_t>(group >> 8);
-        *out++ = static_cast<std::uint8_t>(group);
-        group = 0;
-        held = 0;
-      }
-    } else if (v == kPad) {
-      ++pads;
-      if (held + pads > 4 || held < 2) Malformed("Base64", text);
-    } else if (v == kBad) {
-      Malformed("Base64", text);
-    }
-  }
-  if (held != 0 || pads != 0) {
-    if (held + pads != 4) Malformed("Base64", text);
-    if (held == 2) {
-      *out++ = static_cast<std::uint8_t>(group >> 4);
-    } else {  // held == 3
-      *out++ = static_cast<std::uint8_t>(group >> 10);
-      *out++ = static_cast<std::uint8_t>(group >> 2);
-    }
-  }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-  return bytes;
+  std::optional<PlistData> bytes = engine::text::DecodeBase64(text);
+  if (!bytes) Malformed("Base64", text);
+  return std::move(*bytes);
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {
@@ -402,54 +326,6 @@ void AppendReal(std::string& out, double value) {
   out += exponent < 0 ? '-' : '+';
   const int magnitude = exponent < 0 ? -exponent : exponent;
   AppendDigits(out, static_cast<unsigned>(magnitude), magnitude >= 100 ? 3 : 2);
-}
-
-void AppendDate(std::string& out, PlistDate date) {
-  const DateParts parts = Split(date);
-  AppendDateAndTime(out, parts);
-  if (parts.ticks != 0) {
-    std::int64_t fraction = parts.ticks;
-    int width = 7;
-    while (fraction % 10 == 0) {
-      fraction /= 10;
-      --width;
-    }
-    out += '.';
-    AppendDigits(out, static_cast<unsigned>(fraction), width);
-  }
-  out += 'Z';
-}
-
-void AppendDateMilliseconds(std::string& out, PlistDate date) {
-  const DateParts parts = Split(date);
-  AppendDateAndTime(out, parts);
-  out += '.';
-  AppendDigits(out, static_cast<unsigned>(parts.ticks / 10'000), 3);
-  out += 'Z';
-}
-
-void AppendBase64(std::string& out, std::span<const std::uint8_t> bytes) {
-  const std::size_t start = out.size();
-  out.resize(start + (bytes.size() + 2) / 3 * 4);
-  char* write = out.data() + start;
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) |
-                                (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    *write++ = kBase64Alphabet[group >> 18];
-    *write++ = kBase64Alphabet[(group >> 12) & 63];
-    *write++ = kBase64Alphabet[(group >> 6) & 63];
-    *write++ = kBase64Alphabet[group & 63];
-  }
-  if (i < bytes.size()) {
-    const bool two = i + 1 < bytes.size();
-    const std::uint32_t group =
-        (std::uint32_t{bytes[i]} << 16) | (two ? std::uint32_t{bytes[i + 1]} << 8 : 0);
-    *write++ = kBase64Alphabet[group >> 18];
-    *write++ = kBase64Alphabet[(group >> 12) & 63];
-    *write++ = two ? kBase64Alphabet[(group >> 6) & 63] : '=';
-    *write++ = '=';
-  }
 }
 
 }  // namespace Palvo::plist_text

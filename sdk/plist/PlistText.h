@@ -1,8 +1,9 @@
 #pragma once
 // Text forms of the scalar values, shared by the XML reader and writer and the JSON dump:
-// decimal integers, reals, XML Schema dates and Base64. Parsers throw PlistError.
+// decimal integers, reals, XML Schema dates and Base64. Parsers throw PlistError. Dates and
+// Base64 are written with engine/core/text (DateText.h, Base64.h); DecodeBase64 here is that
+// module's decoder with the property lists' error.
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,14 +26,6 @@ void AppendInteger(std::string& out, std::int64_t value);
 /// The shortest text that reads back as `value`: plain notation for decimal exponents -4
 /// to 14, otherwise "d.dddE+XX" with a sign and at least two exponent digits.
 void AppendReal(std::string& out, double value);
-/// "YYYY-MM-DDTHH:MM:SS", then "." and the fraction (up to 7 digits, trailing zeros
-/// dropped) only when it is not zero, then "Z".
-void AppendDate(std::string& out, PlistDate date);
-/// "YYYY-MM-DDTHH:MM:SS.fffZ": always three fraction digits (the fraction rounded down).
-void AppendDateMilliseconds(std::string& out, PlistDate date);
-/// Standard Base64 with "=" fill and no line breaks.
-void AppendBase64(std::string& out, std::span<const std::uint8_t> bytes);
-
 /// The first and last representable dates: 0001-01-01 and the last tick of 9999-12-31.
 PlistDate MinDate();
 PlistDate MaxDate();

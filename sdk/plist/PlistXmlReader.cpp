@@ -18,7 +18,7 @@
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistError.h"
 #include "sdk/plist/PlistText.h"
-#include "sdk/plist/PlistUnicode.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/plist/PlistXmlNulReference.h"
 
 namespace Palvo::plist_xml {
@@ -83,12 +83,8 @@ std::string NodeName(const pugi::xml_node& node) {
 }
 
 void CheckUtf8(std::string_view text) {
-  if (plist_unicode::IsAscii(text)) return;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (plist_unicode::DecodeUtf8(text, pos) == plist_unicode::kInvalid) {
-      throw PlistError(PlistErrorKind::Format, "XML property list: text is not valid UTF-8");
-    }
-  }
+  if (!engine::text::IsWellFormedUtf8(text))
+    throw PlistError(PlistErrorKind::Format, "XML property list: text is not valid UTF-8");
 }
 
 // Exact name comparison, inlined: names are short and compared for every node.

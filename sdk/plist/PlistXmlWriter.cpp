@@ -6,8 +6,10 @@
 
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistError.h"
+#include "engine/core/text/Base64.h"
+#include "engine/core/text/DateText.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/plist/PlistText.h"
-#include "sdk/plist/PlistUnicode.h"
 
 namespace Palvo::plist_xml {
 
@@ -69,8 +71,10 @@ class Writer {
         continue;
       }
       const std::size_t at = pos;
-      const char32_t codePoint = plist_unicode::DecodeUtf8(text, pos);
-      if (codePoint == plist_unicode::kInvalid) Refuse(PlistErrorKind::Argument, "text is not valid UTF-8");
+      const engine::text::Utf8Sequence sequence = engine::text::DecodeUtf8(text, pos);
+      if (!sequence.valid) Refuse(PlistErrorKind::Argument, "text is not valid UTF-8");
+      pos += sequence.length;
+      const char32_t codePoint = sequence.codePoint;
       if (!XmlCanCarry(codePoint)) {
         char name[16];
         std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
@@ -167,13 +171,13 @@ class Writer {
             for (const PlistValue& item : v) Compose(item, level + 1);
             CloseContainer("array", level);
           } else if constexpr (std::is_same_v<T, PlistData>) {
-            PlainElement("data", level, [&](std::string& out) { plist_text::AppendBase64(out, v); });
+            PlainElement("data", level, [&](std::string& out) { engine::text::AppendBase64(out, v); });
           } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
             PlainElement("real", level, [&](std::string& out) {
               plist_text::AppendReal(out, static_cast<double>(v));
             });
           } else if constexpr (std::is_same_v<T, PlistDate>) {
-            PlainElement("date", level, [&](std::string& out) { plist_text::AppendDate(out, v); });
+            PlainElement("date", level, [&](std::string& out) { engine::text::AppendDate(out, v); });
           } else if constexpr (std::is_same_v<T, bool>) {
             EmptyElement(v ? "true" : "false", level);
           }

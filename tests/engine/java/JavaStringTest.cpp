@@ -53,7 +53,13 @@ TEST_F(JavaStringTest, LoneSurrogateFromJavaBecomesReplacementCharacter) {
   EXPECT_EQ(Fixture().CallStatic<std::string>("loneSurrogate", "()Ljava/lang/String;"), "a\xEF\xBF\xBD" "b");
 }
 
-// The codec alone (no Java involved).
+// The codec alone (no Java involved), with the policy texts for Java have.
+std::u16string JavaUnits(std::string_view utf8) {
+  std::u16string units;
+  EXPECT_TRUE(engine::text::Utf8ToUtf16(utf8, units, engine::kJavaBadUtf8));
+  return units;
+}
+
 TEST(Utf8Codec, MalformedUtf8BecomesReplacementCharacters) {
   struct Case {
     const char* name;
@@ -70,14 +76,14 @@ TEST(Utf8Codec, MalformedUtf8BecomesReplacementCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(engine::Utf8ToUtf16(c.input), c.expected);
+    EXPECT_EQ(JavaUnits(c.input), c.expected);
   }
 }
 
 TEST(Utf8Codec, Utf16SurrogatePairsBecomeFourByteSequences) {
-  EXPECT_EQ(engine::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(engine::Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
-  EXPECT_EQ(engine::Utf16ToUtf8(std::u16string(1, char16_t(0xDC00)) + u"x"), "\xEF\xBF\xBDx");  // lone low half
+  EXPECT_EQ(engine::text::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(JavaUnits("\xF0\x9F\x98\x80"), u"\U0001F600");
+  EXPECT_EQ(engine::text::Utf16ToUtf8(std::u16string(1, char16_t(0xDC00)) + u"x"), "\xEF\xBF\xBDx");  // lone low half
 }
 
 }  // namespace

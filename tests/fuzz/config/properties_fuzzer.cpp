@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sdk/config/PLVProperties.h"
+#include "engine/core/text/Utf8.h"
 #include "sdk/config/Utf8Text.h"
 
 namespace {
@@ -21,7 +22,7 @@ void Require(bool condition, const char* what) {
 }
 
 void CheckText(std::string_view text) {
-  Require(Palvo::Utf8Text::ToWellFormed(text) == text, "text is well-formed UTF-8");
+  Require(engine::text::IsWellFormedUtf8(text), "text is well-formed UTF-8");
   Require(Palvo::Utf8Text::Trim(text) == text, "text is trimmed");
   Require(text.find('\n') == std::string_view::npos, "text holds no line feed");
 }
