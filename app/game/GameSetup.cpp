@@ -1,33 +1,12 @@
 #include "GameSetup.h"
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/ParticleSystem.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UIComponents.h"
-#include "game/battle/BattleComponents.h"
-#include "game/core/CoreComponents.h"
-#include "game/nav/RootMotionComponents.h"
-#include "ui/panels/InterfaceComponents.h"
+#include "game/GameComponents.h"
 
 void SetUpEngineModules(bool headless) {
-  engine::RegisterUIComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterParticleSystem();
-  engine::RegisterNavComponents();
-  engine::RegisterAnimComponents();
-  RegisterRootMotionComponents();
+  RegisterEngineComponents();
   // A headless run has nobody to hear it; never open a sound device for it.
   if (headless) engine::AudioSystem::UseSilentBackend();
 }
 
-void SetUpGameModules() {
-  RegisterCoreComponents();
-  RegisterBattleComponents();
-  RegisterInterfaceComponents();
-}
+void SetUpGameModules() { RegisterGameComponents(); }

@@ -44,6 +44,25 @@ std::string ForContext(const char* source) {
   return "#version 300 es\nprecision highp float;\nprecision highp int;" + text.substr(std::strlen(kDesktopHeader));
 }
 
+void MakeInterleavedVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> components) {
+  int floatsPerVertex = 0;
+  for (int n : components) floatsPerVertex += n;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = floatsPerVertex * static_cast<GLsizei>(sizeof(float));
+  GLuint index = 0;
+  std::size_t offset = 0;
+  for (int n : components) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+    ++index;
+    offset += static_cast<std::size_t>(n);
+  }
+  glBindVertexArray(0);
+}
+
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return 0;

@@ -12,6 +12,7 @@
 #include <SDL_opengl.h>
 #endif
 
+#include <initializer_list>
 #include <string>
 
 namespace engine::gl {
@@ -23,6 +24,9 @@ inline long long drawCalls = 0;
 /// Compiles and links a program from GLSL 3.30 sources ("#version 330 core" first); 0 and the
 /// log in `error` on failure.
 GLuint BuildProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+/// Makes a vertex array over one buffer of interleaved float attributes: attribute i has
+/// `components[i]` floats, in order, with no gaps. Leaves nothing bound.
+void MakeInterleavedVertexArray(GLuint& vao, GLuint& vbo, std::initializer_list<int> components);
 /// Whether the current context is OpenGL ES.
 bool IsES();
 /// The shading-language header of the current context: "#version 330 core" or "#version 300 es".

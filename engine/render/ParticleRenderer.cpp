@@ -74,18 +74,10 @@ bool ParticleRenderer::Init(std::string& error) {
   if (!program_) return false;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uSprite_ = glGetUniformLocation(program_, "uSprite");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
+  gl::MakeInterleavedVertexArray(vao_, vbo_, {3, 2, 4});  // position, uv, colour
+  // The index buffer is part of the vertex array's state.
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
   const std::vector<std::uint8_t> spot = SoftSpot(kDefaultSpriteSize);

@@ -39,16 +39,7 @@ bool ShadowRenderer::Init(std::string& error) {
   program_ = gl::BuildProgram(kVertex, kFragment, error);
   if (!program_) return false;
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
+  gl::MakeInterleavedVertexArray(vao_, vbo_, {3, 3});
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIComponents.h"
+#include "game/GameComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/Map.h"
 #include "game/battle/Player.h"
@@ -63,16 +64,7 @@ struct BattleScene {
 /// Every component type the battle's templates name; once per process.
 inline void RegisterBattleWorldComponents() {
   static const bool registered = [] {
-    engine::RegisterUIComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterAnimComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterNavComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterParticleSystem();
-    RegisterCoreComponents();
-    RegisterInterfaceComponents();
-    RegisterBattleComponents();
+    RegisterGameComponents();
     return true;
   }();
   (void)registered;
