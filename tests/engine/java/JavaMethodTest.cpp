@@ -142,8 +142,9 @@ TEST_F(JavaMethodTest, AJavaExceptionIsLoggedOnceOrLeftToTheCaller) {
     } catch (const JavaException& e) {
       EXPECT_EQ(e.JavaClass(), "java.lang.IllegalStateException");
       EXPECT_THAT(e.what(), HasSubstr("java.lang.IllegalStateException: boom"));
-      if (c.failures == JavaFailures::CallerReports)
+      if (c.failures == JavaFailures::CallerReports) {
         EXPECT_THAT(e.what(), HasSubstr("at com.palvo.enginetest.Fixture.fail")) << "with its frames";
+      }
     }
     EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), c.errorLines);
     // The exception was cleared either way.
