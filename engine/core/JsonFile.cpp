@@ -66,7 +66,7 @@ class PathTrackingSax {
   void Open(bool array) {
     if (levels_.size() >= kMaxJsonNesting)
       throw DataError(file_, Path(), "arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) + " levels");
-    levels_.push_back({array});
+    levels_.push_back(Level{array, 0, {}});
   }
   bool Close(bool result) {
     levels_.pop_back();

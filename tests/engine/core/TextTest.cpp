@@ -168,7 +168,9 @@ TEST(TextBase64, BadTextIsRefused) {
     SCOPED_TRACE(row.what);
     const auto decoded = engine::text::DecodeBase64(row.input);
     ASSERT_EQ(decoded.has_value(), row.bytes.has_value());
-    if (decoded) EXPECT_EQ(std::string(decoded->begin(), decoded->end()), *row.bytes);
+    if (decoded) {
+      EXPECT_EQ(std::string(decoded->begin(), decoded->end()), *row.bytes);
+    }
   }
 }
 
