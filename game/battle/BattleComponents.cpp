@@ -3,6 +3,7 @@
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterFeel.h"
 #include "game/battle/MonsterPose.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatePose.h"
@@ -13,5 +14,6 @@ void RegisterBattleComponents() {
   RegisterPlayer();
   RegisterBox();
   RegisterMonsterPose();
+  RegisterMonsterFeel();
   RegisterStatePose();
 }
