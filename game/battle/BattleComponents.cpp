@@ -7,6 +7,7 @@
 #include "game/battle/MonsterPose.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatePose.h"
+#include "game/battle/ThrowTrail.h"
 
 void RegisterBattleComponents() {
   RegisterMap();
@@ -16,4 +17,5 @@ void RegisterBattleComponents() {
   RegisterMonsterPose();
   RegisterMonsterFeel();
   RegisterStatePose();
+  RegisterThrowTrail();
 }

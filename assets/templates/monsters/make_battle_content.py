@@ -367,6 +367,7 @@ def box():
         {"type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"},
          "monsterNode": {"ref": "ShakeNode/MonsterNode"}, "rg": {"ref": ""}, "col": {"ref": ""},
          "shakeNode": {"ref": "ShakeNode"}},
+        {"type": "ThrowTrail", "box": {"ref": ""}},
     ], [
         node("ShakeNode", [], [
             # One renderer, two materials: 0 the shell, 1 the band (a part) the monster's colour tints.

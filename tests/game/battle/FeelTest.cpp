@@ -3,9 +3,11 @@
 #include "tests/game/battle/BattleWorld.h"
 
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/CaptureShrink.h"
 #include "game/battle/MonsterFeel.h"
+#include "game/battle/ThrowTrail.h"
 
 #include <algorithm>
 
@@ -147,6 +149,45 @@ TEST_F(CaptureFeelTest, ARefusedCaptureLeavesNoShrinkingCopy) {
   Capture(*enemy);
   EXPECT_FALSE(enemy->isDie);
   EXPECT_EQ(Shrinking(), nullptr);
+}
+
+int VisibleDots(const ThrowTrail& trail) {
+  int n = 0;
+  for (const auto& dot : trail.dots()) n += dot && dot->materials[0].color.a > 0.0f;
+  return n;
+}
+
+TEST_F(FeelTest, AFlyingBoxLeavesATrailOfFadingDotsInItsColourAndNoneInTheHand) {
+  Spawn("Grim", -1, {12, 0, 14})->SetEnabled(false);  // far away: the wave goes on
+  game().canFight = true;
+  player->TakeBox("Rocky", 1);
+  Steps(2);
+  engine::Ref<Box> box = player->usingBox;
+  ThrowTrail* trail = box->GetComponent<ThrowTrail>();
+  ASSERT_NE(trail, nullptr);
+  EXPECT_EQ(VisibleDots(*trail), 0) << "in the hand";
+
+  ThrowAt(player->transform().position() + glm::vec3(0, 0, 6));
+  ASSERT_TRUE(StepUntil([&] { return box && box->rg && !box->rg->isKinematic(); }, 10));
+  Steps(12);
+  ASSERT_TRUE(box) << "still in the air";
+  ASSERT_EQ(VisibleDots(*trail), ThrowTrail::kLength);
+  const auto& dots = trail->dots();
+  const glm::vec3 at = box->transform().position();
+  for (std::size_t i = 1; i < dots.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(dots[i]->materials[0].color.a, dots[i - 1]->materials[0].color.a) << "older is fainter";
+    EXPECT_LT(dots[i]->size.x, dots[i - 1]->size.x) << "and smaller";
+    EXPECT_GT(glm::distance(dots[i]->transform().position(), at),
+              glm::distance(dots[i - 1]->transform().position(), at)) << "and further behind";
+  }
+  EXPECT_EQ(glm::vec3(dots[0]->materials[0].color), glm::vec3(box->SecondMaterialColor()));
+  EXPECT_TRUE(dots[0]->gameObject().GetComponents<engine::Collider>().empty());
+
+  const engine::Ref<engine::MeshRenderer> first = dots[0];
+  ASSERT_TRUE(StepUntil([&] { return !box; }, 200)) << "the box lands";
+  Steps(1);
+  EXPECT_FALSE(first) << "the dots go with the box";
 }
 
 }  // namespace
