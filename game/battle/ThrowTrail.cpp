@@ -7,6 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/Box.h"
 
+glm::vec3 ThrowTrail::Tint(const glm::vec4& band) { return glm::mix(glm::vec3(band), glm::vec3(1.0f), kLighten); }
+
 void ThrowTrail::MakeDots() {
   for (int i = 0; i < kLength; ++i) {
     engine::GameObject* dot = engine::GameObject::Create("ThrowTrail");
@@ -34,7 +36,7 @@ void ThrowTrail::LateUpdate() {
   if (dots_.empty()) MakeDots();
   past_.push_front(transform().position());
   if (static_cast<int>(past_.size()) > kLength) past_.pop_back();
-  glm::vec4 tint = b->SecondMaterialColor();
+  const glm::vec3 tint = ThrowTrail::Tint(b->SecondMaterialColor());
   for (int i = 0; i < kLength; ++i) {
     engine::MeshRenderer* r = dots_[static_cast<std::size_t>(i)].get();
     if (!r) continue;
@@ -45,7 +47,7 @@ void ThrowTrail::LateUpdate() {
     const float fade = 1.0f - static_cast<float>(i) / kLength;  // 1 at the newest
     r->transform().SetPosition(past_[static_cast<std::size_t>(i)]);
     r->size = glm::vec3(kHeadSize * (0.3f + 0.7f * fade));
-    r->materials[0].color = glm::vec4(glm::vec3(tint), kHeadAlpha * fade);
+    r->materials[0].color = glm::vec4(tint, kHeadAlpha * fade);
   }
 }
 

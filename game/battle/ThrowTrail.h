@@ -1,7 +1,7 @@
 #pragma once
 // ThrowTrail: a short trail behind a flying box. While the box is thrown and flies (its rigid
 // body no longer kinematic) the trail shows where it was over the last `length` frames as dots
-// in the box's band colour, the newest large and nearly opaque, the oldest small and faint.
+// in the box's band colour lightened (so a green trail still reads on grass), the newest large and nearly opaque, the oldest small and faint.
 // In the hand, and once the box flies back, no dot shows. The dots are plain shapes at the
 // scene root (no collider) and go with the box.
 //
@@ -27,6 +27,10 @@ class ThrowTrail : public engine::Behaviour {
   static constexpr int kLength = 10;
   static constexpr float kHeadSize = 0.18f;
   static constexpr float kHeadAlpha = 0.7f;
+  static constexpr float kLighten = 0.45f;
+
+  /// The dots' colour for a box band of colour `band`.
+  static glm::vec3 Tint(const glm::vec4& band);
 
   engine::Ref<Box> box;
 

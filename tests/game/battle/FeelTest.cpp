@@ -181,7 +181,10 @@ TEST_F(FeelTest, AFlyingBoxLeavesATrailOfFadingDotsInItsColourAndNoneInTheHand) 
     EXPECT_GT(glm::distance(dots[i]->transform().position(), at),
               glm::distance(dots[i - 1]->transform().position(), at)) << "and further behind";
   }
-  EXPECT_EQ(glm::vec3(dots[0]->materials[0].color), glm::vec3(box->SecondMaterialColor()));
+  const glm::vec3 band(box->SecondMaterialColor());
+  const glm::vec3 dot(dots[0]->materials[0].color);
+  EXPECT_EQ(dot, ThrowTrail::Tint(box->SecondMaterialColor()));
+  EXPECT_GT(dot.r + dot.g + dot.b, band.r + band.g + band.b) << "the band's colour, lighter";
   EXPECT_TRUE(dots[0]->gameObject().GetComponents<engine::Collider>().empty());
 
   const engine::Ref<engine::MeshRenderer> first = dots[0];
