@@ -26,8 +26,8 @@ class ThrowTrail : public engine::Behaviour {
  public:
   static constexpr int kLength = 10;
   static constexpr float kHeadSize = 0.18f;
-  static constexpr float kHeadAlpha = 0.7f;
-  static constexpr float kLighten = 0.45f;
+  static constexpr float kHeadAlpha = 0.9f;
+  static constexpr float kLighten = 0.6f;
 
   /// The dots' colour for a box band of colour `band`.
   static glm::vec3 Tint(const glm::vec4& band);
