@@ -3,9 +3,11 @@
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterFeel.h"
 #include "game/battle/MonsterPose.h"
 #include "game/battle/Player.h"
 #include "game/battle/StatePose.h"
+#include "game/battle/ThrowTrail.h"
 
 void RegisterBattleComponents() {
   RegisterMap();
@@ -13,5 +15,7 @@ void RegisterBattleComponents() {
   RegisterPlayer();
   RegisterBox();
   RegisterMonsterPose();
+  RegisterMonsterFeel();
   RegisterStatePose();
+  RegisterThrowTrail();
 }

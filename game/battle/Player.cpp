@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "game/battle/BattleAccess.h"
 #include "game/battle/Box.h"
+#include "game/battle/CaptureShrink.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/core/AudioManager.h"
@@ -216,6 +217,7 @@ void Player::CaptureAttempt(Monster& m) {
   const std::string caught = m.monsterID;
   TakeBox(caught, slot);
   game.SaveUserData();
+  CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);
   m.Die(true);
   if (Map* map = battle::CurrentMap()) map->RemoveEnemyMonster(&m);
   battle::RefreshRosterBar();

@@ -194,6 +194,7 @@ def monster(mid):
         {"type": "Animation", "clips": ["anim/monster_poses/" + p for p in POSES], "clip": "Idle"},
         {"type": "Monster", "nav": {"ref": ""}, "ani": {"ref": ""}, "col": {"ref": ""}, "UINode": {"ref": "UINode"}},
         {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}},
+        {"type": "MonsterFeel", "body": {"ref": "Body"}},
     ], [
         node("UINode", position=[0, height + 0.35, 0]),
         node("Ring", [mesh("Cylinder", [radius * 2.6, 0.02, radius * 2.6], WHITE)], position=[0, 0.012, 0]),
@@ -366,6 +367,7 @@ def box():
         {"type": "Box", "meshRenderer": {"ref": "ShakeNode/Shell"},
          "monsterNode": {"ref": "ShakeNode/MonsterNode"}, "rg": {"ref": ""}, "col": {"ref": ""},
          "shakeNode": {"ref": "ShakeNode"}},
+        {"type": "ThrowTrail", "box": {"ref": ""}},
     ], [
         node("ShakeNode", [], [
             # One renderer, two materials: 0 the shell, 1 the band (a part) the monster's colour tints.
