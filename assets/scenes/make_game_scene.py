@@ -138,7 +138,9 @@ def game_panel():
     handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
     knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image(CLEAR, "circle")])
     touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
-    capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
+    # Seen only while filling: an empty bar would lie across the monsters under the crosshair.
+    capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30)), {"type": "CanvasGroup", "alpha": 0},
+                                  {"type": "CaptureBarFeedback", "fill": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"}}], [
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
