@@ -327,7 +327,7 @@ def toast():
             "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1040, 150)), {"type": "CanvasGroup"},
                            {"type": "ToastUI", "allUI": {"ref": "Panel"}, "bg": {"ref": ""}, "msg": {"ref": "Panel/Msg"}}],
             "children": [node("Panel", [stretch(), image([0.08, 0.09, 0.15, 0.94], "panel", sliced=True)], [
-                node("Msg", [stretch(20)] + text("", 38))])]}
+                node("Msg", [stretch(20)] + text("", 42))])]}
 
 
 def capture_refused_clip():
