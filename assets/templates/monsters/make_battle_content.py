@@ -308,11 +308,11 @@ def player_controller():
 
 
 # The hand holds the box low in the bottom-right corner, partly past the screen's edge, far
-# enough out that it reads as a small box (about 125 px at 540 x 960 and the 75 degree view)
+# enough out that it reads as a small box (about 145 px at 540 x 960 and the 75 degree view)
 # instead of a block over the field; at the 55 degree capture zoom it slides out of the
 # picture. The box is thrown from here, so it stays close: much farther out and throws start
 # inside the fights. A slight turn shows its top and side.
-HAND = [0.546, -0.483, 1.4]
+HAND = [0.468, -0.414, 1.2]
 HAND_TURN = [12, -20, 0]
 
 
