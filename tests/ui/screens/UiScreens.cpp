@@ -171,11 +171,9 @@ int main(int argc, char** argv) {
       Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Win/Body/Continue"); }), Wait(30),
       Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30),
       Do([] { Manager().gameOverUI->ShowUI(false); }), Wait(40), shot("gameover_lost"),
-      Do([] {
-        GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
-        GameSession::Tap("Canvas/MainPage/Content/Start");
-      }),
-      Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
+      // The main page takes a moment to open before its Start button takes a tap.
+      Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue"); }), Wait(30),
+      Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
   };
   // The play screen on every map: the crosshair must read on each ground and sky. The first
   // level of each map after the first one is shot, named by its map.
