@@ -138,7 +138,9 @@ def game_panel():
     handle = node("Handle", [rect((0, 0), pos=(540, 640), size=(40, 40)), image(CLEAR)])
     knob = node("Knob", [rect((0, 0), pos=(540, 640), size=(110, 110)), image(CLEAR, "circle")])
     touch = node("TouchArea", [stretch(), image(CLEAR, raycast=True)], [stick, handle, knob])
-    capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30))], [
+    # Seen only while filling: an empty bar would lie across the monsters under the crosshair.
+    capture = node("CaptureBar", [rect(pos=(0, -10), size=(320, 30)), {"type": "CanvasGroup", "alpha": 0},
+                                  {"type": "CaptureBarFeedback", "fill": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"}}], [
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
@@ -325,7 +327,7 @@ def toast():
             "components": [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1040, 150)), {"type": "CanvasGroup"},
                            {"type": "ToastUI", "allUI": {"ref": "Panel"}, "bg": {"ref": ""}, "msg": {"ref": "Panel/Msg"}}],
             "children": [node("Panel", [stretch(), image([0.08, 0.09, 0.15, 0.94], "panel", sliced=True)], [
-                node("Msg", [stretch(20)] + text("", 38))])]}
+                node("Msg", [stretch(20)] + text("", 42))])]}
 
 
 def capture_refused_clip():

@@ -127,6 +127,9 @@ void RegisterInterfaceComponents() {
     f.Get("beamScale", c.beamScale);
     f.Get("response", c.response);
   });
+  engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
+    if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
+  });
   engine::ComponentRegistry::Register<TermText>("TermText", [](TermText& t, const FieldReader& f) { f.Get("term", t.term); });
 
   using engine::UIActions;

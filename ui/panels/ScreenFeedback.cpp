@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -37,3 +38,15 @@ void CrosshairFeedback::Update() {
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
 }
+
+namespace {
+
+void ShowWhenFilled(engine::GameObject& bar, const engine::Image* fill) {
+  if (auto* group = bar.GetComponent<engine::CanvasGroup>()) group->alpha = fill && fill->fillAmount > 0.0f ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+void CaptureBarFeedback::OnEnable() { ShowWhenFilled(gameObject(), fill.get()); }
+
+void CaptureBarFeedback::LateUpdate() { ShowWhenFilled(gameObject(), fill.get()); }

@@ -1,5 +1,5 @@
 #pragma once
-// Two components that only show things, so every press and the capture beam answer within a
+// Three components that only show things, so every press and the capture beam answer within a
 // frame; neither changes what the game computes.
 //
 // ButtonPressFeedback (on a button): the button shrinks to 0.93 while pressed and springs back
@@ -13,9 +13,16 @@
 // level would otherwise leave the mark standing over the next one.
 //
 //   { "type": "CrosshairFeedback", "errorMark": {"ref": ".../Crosshair/Error"} }
+//
+// CaptureBarFeedback (on the capture bar, next to a CanvasGroup): the bar is seen only while its
+// `fill` has something in it, so an empty bar's back does not lie across the monsters under the
+// crosshair between captures.
+//
+//   { "type": "CaptureBarFeedback", "fill": {"ref": ".../CaptureBar/Fill"} }
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Image.h"
 
 class ButtonPressFeedback : public engine::Behaviour,
                             public engine::IPointerDownHandler,
@@ -34,4 +41,12 @@ class CrosshairFeedback : public engine::Behaviour {
 
   void OnEnable() override;
   void Update() override;
+};
+
+class CaptureBarFeedback : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> fill;
+
+  void OnEnable() override;
+  void LateUpdate() override;
 };

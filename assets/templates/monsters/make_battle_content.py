@@ -308,7 +308,17 @@ def player_controller():
     }
 
 
-HAND = [0.32, -0.34, 0.85]
+# The hand holds the box low in the bottom-right corner, partly past the screen's edge, far
+# enough out that it reads as a small box (about 145 px at 540 x 960 and the 75 degree view)
+# instead of a block over the field; at the 55 degree capture zoom it slides out of the
+# picture. The box is thrown from here, so it stays close: much farther out and throws start
+# inside the fights. A slight turn shows its top and side.
+HAND = [0.468, -0.414, 1.2]
+HAND_TURN = [12, -20, 0]
+
+
+def turned(pitch):
+    return [HAND_TURN[0] + pitch, HAND_TURN[1], HAND_TURN[2]]
 
 
 def hand_clips():
@@ -321,16 +331,16 @@ def hand_clips():
     return {
         "Idle": {"name": "Idle", "length": 2.0, "wrapMode": "Loop", "curves": [
             {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (1.0, up), (2.0, rest)])},
-            {"path": "View/Hand", "property": "localEulerAngles", "keys": keys([(0, [0, 0, 0]), (2.0, [0, 0, 0])])}]},
+            {"path": "View/Hand", "property": "localEulerAngles", "keys": keys([(0, turned(0)), (2.0, turned(0))])}]},
         "Hold": {"name": "Hold", "length": 0.8, "wrapMode": "Loop", "curves": [
             {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (0.4, up), (0.8, rest)])},
             {"path": "View/Hand", "property": "localEulerAngles",
-             "keys": keys([(0, [0, 0, 0]), (0.4, [-4, 0, 0]), (0.8, [0, 0, 0])])}]},
+             "keys": keys([(0, turned(0)), (0.4, turned(-4)), (0.8, turned(0))])}]},
         "Throw": {"name": "Throw", "length": 0.35, "wrapMode": "Once", "curves": [
             {"path": "View/Hand", "property": "localPosition",
              "keys": keys([(0, rest), (0.08, back), (0.15, front), (0.35, rest)])},
             {"path": "View/Hand", "property": "localEulerAngles",
-             "keys": keys([(0, [0, 0, 0]), (0.08, [-35, 0, 0]), (0.15, [30, 0, 0]), (0.35, [0, 0, 0])])}]},
+             "keys": keys([(0, turned(0)), (0.08, turned(-35)), (0.15, turned(30)), (0.35, turned(0))])}]},
     }
 
 
@@ -348,7 +358,7 @@ def player():
         node("View", [], [
             node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
                                   "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
-            node("Hand", position=HAND),
+            node("Hand", position=HAND, rotation=HAND_TURN),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
             # cleared whenever a new box is taken).
             node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,

@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -329,6 +330,24 @@ TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   manager().player->canRay = false;
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
+}
+
+TEST_F(PanelsTest, TheCaptureBarIsSeenOnlyWhileItFills) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Frames(2);
+  const engine::GameObject& back = *Find("Canvas/GamePanel/Content/CaptureBar/Back");
+  engine::Image& fill = *manager().gameUI->bar;
+  ASSERT_TRUE(back.activeInHierarchy());
+  EXPECT_EQ(engine::GroupStateAt(back).alpha, 0.0f);
+  // The player writes its beam's timer into the fill every step; here the test writes it.
+  manager().player->SetEnabled(false);
+  fill.fillAmount = 0.4f;
+  Frames(1);
+  EXPECT_GT(engine::GroupStateAt(back).alpha, 0.9f);
+  fill.fillAmount = 0.0f;  // the capture ended either way
+  Frames(1);
+  EXPECT_EQ(engine::GroupStateAt(back).alpha, 0.0f);
 }
 
 TEST_F(PanelsTest, ARefusalCutShortByTheLevelsEndLeavesNoMarkOnTheNextLevel) {

@@ -171,15 +171,17 @@ int main(int argc, char** argv) {
       Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Win/Body/Continue"); }), Wait(30),
       Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30),
       Do([] { Manager().gameOverUI->ShowUI(false); }), Wait(40), shot("gameover_lost"),
-      Do([] {
-        GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
-        GameSession::Tap("Canvas/MainPage/Content/Start");
-      }),
-      Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
+      // The main page takes a moment to open before its Start button takes a tap.
+      Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue"); }), Wait(30),
+      Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
   };
-  // The play screen on every map: the crosshair must read on each ground and sky.
-  const int levels = static_cast<int>(GameSet::instance().matter->allLevel.size());
-  for (int level = 1; level < levels && level < 4; ++level) {
+  // The play screen on every map: the crosshair must read on each ground and sky. The first
+  // level of each map after the first one is shot, named by its map.
+  const auto& allLevel = GameSet::instance().matter->allLevel;
+  const int levels = static_cast<int>(allLevel.size());
+  for (int level = 1; level < levels; ++level) {
+    if (allLevel[level].LevelId == allLevel[level - 1].LevelId) continue;
+    const std::string name = "play_" + allLevel[level].LevelId;
     steps.push_back(Do([level] {
       GameSet::instance().userData.Level = level;
       Manager().HideAllUI();
@@ -189,7 +191,7 @@ int main(int argc, char** argv) {
     steps.push_back(Wait(10));
     steps.push_back(Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }));
     steps.push_back(Wait(40));
-    steps.push_back(shot("play_level" + std::to_string(level + 1)));
+    steps.push_back(shot(name));
   }
 
   std::size_t next = 0;
