@@ -17,6 +17,8 @@
 
 #include "RenderTestSupport.h"
 
+#include "engine/render/GL.h"
+
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -32,6 +34,9 @@ struct MemorySample {
 };
 
 MemorySample SampleMemory() {
+  // Frames the driver still works on (more of them on a machine with few cores) are finished
+  // first: what is counted is what the process keeps, not what is in flight.
+  glFinish();
   MemorySample sample;
   const struct mallinfo2 info = mallinfo2();
   sample.heapMiB = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
