@@ -1,5 +1,7 @@
 #include "sdk/plist/PlistText.h"
 
+#include "engine/core/text/DateText.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -54,15 +56,6 @@ int DigitsValue(std::string_view digits) {
     value = value * 10 + (c - '0');
   }
   return value;
-}
-
-void AppendDigits(std::string& out, unsigned value, int width) {
-  char digits[10];
-  for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  out.append(digits, static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -325,7 +318,7 @@ void AppendReal(std::string& out, double value) {
   out += 'E';
   out += exponent < 0 ? '-' : '+';
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  AppendDigits(out, static_cast<unsigned>(magnitude), magnitude >= 100 ? 3 : 2);
+  engine::text::AppendDigits(out, static_cast<unsigned>(magnitude), magnitude >= 100 ? 3 : 2);
 }
 
 }  // namespace Palvo::plist_text

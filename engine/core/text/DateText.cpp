@@ -2,10 +2,6 @@
 
 namespace engine::text {
 
-namespace {
-
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-
 void AppendDigits(std::string& out, unsigned value, int width) {
   char digits[10];
   for (int i = width - 1; i >= 0; --i) {
@@ -14,6 +10,10 @@ void AppendDigits(std::string& out, unsigned value, int width) {
   }
   out.append(digits, static_cast<std::size_t>(width));
 }
+
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
 
 // Date and time of day of `date`, the remainder in ticks.
 struct DateParts {

@@ -12,6 +12,9 @@ namespace engine::text {
 using DateTicks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 using DateTime = std::chrono::time_point<std::chrono::system_clock, DateTicks>;
 
+/// `value` as exactly `width` decimal digits (1 to 10), zero-padded; the date writer's digits,
+/// also used for the exponents of numbers in property-list text.
+void AppendDigits(std::string& out, unsigned value, int width);
 /// "YYYY-MM-DDTHH:MM:SS", then "." and the fraction (up to 7 digits, trailing zeros dropped)
 /// only when it is not zero, then "Z".
 void AppendDate(std::string& out, DateTime date);
