@@ -48,5 +48,8 @@ inline GameRun RunGame(const std::string& args) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = SlurpFile(out);
   run.err = SlurpFile(err);
+  std::error_code ignored;  // the captures are read; leave nothing behind in the shared temp folder
+  std::filesystem::remove(out, ignored);
+  std::filesystem::remove(err, ignored);
   return run;
 }
