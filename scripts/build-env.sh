@@ -7,5 +7,5 @@ if command -v ccache > /dev/null 2>&1; then
   export CCACHE_BASEDIR CCACHE_NOHASHDIR=1
   # Preprocessed mode: a header that __has_include finds later is noticed too.
   export CCACHE_NODIRECT=1
-  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 fi
