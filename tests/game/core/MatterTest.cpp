@@ -37,9 +37,15 @@ TEST_F(DataAsset, CheckIsLockUsesTheFirstRecordOfTheSlot) {
 }
 
 TEST_F(DataAsset, LookUpsAreExactCaseSensitiveAndFirstMatch) {
+  const auto Type = [](const char* id, std::int32_t life) {
+    MonsterConfig type;
+    type.ID = id;
+    type.lifeNum = life;
+    return type;
+  };
   Matter m;
-  m.allMonster = {MonsterConfig{"Sprout", nullptr, {}, 10}, MonsterConfig{"Grim", nullptr, {}, 20},
-                  MonsterConfig{"Sprout", nullptr, {}, 30}};
+  m.allMonster = {Type("Sprout", 10), Type("Grim", 20),
+                  Type("Sprout", 30)};
   m.allMap = {MapConfig{"Meadow", nullptr}, MapConfig{"Frost", nullptr}, MapConfig{"Meadow", nullptr}};
   ASSERT_NE(m.GetMonsterData("Sprout"), nullptr);
   EXPECT_EQ(m.GetMonsterData("Sprout")->lifeNum, 10);
@@ -48,7 +54,7 @@ TEST_F(DataAsset, LookUpsAreExactCaseSensitiveAndFirstMatch) {
   EXPECT_EQ(m.GetMapData("Meadow"), &m.allMap[0]);
   EXPECT_EQ(m.GetMapData("meadow"), nullptr);
   EXPECT_EQ(m.GetMapData(""), nullptr);
-  m.allMonster.push_back(MonsterConfig{"", nullptr, {}, 40});
+  m.allMonster.push_back(Type("", 40));
   ASSERT_NE(m.GetMonsterData(""), nullptr) << "the empty ID matches a type that has it";
   EXPECT_EQ(m.GetMonsterData("")->lifeNum, 40);
 }
