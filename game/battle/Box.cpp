@@ -94,7 +94,16 @@ void Box::ThrowIt(glm::vec3 dir) {
   ExtendFun::DelayDoSecond(this, kReturnAfter, [this] { BackToPlayer(); });
 }
 
+bool Box::IsLeftBehind() const {
+  const Player* player = battle::CurrentPlayer();
+  return player && player->usingBox.get() != this;
+}
+
 void Box::OnCollisionEnter(const engine::Collision& collision) {
+  if (IsLeftBehind()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
   if (monsterID.empty()) return;
   engine::GameObject* other = collision.gameObject();
   if (!other || !other->CompareTag("Plane")) {
@@ -134,6 +143,10 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Box::BackToPlayer() {
+  if (IsLeftBehind()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
   StopAllCoroutines();
   if (rg) rg->SetIsKinematic(true);
   if (col) col->SetEnabled(false);

@@ -15,7 +15,11 @@
 // X; after 3 s it flies back. A filled box whose first contact is the ground ("Plane") casts a
 // ray straight down on the layer "Plane" and releases its monster where the ray hits; any other
 // contact, or a ray that hits nothing, sends it back (a 0.3-s jump into the hand). An empty box
-// never releases anything. Main thread only.
+// never releases anything.
+//
+// A box the player no longer holds (a new box was taken while this one was away) releases
+// nothing and never comes back: its next contact or its return removes it, so the hand and
+// the player's usingBox keep the new box. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -49,6 +53,9 @@ class Box : public engine::Behaviour {
   void SetShake(bool can);
 
   void OnCollisionEnter(const engine::Collision& collision) override;
+
+  /// True when the player holds another box (or none) while this one still exists.
+  bool IsLeftBehind() const;
 
   /// The colour of the second material.
   glm::vec4 SecondMaterialColor() const;

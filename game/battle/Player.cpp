@@ -171,6 +171,9 @@ void Player::ThrowAction() {
 
 void Player::TakeBox(const std::string& id, std::int32_t index) {
   if (!boxNode) return;
+  // A box still away from the hand (thrown, not yet landed) goes with the hand's old box.
+  if (Box* away = usingBox.get(); away && away->transform().parent() != boxNode.get())
+    engine::Destroy(&away->gameObject());
   if (GameManager* manager = battle::Manager()) {
     manager->CleanNode(*boxNode);
   } else {

@@ -150,5 +150,59 @@ TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndIt
   EXPECT_FALSE(engine::DOTween::IsTweening(box->shakeNode.get()));
 }
 
+// The player can be handed a new box while the old one is still away (the wave change recalls a
+// monster into the hand, a roster entry is tapped once the blocker is gone). Whatever the old box
+// does next, landing, hitting something or its 3-s return, the new box stays in the hand.
+struct AwayCase {
+  const char* name;
+  bool towardMonster;  // else toward open ground
+  bool flyingBack;     // the new box comes while the old one jumps back into the hand
+};
+
+TEST_F(BoxTest, ANewBoxTakenWhileTheOldOneIsAwayStaysInTheHand) {
+  const AwayCase cases[] = {{"landing on the ground", false, false},
+                            {"hitting a monster", true, false},
+                            {"jumping back into the hand", true, true}};
+  for (const AwayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Ref<Monster> blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+    blocker->SetEnabled(false);
+    player->TakeBox("Rocky", 1);
+    Steps(1);
+    engine::Ref<Box> old = player->usingBox;
+    if (c.towardMonster)
+      AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
+    else
+      AimThrowAt(*player, player->transform().position() + glm::vec3(4, 0, 6));
+    player->DealTouch(true);
+    player->DealTouch(false);
+    ASSERT_TRUE(StepUntil([&] { return old && old->isThrowing; }, 30));
+    if (c.flyingBack)
+      ASSERT_TRUE(StepUntil([&] { return old && old->transform().parent() == player->boxNode.get(); }, 60));
+    else
+      Steps(2);
+    ASSERT_TRUE(old) << "still away";
+    player->TakeBox("Sprout", 0);
+    engine::Ref<Box> fresh = player->usingBox;
+    Steps(250);  // past every landing, contact and the 3-s return of the old box
+    EXPECT_EQ(player->usingBox.get(), fresh.get());
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->monsterID, "Sprout");
+    EXPECT_FALSE(fresh->isThrowing);
+    EXPECT_EQ(player->boxNode->childCount(), 1) << "one box in the hand";
+    EXPECT_FALSE(old) << "the old box went away";
+    EXPECT_TRUE(map->allPlayerMonster.empty()) << "nothing was released by the old box";
+    // The next case starts on a clear field.
+    engine::Destroy(&blocker->gameObject());
+    std::erase_if(map->allEnemyMonster, [&](const engine::Ref<Monster>& m) { return m.get() == blocker.get(); });
+    for (const engine::Ref<Monster>& m : map->allPlayerMonster) {
+      m->DeleBar();
+      engine::Destroy(&m->gameObject());
+    }
+    map->allPlayerMonster.clear();
+    Steps(1);
+  }
+}
+
 }  // namespace
 }  // namespace battletest
