@@ -83,10 +83,20 @@ void Box::ThrowIt(glm::vec3 dir) {
   if (isThrowing) return;
   isThrowing = true;
   SetShake(false);
+  Player* player = battle::CurrentPlayer();
+  engine::Transform& t = transform();
+  heldScale_ = t.localScale();
+  t.SetParent(player ? player->transform().parent() : nullptr, true);
+  if (const engine::Transform* from = player ? player->throwNode.get() : nullptr) {
+    // The box keeps its own size relative to the throw node, as it had it relative to the hand.
+    const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
+    t.SetPosition(from->position());
+    t.SetRotation(from->rotation());
+    t.SetLocalScale(heldScale_ * from->lossyScale() / parentScale);
+  }
+  // The pose is final before the body turns dynamic, so physics starts from the throw node.
   if (rg) rg->SetIsKinematic(false);
   if (col) col->SetEnabled(true);
-  Player* player = battle::CurrentPlayer();
-  transform().SetParent(player ? player->transform().parent() : nullptr, true);
   if (rg) {
     rg->AddForce(dir * kThrowForce, engine::ForceMode::Impulse);
     rg->SetAngularVelocity({10.0f, 0.0f, 0.0f});
@@ -154,6 +164,7 @@ void Box::BackToPlayer() {
   Player* player = battle::CurrentPlayer();
   if (player && player->boxNode) transform().SetParent(player->boxNode.get(), true);
   engine::DOLocalRotate(transform(), glm::vec3(0.0f), kBackTime);
+  engine::DOScale(transform(), heldScale_, kBackTime);
   engine::Ref<Box> self = this;
   engine::DOLocalJump(transform(), glm::vec3(0.0f), kBackJumpPower, 1, kBackTime).OnComplete([self] {
     if (!self) return;

@@ -279,6 +279,7 @@ std::shared_ptr<engine::AudioClip> ClipField(const engine::FieldReader& f, const
 void ReadPlayer(Player& p, const engine::FieldReader& f) {
   if (engine::GameObject* node = f.Object("viewNode")) p.viewNode = &node->transform();
   if (engine::GameObject* node = f.Object("boxNode")) p.boxNode = &node->transform();
+  if (engine::GameObject* node = f.Object("throwNode")) p.throwNode = &node->transform();
   p.au = f.Component<engine::AudioSource>("au");
   p.lineEff = f.Component<engine::ParticleSystem>("lineEff");
   p.lineShooting = ClipField(f, "lineShooting");

@@ -150,6 +150,89 @@ TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndIt
   EXPECT_FALSE(engine::DOTween::IsTweening(box->shakeNode.get()));
 }
 
+// Hands the player may hold its box in: the template's, and a small one low in a corner.
+struct HandCase {
+  const char* name;
+  bool corner;
+};
+const HandCase kHands[] = {{"the template's hand", false}, {"a small hand in the corner", true}};
+
+// Moves the hand to a small node low in the left corner of the view, closer than the template's.
+void UseCornerHand(Player& player) {
+  engine::GameObject* corner = engine::GameObject::Create("CornerHand", player.viewNode.get());
+  corner->transform().SetLocalPosition({-0.2f, -0.25f, 0.5f});
+  corner->transform().SetLocalEulerAngles({30.0f, 40.0f, 10.0f});
+  corner->transform().SetLocalScale(glm::vec3(0.35f));
+  player.boxNode = &corner->transform();
+}
+
+TEST_F(BoxTest, AThrownBoxStartsAtTheThrowNodeAtItsOwnSizeWhereverTheHandHeldIt) {
+  ASSERT_TRUE(player->throwNode) << "the player template names its throw node";
+  ASSERT_NE(player->throwNode.get(), player->boxNode.get());
+  for (const HandCase& c : kHands) {
+    SCOPED_TRACE(c.name);
+    if (c.corner) UseCornerHand(*player);
+    player->TakeBox("Rocky", 1);
+    Steps(1);
+    Box* box = player->usingBox.get();
+    box->ThrowIt(player->viewNode->forward());
+    const engine::Transform& from = *player->throwNode;
+    EXPECT_LT(glm::distance(box->transform().position(), from.position()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(box->transform().rotation(), from.rotation())), 0.9999f);
+    const glm::vec3 size = box->transform().lossyScale();
+    EXPECT_NEAR(size.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(size.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(size.z, 1.0f, 1e-4f);
+    EXPECT_FALSE(box->rg->isKinematic());
+    engine::Destroy(&box->gameObject());
+    player->usingBox.reset();
+    Steps(1);
+  }
+}
+
+TEST_F(BoxTest, WhereAThrowLandsDoesNotDependOnWhereTheHandHoldsTheBox) {
+  game().canFight = true;
+  const glm::vec3 target = player->transform().position() + glm::vec3(2, 0, 7);
+  std::vector<glm::vec3> landed;
+  for (const HandCase& c : kHands) {
+    SCOPED_TRACE(c.name);
+    if (c.corner) UseCornerHand(*player);
+    player->viewNode->SetLocalEulerAngles(glm::vec3(0.0f));
+    player->TakeBox("Rocky", 1);
+    Steps(1);
+    engine::Ref<Box> box = player->usingBox;
+    ThrowAt(target);
+    ASSERT_TRUE(StepUntil([&] { return !box; }, 200)) << "it never landed";
+    ASSERT_EQ(map->allPlayerMonster.size(), 1u);
+    Monster* released = map->allPlayerMonster[0].get();
+    landed.push_back(released->transform().position());
+    released->DeleBar();
+    engine::Destroy(&released->gameObject());
+    map->allPlayerMonster.clear();
+    Steps(1);
+  }
+  EXPECT_LT(glm::distance(landed[0], target), 2.0f);
+  EXPECT_LT(glm::distance(landed[0], landed[1]), 0.05f) << "the corner hand moved the landing point";
+}
+
+TEST_F(BoxTest, ABoxBackFromAThrowHasTheSizeItHadInTheHand) {
+  UseCornerHand(*player);
+  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+  blocker->SetEnabled(false);
+  player->TakeBox("Sprout", 0);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
+  player->DealTouch(true);
+  player->DealTouch(false);
+  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  EXPECT_NEAR(box->transform().lossyScale().x, 1.0f, 1e-4f) << "full size in flight";
+  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 200));
+  EXPECT_EQ(box->transform().parent(), player->boxNode.get());
+  EXPECT_LT(glm::distance(box->transform().localScale(), glm::vec3(1.0f)), 1e-4f);
+  EXPECT_NEAR(box->transform().lossyScale().x, 0.35f, 1e-4f) << "small again in the hand";
+}
+
 // The player can be handed a new box while the old one is still away (the wave change recalls a
 // monster into the hand, a roster entry is tapped once the blocker is gone). Whatever the old box
 // does next, landing, hitting something or its 3-s return, the new box stays in the hand.

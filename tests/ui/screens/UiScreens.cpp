@@ -1,7 +1,7 @@
 // Off-screen screenshots of the game scene's screens at phone size (540 x 960), for looking at
 // the interface: the main page, settings, a toast, the play screen with the beam on a monster,
-// the refused capture, a released monster fighting with life bars, the roster with a fallen
-// monster, and the game-over panel won and lost.
+// the refused capture, a filled box held, thrown and landing, a released monster fighting with
+// life bars, the roster with a fallen monster, and the game-over panel won and lost.
 //
 // It plays the scene as the game does (start-up configuration, real data asset, a new player in
 // a temporary folder) and reaches each screen through the taps and drags a finger makes. A few
@@ -160,8 +160,14 @@ int main(int argc, char** argv) {
         return finger.AimAt(aim) < 12.0f;
       },
       Do([&] { finger.Up(); }), Wait(6),
-      Do([&] { finger.Down(); }), Wait(8), Do([&] { finger.Up(); }),
-      [&] { return !ThePlayer().usingBox || ++budget > 300; },
+      Do([&] { finger.Down(); }), Wait(8), shot("hold"), Do([&] { finger.Up(); }),
+      [&] {
+        const Box* box = ThePlayer().usingBox.get();
+        return (box && box->isThrowing) || ++budget > 300;
+      },
+      Wait(6), shot("throw"),
+      [&] { return !ThePlayer().usingBox || ++budget > 600; },
+      Wait(4), shot("landing"),
       Wait(90), shot("fight"),
       Do([] {
         if (Monster* ally = Nearest(false)) ally->HitMe(ally->life);
