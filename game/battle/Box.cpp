@@ -114,6 +114,9 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
     engine::Destroy(&gameObject());
     return;
   }
+  // Contacts are collected for a whole physics step and reported one after another: once one
+  // of them sent the box back (collider off) or released its monster, the rest came too late.
+  if (!col || !col->enabled() || gameObject().IsDestroyPending()) return;
   if (monsterID.empty()) return;
   engine::GameObject* other = collision.gameObject();
   if (!other || !other->CompareTag("Plane")) {

@@ -4,6 +4,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/DOTween.h"
@@ -94,13 +95,13 @@ TEST_F(BoxTest, ABoxThatHitsAMonsterFliesBackIntoTheHandAndReleasesNothing) {
   AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
   player->DealTouch(true);
   player->DealTouch(false);
-  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   EXPECT_NE(box->transform().parent(), player->boxNode.get());
   EXPECT_FALSE(box->rg->isKinematic());
-  ASSERT_TRUE(StepUntil([&] { return box->transform().parent() == player->boxNode.get(); }, 60)) << "it never hit";
+  ASSERT_TRUE(StepUntil([&] { return box && box->transform().parent() == player->boxNode.get(); }, 60)) << "it never hit";
   EXPECT_TRUE(box->rg->isKinematic());
   EXPECT_FALSE(box->col->enabled());
-  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 30));
+  ASSERT_TRUE(StepUntil([&] { return box && !box->isThrowing; }, 30));
   EXPECT_LT(glm::length(box->transform().localPosition()), 1e-3f);
   EXPECT_EQ(player->usingBox.get(), box.get());
   EXPECT_EQ(box->monsterID, "Sprout");
@@ -133,7 +134,7 @@ TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndIt
   AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
   player->DealTouch(true);
   player->DealTouch(false);
-  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   player->DealTouch(true);  // in flight
   EXPECT_TRUE(player->touchIsOn);
   EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get()));
@@ -143,7 +144,7 @@ TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndIt
   EXPECT_NEAR(cam->fieldOfView, 75.0f, 1e-3f) << "no zoom in";
   EXPECT_FALSE(engine::DOTween::IsTweening(cam));
   EXPECT_FALSE(engine::DOTween::IsTweening(manager->mainCam.get())) << "no camera shake";
-  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 200));
+  ASSERT_TRUE(StepUntil([&] { return box && !box->isThrowing; }, 200));
   EXPECT_EQ(box->transform().parent(), player->boxNode.get());
   EXPECT_TRUE(engine::DOTween::IsTweening(box->shakeNode.get())) << "the finger is still down";
   player->DealTouch(false);  // now a throw from the hand
@@ -225,12 +226,49 @@ TEST_F(BoxTest, ABoxBackFromAThrowHasTheSizeItHadInTheHand) {
   AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
   player->DealTouch(true);
   player->DealTouch(false);
-  ASSERT_TRUE(StepUntil([&] { return box->isThrowing; }, 30));
+  ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   EXPECT_NEAR(box->transform().lossyScale().x, 1.0f, 1e-4f) << "full size in flight";
-  ASSERT_TRUE(StepUntil([&] { return !box->isThrowing; }, 200));
+  ASSERT_TRUE(StepUntil([&] { return box && !box->isThrowing; }, 200));
   EXPECT_EQ(box->transform().parent(), player->boxNode.get());
   EXPECT_LT(glm::distance(box->transform().localScale(), glm::vec3(1.0f)), 1e-4f);
   EXPECT_NEAR(box->transform().lossyScale().x, 0.35f, 1e-4f) << "small again in the hand";
+}
+
+// The contacts of one physics step are reported one after another. A box that touched a monster
+// and the ground in the same step is already on its way back when it hears of the ground, and a
+// box that landed is already gone when it hears of the monster: neither may act twice.
+TEST_F(BoxTest, OnlyTheFirstContactOfAStepCounts) {
+  engine::Collision ground;
+  for (engine::Collider* c : map->gameObject().GetComponentsInChildren<engine::Collider>())
+    if (c->CompareTag("Plane")) ground.collider = c;
+  ASSERT_TRUE(ground.collider);
+  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+  blocker->SetEnabled(false);
+  engine::Collision monster;
+  monster.collider = blocker->col.get();
+
+  player->TakeBox("Sprout", 0);
+  Steps(1);
+  engine::Ref<Box> box = player->usingBox;
+  box->ThrowIt(player->viewNode->forward());
+  box->OnCollisionEnter(monster);
+  box->OnCollisionEnter(ground);
+  EXPECT_TRUE(map->allPlayerMonster.empty()) << "it flies back: nothing released";
+  EXPECT_EQ(player->usingBox.get(), box.get());
+  ASSERT_TRUE(StepUntil([&] { return box && !box->isThrowing; }, 60));
+  EXPECT_EQ(box->transform().parent(), player->boxNode.get());
+
+  // Over open ground: the landing comes first and the monster contact after it changes nothing.
+  player->viewNode->SetLocalEulerAngles({30.0f, 0.0f, 0.0f});
+  box->ThrowIt(player->viewNode->forward());
+  box->transform().SetPosition(player->transform().position() + glm::vec3(2, 0.3f, 2));
+  box->OnCollisionEnter(ground);
+  ASSERT_EQ(map->allPlayerMonster.size(), 1u) << "released";
+  box->OnCollisionEnter(monster);
+  Steps(1);
+  EXPECT_FALSE(box) << "the box went with its monster";
+  EXPECT_FALSE(player->usingBox);
+  EXPECT_EQ(player->boxNode->childCount(), 0) << "nothing came back into the hand";
 }
 
 // The player can be handed a new box while the old one is still away (the wave change recalls a
