@@ -251,6 +251,7 @@ void Player::FixedUpdate() {
           if (Monster* m = c->GetComponent<Monster>(); m && m->index == -1) wild = m;
       }
     }
+    beamOn = wild;
     if (wild) {
       if (au && (!au->isPlaying() || au->clip != lineShootOn)) PlayBeamClip(lineShootOn);
       timer += dt;
@@ -262,6 +263,7 @@ void Player::FixedUpdate() {
   } else {
     if (au && au->isPlaying()) au->Stop();
     timer = 0.0f;
+    beamOn.reset();
   }
   SetAnimatorState();
   if (au) au->SetVolume(GameSet::instance().userData.setData.music ? 1.0f : 0.0f);

@@ -54,6 +54,7 @@ class Player : public engine::Behaviour {
   engine::Ref<engine::Transform> throwNode;  // where a thrown box starts; the hand when unset
   engine::Ref<engine::AudioSource> au;
   engine::Ref<Box> usingBox;
+  engine::Ref<Monster> beamOn;  // the wild monster the capture beam rests on; shown by its eyes
   engine::Ref<engine::ParticleSystem> lineEff;
   std::shared_ptr<engine::AudioClip> lineShooting;
   std::shared_ptr<engine::AudioClip> lineShootOn;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/CaptureShrink.h"
 #include "game/battle/MonsterFeel.h"
+#include "game/battle/MonsterPose.h"
 #include "game/battle/ThrowTrail.h"
 
 #include <algorithm>
@@ -191,6 +192,84 @@ TEST_F(FeelTest, AFlyingBoxLeavesATrailOfFadingDotsInItsColourAndNoneInTheHand) 
   ASSERT_TRUE(StepUntil([&] { return !box; }, 200)) << "the box lands";
   Steps(1);
   EXPECT_FALSE(first) << "the dots go with the box";
+}
+
+
+// The pupils turn toward what the monster is after, never more than the gaze limit from ahead,
+// and stay on the eye's surface; with nothing to look at they rest straight ahead.
+class GazeTest : public CaptureFeelTest {
+ protected:
+  /// Degrees between where `eye`'s pupil sits and the direction from the eye to `point`.
+  static float PupilOffAngle(const engine::Transform& eye, const glm::vec3& point) {
+    const glm::vec3 pupil = eye.rotation() * eye.Find("Pupil")->localPosition();
+    const glm::vec3 toward = point - eye.position();
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(pupil), glm::normalize(toward)), -1.0f, 1.0f)));
+  }
+  static float AheadOffAngle(const engine::Transform& eye, const glm::vec3& point) {
+    const glm::vec3 toward = glm::normalize(point - eye.position());
+    return glm::degrees(std::acos(std::clamp(glm::dot(eye.rotation() * glm::vec3(0, 0, 1), toward), -1.0f, 1.0f)));
+  }
+  glm::vec3 Viewer() const { return engine::Camera::main()->transform().position(); }
+};
+
+enum class Sought { Target, BeamOn, GoesForPlayer };
+
+struct GazeCase {
+  const char* name;
+  Sought sought;
+  glm::vec3 targetOffset;  // for Sought::Target: where its target stands, from the monster
+};
+
+TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
+  const GazeCase cases[] = {{"a target to the left", Sought::Target, {-3, 0, 0}},
+                            {"a target ahead and to the right", Sought::Target, {1.5f, 0, 3}},
+                            {"a target behind", Sought::Target, {0, 0, -3}},
+                            {"a wild monster under the capture beam", Sought::BeamOn, {}},
+                            {"an enemy going for the player", Sought::GoesForPlayer, {}}};
+  const glm::vec3 front = player->transform().position() + player->transform().forward() * 5.0f;
+  for (const GazeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Monster* m = Spawn("Sprout", c.sought == Sought::Target ? 0 : -1, front);
+    Monster* other = nullptr;
+    std::function<glm::vec3()> point = [this] { return Viewer(); };
+    if (c.sought == Sought::Target) {
+      other = Spawn("Grim", -1, front + c.targetOffset);
+      m->atkTarget = other;  // the fight is off, so it keeps this target
+      point = [other] { return other->transform().Find("Body/Head")->position(); };
+    } else if (c.sought == Sought::GoesForPlayer) {
+      game().canFight = true;
+    }
+    if (c.sought == Sought::BeamOn) player->DealTouch(true);
+    for (int i = 0; i < 15; ++i) {
+      if (c.sought == Sought::BeamOn) AimAt(m->transform().position() + glm::vec3(0, 0.5f, 0));
+      Steps(1);
+    }
+    if (c.sought == Sought::BeamOn) ASSERT_EQ(player->beamOn.get(), m);
+    for (const char* side : {"Body/Head/EyeL", "Body/Head/EyeR"}) {
+      SCOPED_TRACE(side);
+      const engine::Transform& eye = *m->transform().Find(side);
+      const glm::vec3 at = point();
+      const float expected = std::max(0.0f, AheadOffAngle(eye, at) - MonsterPose::kGazeLimit);
+      EXPECT_NEAR(PupilOffAngle(eye, at), expected, 4.0f);
+      EXPECT_GT(AheadOffAngle(eye, at) - PupilOffAngle(eye, at), 5.0f) << "the pupil moved off ahead";
+    }
+    // Nothing to look at: back to straight ahead, on the eye's surface.
+    m->atkTarget.reset();
+    game().canFight = false;
+    player->DealTouch(false);
+    Steps(15);
+    const engine::Transform& eye = *m->transform().Find("Body/Head/EyeL");
+    EXPECT_LT(glm::degrees(std::acos(std::min(1.0f, glm::normalize(eye.Find("Pupil")->localPosition()).z))), 1.0f);
+
+    for (Monster* gone : {m, other}) {
+      if (!gone) continue;
+      gone->DeleBar();
+      engine::Destroy(&gone->gameObject());
+    }
+    map->allEnemyMonster.clear();
+    map->allPlayerMonster.clear();
+    Steps(1);
+  }
 }
 
 }  // namespace
