@@ -192,6 +192,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
 void Player::HitMe() {
   // The first blow ends the level; later ones, and blows between levels, change nothing.
   if (!GameSet::instance().canFight) return;
+  ++blowsTaken;
   if (UI* panel = battle::GameOverPanel()) panel->ShowUI(false);
 }
 

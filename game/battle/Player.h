@@ -66,6 +66,7 @@ class Player : public engine::Behaviour {
   float timer = 0.0f;
   float shakeTimer = 0.0f;
   float camView = 60.0f;
+  int blowsTaken = 0;  // enemy blows that reached the player; shown by the screen's red edges
 
   void DealDrag(glm::vec2 drag);
   static float CheckAngle(float value);
