@@ -374,7 +374,9 @@ def player():
             node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,
                            "rateOverTime": 90, "startSpeed": 14, "startLifetime": 0.7, "startSize": 0.07,
                            "startColor": [0.45, 0.95, 1.0, 0.9], "shapeAngle": 1.5, "simulationSpace": "World",
-                           "maxParticles": 200}], position=[0.19, -0.2, 0.72]),
+                           # Small by the hand, so the beam does not blot the screen's corner
+                           # so close to the camera, and growing as it flies off.
+                           "sizeOverLifetime": [0.3, 1.0, 1.3], "maxParticles": 200}], position=[0.19, -0.2, 0.72]),
         ], position=[0, 1.6, 0]),
         node("BeamAudio", [{"type": "AudioSource", "playOnAwake": False, "loop": True}]),
     ], layer="Ignore Raycast")

@@ -161,8 +161,8 @@ int main(int argc, char** argv) {
         const glm::vec3 aim = from + (target->transform().position() - from) * 0.5f + glm::vec3(0, 1.5f, 0);
         return finger.AimAt(aim) < 12.0f;
       },
-      Do([&] { finger.Up(); }), Wait(6),
-      Do([&] { finger.Down(); }), Wait(8), shot("hold"), Do([&] { finger.Up(); }),
+      shot("hold"), Do([&] { finger.Up(); }), Wait(6),
+      Do([&] { finger.Down(); }), Wait(8), Do([&] { finger.Up(); }),
       [&] {
         const Box* box = ThePlayer().usingBox.get();
         return (box && box->isThrowing) || ++budget > 300;
