@@ -239,7 +239,8 @@ def game_over_panel():
 
     def variant(name, title, title_term, colour, caption, caption_term, method, accent):
         return node(name, [stretch()], [
-            node("Body", [rect(size=(900, 820)), image(PANEL, "panel", raycast=True, sliced=True)], [
+            # Opaque: the crosshair and the capture bar stood out through a see-through body.
+            node("Body", [rect(size=(900, 820)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
                 node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
                      text(title, 100, colour, term=title_term)),
