@@ -22,6 +22,22 @@ class BoxTest : public BattleWorld {
     Spawn("Grim", -1, {12, 0, 14})->SetEnabled(false);  // far away: the wave goes on
     Steps(1);
   }
+  /// A Brute standing still 3 m ahead of the player, for throws that hit a monster.
+  Monster* Blocker() {
+    Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
+    blocker->SetEnabled(false);
+    return blocker;
+  }
+  /// Puts a box of `id` for `slot` in the hand and throws it at `blocker`'s body.
+  engine::Ref<Box> ThrowAtBlocker(Monster& blocker, const std::string& id, int slot) {
+    player->TakeBox(id, slot);
+    Steps(1);
+    engine::Ref<Box> box = player->usingBox;
+    AimAt(blocker.transform().position() + glm::vec3(0, 0.5f, 0));
+    player->DealTouch(true);
+    player->DealTouch(false);
+    return box;
+  }
   Map* map = nullptr;
 };
 
@@ -87,14 +103,7 @@ TEST_F(BoxTest, ALandingBoxReleasesItsMonsterAtThePointBelowIt) {
 }
 
 TEST_F(BoxTest, ABoxThatHitsAMonsterFliesBackIntoTheHandAndReleasesNothing) {
-  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
-  blocker->SetEnabled(false);
-  player->TakeBox("Sprout", 0);
-  Steps(1);
-  engine::Ref<Box> box = player->usingBox;
-  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
-  player->DealTouch(true);
-  player->DealTouch(false);
+  engine::Ref<Box> box = ThrowAtBlocker(*Blocker(), "Sprout", 0);
   ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   EXPECT_NE(box->transform().parent(), player->boxNode.get());
   EXPECT_FALSE(box->rg->isKinematic());
@@ -126,14 +135,7 @@ TEST_F(BoxTest, AnEmptyBoxNeverReleasesAnythingAndComesBackAfterThreeSeconds) {
 }
 
 TEST_F(BoxTest, AFingerDownWhileTheBoxFliesMakesItTrembleWithoutZoomOrShakeAndItKeepsTremblingBackInHand) {
-  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
-  blocker->SetEnabled(false);
-  player->TakeBox("Sprout", 0);
-  Steps(1);
-  engine::Ref<Box> box = player->usingBox;
-  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
-  player->DealTouch(true);
-  player->DealTouch(false);
+  engine::Ref<Box> box = ThrowAtBlocker(*Blocker(), "Sprout", 0);
   ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   player->DealTouch(true);  // in flight
   EXPECT_TRUE(player->touchIsOn);
@@ -218,14 +220,7 @@ TEST_F(BoxTest, WhereAThrowLandsDoesNotDependOnWhereTheHandHoldsTheBox) {
 
 TEST_F(BoxTest, ABoxBackFromAThrowHasTheSizeItHadInTheHand) {
   UseCornerHand(*player);
-  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
-  blocker->SetEnabled(false);
-  player->TakeBox("Sprout", 0);
-  Steps(1);
-  engine::Ref<Box> box = player->usingBox;
-  AimAt(blocker->transform().position() + glm::vec3(0, 0.5f, 0));
-  player->DealTouch(true);
-  player->DealTouch(false);
+  engine::Ref<Box> box = ThrowAtBlocker(*Blocker(), "Sprout", 0);
   ASSERT_TRUE(StepUntil([&] { return box && box->isThrowing; }, 30));
   EXPECT_NEAR(box->transform().lossyScale().x, 1.0f, 1e-4f) << "full size in flight";
   ASSERT_TRUE(StepUntil([&] { return box && !box->isThrowing; }, 200));
@@ -242,8 +237,7 @@ TEST_F(BoxTest, OnlyTheFirstContactOfAStepCounts) {
   for (engine::Collider* c : map->gameObject().GetComponentsInChildren<engine::Collider>())
     if (c->CompareTag("Plane")) ground.collider = c;
   ASSERT_TRUE(ground.collider);
-  Monster* blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
-  blocker->SetEnabled(false);
+  Monster* blocker = Blocker();
   engine::Collision monster;
   monster.collider = blocker->col.get();
 
@@ -286,8 +280,7 @@ TEST_F(BoxTest, ANewBoxTakenWhileTheOldOneIsAwayStaysInTheHand) {
                             {"jumping back into the hand", true, true}};
   for (const AwayCase& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Ref<Monster> blocker = Spawn("Brute", -1, player->transform().position() + glm::vec3(0, 0, 3));
-    blocker->SetEnabled(false);
+    engine::Ref<Monster> blocker = Blocker();
     player->TakeBox("Rocky", 1);
     Steps(1);
     engine::Ref<Box> old = player->usingBox;
