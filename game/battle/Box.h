@@ -13,10 +13,11 @@
 // Held: the rigid body is kinematic and the collider off. ThrowIt(dir) leaves the hand for the
 // player's parent, starting at the pose of the player's throw node (the hand's pose when it has
 // none), pushes with dir x 15 and spins at 10 rad/s about X; after 3 s it flies back, growing or
-// shrinking back to the size it had in the hand on the way. A filled box whose first contact is the ground ("Plane") casts a
-// ray straight down on the layer "Plane" and releases its monster where the ray hits; any other
-// contact, or a ray that hits nothing, sends it back (a 0.3-s jump into the hand). An empty box
-// never releases anything.
+// shrinking back to the size it had in the hand on the way. A filled box whose first contact is
+// the ground ("Plane") casts a ray straight down on the layer "Plane" and releases its monster
+// where the ray hits; any other contact, or a ray that hits nothing, sends it back (a 0.3-s jump
+// into the hand). An empty box never releases anything. Only the first contact of a physics
+// step counts: the others of that step find the box already on its way back, or gone.
 //
 // A box the player no longer holds (a new box was taken while this one was away) releases
 // nothing and never comes back: its next contact or its return removes it, so the hand and
