@@ -239,7 +239,8 @@ def game_over_panel():
 
     def variant(name, title, title_term, colour, caption, caption_term, method, accent):
         return node(name, [stretch()], [
-            node("Body", [rect(size=(900, 820)), image(PANEL, "panel", raycast=True, sliced=True)], [
+            # Opaque: the crosshair and the capture bar stood out through a see-through body.
+            node("Body", [rect(size=(900, 820)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
                 node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
                      text(title, 100, colour, term=title_term)),
@@ -391,8 +392,16 @@ def scene():
                         # crosshair, the roster bar and the modal panels, so they never hide the aim
                         # or cover a button (toasts sit clear of the screens' own texts).
                         [node("Top", [stretch()]), game_panel(), main_page(), roster_bar(), settings_panel(),
-                         game_over_panel(), node("Fps", [stretch(), {"type": "GameFps"}])]))
+                         game_over_panel(), danger_flash(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
+
+
+def danger_flash():
+    """Red screen edges that flash when an enemy reaches the player; over every panel, so the
+    flash of the blow that loses the level still shows as the game-over panel opens. It takes no
+    touches."""
+    return node("DangerFlash", [stretch(), image([0.9, 0.08, 0.06, 0], "edge_glow", sliced=True, sliceBorder=[100] * 4),
+                                {"type": "DangerFlash", "image": {"ref": "Canvas/DangerFlash"}}])
 
 
 # Where the player's camera sits inside its tree (the node the camera shakes move).

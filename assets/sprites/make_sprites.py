@@ -253,11 +253,22 @@ def portrait_layers(monster_id):
     return [(outline(silhouette), RIM)] + parts + face
 
 
+def edge_glow(name, size=256, band=100):
+    """White with an alpha that is strongest at the edges and gone `band` pixels in: sliced with
+    borders of `band`, it lies along the screen's edges and leaves the middle clear."""
+    def pixel(x, y):
+        d = min(x, y, size - 1 - x, size - 1 - y)
+        a = 0.0 if d >= band else (1.0 - d / band) ** 2
+        return (255, 255, 255, int(round(255 * a)))
+    write_png(name, size, size, pixel)
+
+
 def main():
     shape_png("panel.png", 96, 96, rounded_rect(96, 96, 32))
     shape_png("button.png", 128, 48, rounded_rect(128, 48, 20))
     shape_png("circle.png", 64, 64, lambda px, py: (px - 32) ** 2 + (py - 32) ** 2 <= 31 ** 2)
     shape_png("star.png", 64, 64, star(64), rgb=(255, 214, 64))
+    edge_glow("edge_glow.png")
     for monster_id in MONSTERS:
         layers_png("portrait_%s.png" % monster_id, 96, portrait_layers(monster_id))
 

@@ -83,10 +83,20 @@ void Box::ThrowIt(glm::vec3 dir) {
   if (isThrowing) return;
   isThrowing = true;
   SetShake(false);
+  Player* player = battle::CurrentPlayer();
+  engine::Transform& t = transform();
+  heldScale_ = t.localScale();
+  t.SetParent(player ? player->transform().parent() : nullptr, true);
+  if (const engine::Transform* from = player ? player->throwNode.get() : nullptr) {
+    // The box keeps its own size relative to the throw node, as it had it relative to the hand.
+    const glm::vec3 parentScale = t.parent() ? t.parent()->lossyScale() : glm::vec3(1.0f);
+    t.SetPosition(from->position());
+    t.SetRotation(from->rotation());
+    t.SetLocalScale(heldScale_ * from->lossyScale() / parentScale);
+  }
+  // The pose is final before the body turns dynamic, so physics starts from the throw node.
   if (rg) rg->SetIsKinematic(false);
   if (col) col->SetEnabled(true);
-  Player* player = battle::CurrentPlayer();
-  transform().SetParent(player ? player->transform().parent() : nullptr, true);
   if (rg) {
     rg->AddForce(dir * kThrowForce, engine::ForceMode::Impulse);
     rg->SetAngularVelocity({10.0f, 0.0f, 0.0f});
@@ -94,7 +104,19 @@ void Box::ThrowIt(glm::vec3 dir) {
   ExtendFun::DelayDoSecond(this, kReturnAfter, [this] { BackToPlayer(); });
 }
 
+bool Box::IsLeftBehind() const {
+  const Player* player = battle::CurrentPlayer();
+  return player && player->usingBox.get() != this;
+}
+
 void Box::OnCollisionEnter(const engine::Collision& collision) {
+  if (IsLeftBehind()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  // Contacts are collected for a whole physics step and reported one after another: once one
+  // of them sent the box back (collider off) or released its monster, the rest came too late.
+  if (!col || !col->enabled() || gameObject().IsDestroyPending()) return;
   if (monsterID.empty()) return;
   engine::GameObject* other = collision.gameObject();
   if (!other || !other->CompareTag("Plane")) {
@@ -134,6 +156,10 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void Box::BackToPlayer() {
+  if (IsLeftBehind()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
   StopAllCoroutines();
   if (rg) rg->SetIsKinematic(true);
   if (col) col->SetEnabled(false);
@@ -141,6 +167,7 @@ void Box::BackToPlayer() {
   Player* player = battle::CurrentPlayer();
   if (player && player->boxNode) transform().SetParent(player->boxNode.get(), true);
   engine::DOLocalRotate(transform(), glm::vec3(0.0f), kBackTime);
+  engine::DOScale(transform(), heldScale_, kBackTime);
   engine::Ref<Box> self = this;
   engine::DOLocalJump(transform(), glm::vec3(0.0f), kBackJumpPower, 1, kBackTime).OnComplete([self] {
     if (!self) return;

@@ -2,12 +2,16 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/BattleAccess.h"
+#include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/Player.h"
+#include "game/core/GameSet.h"
 #include "game/core/Matter.h"
 
 #include <array>
@@ -36,12 +40,40 @@ const glm::vec4 kEnemySide{0.84f, 0.37f, 0.0f, 1.0f};
 const glm::vec4 kWild{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kBlinkTime = 0.12f;
+constexpr float kGazeRate = 30.0f;  // 1/s: about 95% of the way to a new gaze in 0.1 s
+
+// Where a monster's eyes are, for another monster to look at.
+glm::vec3 EyeLevel(const Monster& m) {
+  if (const engine::Transform* head = m.transform().Find("Body/Head")) return head->position();
+  return m.transform().position();
+}
+
+bool AnyAlive(const std::vector<engine::Ref<Monster>>& list) {
+  for (const engine::Ref<Monster>& m : list)
+    if (m && !m->isDie) return true;
+  return false;
+}
+
+// `dir` turned toward `forward` until it lies within `limitDegrees` of it (both unit vectors).
+glm::vec3 WithinCone(const glm::vec3& forward, const glm::vec3& dir, float limitDegrees) {
+  const float cosLimit = std::cos(glm::radians(limitDegrees));
+  if (glm::dot(forward, dir) >= cosLimit) return dir;
+  glm::vec3 side = dir - glm::dot(dir, forward) * forward;
+  if (glm::length(side) < 1e-5f) return forward;  // straight behind: no way to turn is better
+  side = glm::normalize(side);
+  return cosLimit * forward + std::sin(glm::radians(limitDegrees)) * side;
+}
 
 }  // namespace
 
 void MonsterPose::Awake() {
   eyes_[0] = transform().Find("Body/Head/EyeL");
   eyes_[1] = transform().Find("Body/Head/EyeR");
+  for (int i = 0; i < 2; ++i) {
+    engine::Transform* pupil = eyes_[i] ? eyes_[i]->Find("Pupil") : nullptr;
+    pupils_[i] = pupil;
+    if (pupil) pupilRest_[i] = pupil->localPosition();
+  }
   // The phase comes from the object, not from the game's random numbers: showing things must
   // not change what the game draws next.
   const auto seed = static_cast<unsigned>(gameObject().GetInstanceID()) * 2654435761u;
@@ -65,6 +97,7 @@ void MonsterPose::LateUpdate() {
                     std::fmod(engine::Time::time + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (const engine::Ref<engine::Transform>& eye : eyes_)
     if (eye) eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
+  Gaze();
   // The model inside a box (its Monster switched off) keeps the ring it was built with.
   if (engine::MeshRenderer* r = ring.get(); r && monster && monster->enabled()) {
     if (monster->index != -1) {
@@ -73,6 +106,42 @@ void MonsterPose::LateUpdate() {
       const MonsterConfig* type = battle::MonsterType(monster->monsterID);
       r->materials[0].color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
     }
+  }
+}
+
+std::optional<glm::vec3> MonsterPose::GazePoint() const {
+  const Monster* monster = GetComponent<Monster>();
+  if (!monster || !monster->enabled() || monster->isDie) return std::nullopt;
+  if (const Monster* target = monster->atkTarget.get()) return EyeLevel(*target);
+  const Player* player = battle::CurrentPlayer();
+  if (!monster->IsEnemy() || !player) return std::nullopt;
+  const engine::Camera* cam = battle::MainCamera();
+  const glm::vec3 viewer = cam ? cam->transform().position() : player->transform().position();
+  if (player->beamOn.get() == monster) return viewer;
+  // An enemy with no player's monster left to fight walks to the player.
+  const Map* map = battle::CurrentMap();
+  if (GameSet::instance().canFight && map && !AnyAlive(map->allPlayerMonster)) return viewer;
+  return std::nullopt;
+}
+
+void MonsterPose::Gaze() {
+  const std::optional<glm::vec3> point = GazePoint();
+  const float k = 1.0f - std::exp(-kGazeRate * engine::Time::deltaTime);
+  for (int i = 0; i < 2; ++i) {
+    engine::Transform* eye = eyes_[i].get();
+    engine::Transform* pupil = pupils_[i].get();
+    const float radius = glm::length(pupilRest_[i]);
+    if (!eye || !pupil || radius <= 0.0f) continue;
+    const glm::vec3 ahead = pupilRest_[i] / radius;
+    glm::vec3 goal = ahead;
+    // The eyes are not turned in their head, so the head's space is the eye's, less its blink.
+    if (const engine::Transform* head = eye->parent(); point && head) {
+      const glm::vec3 toward = head->InverseTransformDirection(*point - eye->position());
+      if (glm::length(toward) > 1e-4f) goal = WithinCone(ahead, glm::normalize(toward), kGazeLimit);
+    }
+    const glm::vec3 now = pupil->localPosition();
+    const glm::vec3 next = now + (goal * radius - now) * k;
+    pupil->SetLocalPosition(glm::length(next) > 1e-6f ? glm::normalize(next) * radius : goal * radius);
   }
 }
 

@@ -5,13 +5,21 @@
 // name, and this component plays the clip of the state the animator is in. It also tints the
 // ring under the monster by side: blue for the player's side, vermilion for enemies, white for
 // a wild monster that may be caught. The eyes ("Body/Head/EyeL" and "EyeR") blink for 120 ms
-// every 2 to 5 s, at a phase of the monster's own, and stay shut once it has fallen.
+// every 2 to 5 s, at a phase of the monster's own, and stay shut once it has fallen. The pupils
+// ("EyeL/Pupil", "EyeR/Pupil") turn toward what the monster is after: its current target; the
+// player, for an enemy that goes for the player or a wild monster the capture beam rests on;
+// straight ahead otherwise. They roll over the eye's surface, at most kGazeLimit degrees from
+// ahead, and reach a new gaze in about 0.1 s.
 //
 //   { "type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"} }
 //
 // It only shows things: nothing of the fight reads it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+
+#include <optional>
 
 namespace engine {
 class Animation;
@@ -24,11 +32,21 @@ class MonsterPose : public engine::Behaviour {
   engine::Ref<engine::Animation> poses;
   engine::Ref<engine::MeshRenderer> ring;
 
+  /// The farthest the pupils turn from straight ahead, in degrees.
+  static constexpr float kGazeLimit = 40.0f;
+
   void Awake() override;
   void LateUpdate() override;
 
+  /// The world point the pupils turn toward, or nothing: straight ahead.
+  std::optional<glm::vec3> GazePoint() const;
+
  private:
+  void Gaze();
+
   engine::Ref<engine::Transform> eyes_[2];
+  engine::Ref<engine::Transform> pupils_[2];
+  glm::vec3 pupilRest_[2]{};
   float blinkPeriod_ = 3.0f;
   float blinkPhase_ = 0.0f;
 };

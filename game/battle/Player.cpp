@@ -171,6 +171,9 @@ void Player::ThrowAction() {
 
 void Player::TakeBox(const std::string& id, std::int32_t index) {
   if (!boxNode) return;
+  // A box still away from the hand (thrown, not yet landed) goes with the hand's old box.
+  if (Box* away = usingBox.get(); away && away->transform().parent() != boxNode.get())
+    engine::Destroy(&away->gameObject());
   if (GameManager* manager = battle::Manager()) {
     manager->CleanNode(*boxNode);
   } else {
@@ -189,6 +192,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
 void Player::HitMe() {
   // The first blow ends the level; later ones, and blows between levels, change nothing.
   if (!GameSet::instance().canFight) return;
+  ++blowsTaken;
   if (UI* panel = battle::GameOverPanel()) panel->ShowUI(false);
 }
 
@@ -248,6 +252,7 @@ void Player::FixedUpdate() {
           if (Monster* m = c->GetComponent<Monster>(); m && m->index == -1) wild = m;
       }
     }
+    beamOn = wild;
     if (wild) {
       if (au && (!au->isPlaying() || au->clip != lineShootOn)) PlayBeamClip(lineShootOn);
       timer += dt;
@@ -259,6 +264,7 @@ void Player::FixedUpdate() {
   } else {
     if (au && au->isPlaying()) au->Stop();
     timer = 0.0f;
+    beamOn.reset();
   }
   SetAnimatorState();
   if (au) au->SetVolume(GameSet::instance().userData.setData.music ? 1.0f : 0.0f);
@@ -276,6 +282,7 @@ std::shared_ptr<engine::AudioClip> ClipField(const engine::FieldReader& f, const
 void ReadPlayer(Player& p, const engine::FieldReader& f) {
   if (engine::GameObject* node = f.Object("viewNode")) p.viewNode = &node->transform();
   if (engine::GameObject* node = f.Object("boxNode")) p.boxNode = &node->transform();
+  if (engine::GameObject* node = f.Object("throwNode")) p.throwNode = &node->transform();
   p.au = f.Component<engine::AudioSource>("au");
   p.lineEff = f.Component<engine::ParticleSystem>("lineEff");
   p.lineShooting = ClipField(f, "lineShooting");

@@ -3,11 +3,15 @@
 // The game panel's touch area delivers finger down/up as DealTouch and movement as DealDrag.
 //
 //   { "type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
+//     "throwNode": {"ref": "View/ThrowFrom"},
 //     "au": {"ref": "Beam"}, "lineEff": {"ref": "View/Hand/Beam"},
 //     "lineShooting": {"resource": "sounds/line_shooting"},
 //     "lineShootOn": {"resource": "sounds/line_shoot_on"}, "ani": {"ref": ""} }
 //
-// The main camera sits in viewNode, so the crosshair looks along it. The player's animator has
+// The main camera sits in viewNode, so the crosshair looks along it. A thrown box leaves from
+// throwNode (position, rotation and scale), not from where the hand held it: the hand may draw
+// the held box small in a corner of the screen, and throws still start, and land, where the
+// throw node says. Without a throw node a box leaves from the hand. The player's animator has
 // the float "state" (1 while a box is held and not thrown) and the trigger "throw", whose clip
 // fires the release event through `ani`.
 //
@@ -47,8 +51,10 @@ class Player : public engine::Behaviour {
 
   engine::Ref<engine::Transform> viewNode;
   engine::Ref<engine::Transform> boxNode;
+  engine::Ref<engine::Transform> throwNode;  // where a thrown box starts; the hand when unset
   engine::Ref<engine::AudioSource> au;
   engine::Ref<Box> usingBox;
+  engine::Ref<Monster> beamOn;  // the wild monster the capture beam rests on; shown by its eyes
   engine::Ref<engine::ParticleSystem> lineEff;
   std::shared_ptr<engine::AudioClip> lineShooting;
   std::shared_ptr<engine::AudioClip> lineShootOn;
@@ -60,6 +66,7 @@ class Player : public engine::Behaviour {
   float timer = 0.0f;
   float shakeTimer = 0.0f;
   float camView = 60.0f;
+  int blowsTaken = 0;  // enemy blows that reached the player; shown by the screen's red edges
 
   void DealDrag(glm::vec2 drag);
   static float CheckAngle(float value);

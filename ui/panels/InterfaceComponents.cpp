@@ -127,6 +127,11 @@ void RegisterInterfaceComponents() {
     f.Get("beamScale", c.beamScale);
     f.Get("response", c.response);
   });
+  engine::ComponentRegistry::Register<DangerFlash>("DangerFlash", [](DangerFlash& c, const FieldReader& f) {
+    c.image = f.Component<engine::Image>("image");
+    f.Get("time", c.time);
+    f.Get("peakAlpha", c.peakAlpha);
+  });
   engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
     if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
   });

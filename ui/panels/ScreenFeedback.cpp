@@ -4,6 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/battle/BattleAccess.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -50,3 +53,42 @@ void ShowWhenFilled(engine::GameObject& bar, const engine::Image* fill) {
 void CaptureBarFeedback::OnEnable() { ShowWhenFilled(gameObject(), fill.get()); }
 
 void CaptureBarFeedback::LateUpdate() { ShowWhenFilled(gameObject(), fill.get()); }
+
+namespace {
+
+// Living enemies that have no monster to fight and stand within their reach of the player: the
+// ones whose next blow ends the level.
+int EnemiesAtThePlayer() {
+  const Map* map = battle::CurrentMap();
+  const Player* player = battle::CurrentPlayer();
+  if (!map || !player || !GameSet::instance().canFight) return 0;
+  const glm::vec3 at = player->transform().position();
+  int n = 0;
+  for (const engine::Ref<Monster>& ref : map->allEnemyMonster) {
+    const Monster* m = ref.get();
+    if (m && !m->isDie && !m->atkTarget && glm::distance(m->transform().position(), at) <= Monster::kReach) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+float DangerFlash::AlphaAt(float t) const {
+  if (t < 0.0f || t >= time || time <= 0.0f) return 0.0f;
+  const float rise = time * 0.15f;
+  if (t < rise) return peakAlpha * t / rise;
+  const float k = (t - rise) / (time - rise);
+  return peakAlpha * (1.0f - k) * (1.0f - k);
+}
+
+void DangerFlash::LateUpdate() {
+  const int reached = EnemiesAtThePlayer();
+  const Player* player = battle::CurrentPlayer();
+  const int blows = player ? player->blowsTaken : 0;
+  if (reached > reached_ || blows > blows_) since_ = 0.0f;
+  else if (since_ >= 0.0f) since_ += engine::Time::deltaTime;
+  reached_ = reached;
+  blows_ = blows;
+  if (since_ >= time) since_ = -1.0f;
+  if (engine::Image* img = image.get()) img->color.a = AlphaAt(since_);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// Three components that only show things, so every press and the capture beam answer within a
-// frame; neither changes what the game computes.
+// Components that only show things, so every press, the capture beam and a threat to the player
+// answer within a frame; none changes what the game computes.
 //
 // ButtonPressFeedback (on a button): the button shrinks to 0.93 while pressed and springs back
 // through 1.05 to 1 in about 120 ms when released.
@@ -19,6 +19,13 @@
 // crosshair between captures.
 //
 //   { "type": "CaptureBarFeedback", "fill": {"ref": ".../CaptureBar/Fill"} }
+// DangerFlash (on a full-screen image of red edges, drawn over everything): the screen's edges
+// flash red for `time` seconds when an enemy reaches the player (a living enemy without a
+// monster to fight comes within its reach of the player during play) and when an enemy's blow
+// lands on the player. The image's alpha rises to `peakAlpha` within the first 15% of the flash
+// and fades out over the rest; it stays at 0 otherwise.
+//
+//   { "type": "DangerFlash", "image": {"ref": "Canvas/DangerFlash"} }
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
@@ -49,4 +56,21 @@ class CaptureBarFeedback : public engine::Behaviour {
 
   void OnEnable() override;
   void LateUpdate() override;
+};
+
+class DangerFlash : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> image;
+  float time = 0.45f;
+  float peakAlpha = 0.85f;
+
+  void LateUpdate() override;
+
+  /// The alpha `t` seconds into a flash of `time` seconds.
+  float AlphaAt(float t) const;
+
+ private:
+  int reached_ = 0;       // enemies within reach at the last frame
+  int blows_ = 0;         // the player's blows taken, as last seen
+  float since_ = -1.0f;   // seconds into the flash, < 0 when none
 };

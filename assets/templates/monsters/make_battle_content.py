@@ -308,13 +308,22 @@ def player_controller():
     }
 
 
-# The hand holds the box low in the bottom-right corner, partly past the screen's edge, far
-# enough out that it reads as a small box (about 145 px at 540 x 960 and the 75 degree view)
-# instead of a block over the field; at the 55 degree capture zoom it slides out of the
-# picture. The box is thrown from here, so it stays close: much farther out and throws start
-# inside the fights. A slight turn shows its top and side.
-HAND = [0.468, -0.414, 1.2]
+# The hand holds the box small, low in the bottom-right corner above the roster bar: close to
+# the camera and scaled down, it reads as a box in the hand (about 75 px at 540 x 960 and the
+# 75 degree view) instead of a block over the field; at the 55 degree capture zoom it slides
+# out of the picture. Throws do not start here but at THROW_FROM, so the hand can sit anywhere.
+# A slight turn shows its top and side.
+HAND = [0.225, -0.235, 0.7]
 HAND_TURN = [12, -20, 0]
+HAND_SCALE = 0.3
+# The swing's reach at the hand's distance, relative to a hand at 1.2 m.
+SWING = HAND[2] / 1.2
+
+
+# Thrown boxes start here, whatever the hand shows: where the swing used to let go of the box
+# (just above the hand's rest, its front tipped up a little), at full size.
+THROW_FROM = [0.467, -0.317, 1.264]
+THROW_TURN = [14, -20, 0]
 
 
 def turned(pitch):
@@ -325,9 +334,9 @@ def hand_clips():
     """The hand's poses: a slow sway while idle, a ready bob with a box, the throw's swing
     (back, then forward to the release at 0.15 s, then home)."""
     rest = HAND
-    back = [HAND[0] + 0.05, HAND[1] + 0.12, HAND[2] - 0.25]
-    front = [HAND[0] - 0.04, HAND[1] + 0.08, HAND[2] + 0.3]
-    up = [HAND[0], HAND[1] + 0.02, HAND[2]]
+    back = [HAND[0] + 0.05 * SWING, HAND[1] + 0.12 * SWING, HAND[2] - 0.25 * SWING]
+    front = [HAND[0] - 0.04 * SWING, HAND[1] + 0.08 * SWING, HAND[2] + 0.3 * SWING]
+    up = [HAND[0], HAND[1] + 0.02 * SWING, HAND[2]]
     return {
         "Idle": {"name": "Idle", "length": 2.0, "wrapMode": "Loop", "curves": [
             {"path": "View/Hand", "property": "localPosition", "keys": keys([(0, rest), (1.0, up), (2.0, rest)])},
@@ -351,20 +360,23 @@ def player():
         {"type": "Animation", "clips": ["anim/player_poses/" + p for p in ("Idle", "Hold", "Throw")], "clip": "Idle"},
         {"type": "StatePose", "poses": {"ref": ""}, "states": ["Idle", "Hold", "Throw"]},
         {"type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
-         "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
+         "throwNode": {"ref": "View/ThrowFrom"}, "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
          "lineShooting": {"resource": "sounds/line_shooting"}, "lineShootOn": {"resource": "sounds/line_shoot_on"},
          "ani": {"ref": ""}},
     ], [
         node("View", [], [
             node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
                                   "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
-            node("Hand", position=HAND, rotation=HAND_TURN),
+            node("Hand", position=HAND, rotation=HAND_TURN, scale=[HAND_SCALE] * 3),
+            node("ThrowFrom", position=THROW_FROM, rotation=THROW_TURN),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
             # cleared whenever a new box is taken).
             node("Beam", [{"type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 1.0,
                            "rateOverTime": 90, "startSpeed": 14, "startLifetime": 0.7, "startSize": 0.07,
                            "startColor": [0.45, 0.95, 1.0, 0.9], "shapeAngle": 1.5, "simulationSpace": "World",
-                           "maxParticles": 200}], position=[0.32, -0.3, 0.9]),
+                           # Small by the hand, so the beam does not blot the screen's corner
+                           # so close to the camera, and growing as it flies off.
+                           "sizeOverLifetime": [0.3, 1.0, 1.3], "maxParticles": 200}], position=[0.19, -0.2, 0.72]),
         ], position=[0, 1.6, 0]),
         node("BeamAudio", [{"type": "AudioSource", "playOnAwake": False, "loop": True}]),
     ], layer="Ignore Raycast")

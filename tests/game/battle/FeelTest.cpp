@@ -7,7 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/CaptureShrink.h"
 #include "game/battle/MonsterFeel.h"
+#include "game/battle/MonsterPose.h"
 #include "game/battle/ThrowTrail.h"
+#include "ui/panels/ScreenFeedback.h"
 
 #include <algorithm>
 
@@ -191,6 +193,126 @@ TEST_F(FeelTest, AFlyingBoxLeavesATrailOfFadingDotsInItsColourAndNoneInTheHand) 
   ASSERT_TRUE(StepUntil([&] { return !box; }, 200)) << "the box lands";
   Steps(1);
   EXPECT_FALSE(first) << "the dots go with the box";
+}
+
+
+// The pupils turn toward what the monster is after, never more than the gaze limit from ahead,
+// and stay on the eye's surface; with nothing to look at they rest straight ahead.
+class GazeTest : public CaptureFeelTest {
+ protected:
+  /// Degrees between where `eye`'s pupil sits and the direction from the eye to `point`.
+  static float PupilOffAngle(const engine::Transform& eye, const glm::vec3& point) {
+    const glm::vec3 pupil = eye.rotation() * eye.Find("Pupil")->localPosition();
+    const glm::vec3 toward = point - eye.position();
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(pupil), glm::normalize(toward)), -1.0f, 1.0f)));
+  }
+  static float AheadOffAngle(const engine::Transform& eye, const glm::vec3& point) {
+    const glm::vec3 toward = glm::normalize(point - eye.position());
+    return glm::degrees(std::acos(std::clamp(glm::dot(eye.rotation() * glm::vec3(0, 0, 1), toward), -1.0f, 1.0f)));
+  }
+  glm::vec3 Viewer() const { return engine::Camera::main()->transform().position(); }
+};
+
+enum class Sought { Target, BeamOn, GoesForPlayer };
+
+struct GazeCase {
+  const char* name;
+  Sought sought;
+  glm::vec3 targetOffset;  // for Sought::Target: where its target stands, from the monster
+};
+
+TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
+  const GazeCase cases[] = {{"a target to the left", Sought::Target, {-3, 0, 0}},
+                            {"a target ahead and to the right", Sought::Target, {1.5f, 0, 3}},
+                            {"a target behind", Sought::Target, {0, 0, -3}},
+                            {"a wild monster under the capture beam", Sought::BeamOn, {}},
+                            {"an enemy going for the player", Sought::GoesForPlayer, {}}};
+  const glm::vec3 front = player->transform().position() + player->transform().forward() * 5.0f;
+  for (const GazeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Monster* m = Spawn("Sprout", c.sought == Sought::Target ? 0 : -1, front);
+    Monster* other = nullptr;
+    std::function<glm::vec3()> point = [this] { return Viewer(); };
+    if (c.sought == Sought::Target) {
+      other = Spawn("Grim", -1, front + c.targetOffset);
+      m->atkTarget = other;  // the fight is off, so it keeps this target
+      point = [other] { return other->transform().Find("Body/Head")->position(); };
+    } else if (c.sought == Sought::GoesForPlayer) {
+      game().canFight = true;
+    }
+    if (c.sought == Sought::BeamOn) player->DealTouch(true);
+    for (int i = 0; i < 15; ++i) {
+      if (c.sought == Sought::BeamOn) AimAt(m->transform().position() + glm::vec3(0, 0.5f, 0));
+      Steps(1);
+    }
+    if (c.sought == Sought::BeamOn) ASSERT_EQ(player->beamOn.get(), m);
+    for (const char* side : {"Body/Head/EyeL", "Body/Head/EyeR"}) {
+      SCOPED_TRACE(side);
+      const engine::Transform& eye = *m->transform().Find(side);
+      const glm::vec3 at = point();
+      const float expected = std::max(0.0f, AheadOffAngle(eye, at) - MonsterPose::kGazeLimit);
+      EXPECT_NEAR(PupilOffAngle(eye, at), expected, 4.0f);
+      EXPECT_GT(AheadOffAngle(eye, at) - PupilOffAngle(eye, at), 5.0f) << "the pupil moved off ahead";
+    }
+    // Nothing to look at: back to straight ahead, on the eye's surface.
+    m->atkTarget.reset();
+    game().canFight = false;
+    player->DealTouch(false);
+    Steps(15);
+    const engine::Transform& eye = *m->transform().Find("Body/Head/EyeL");
+    EXPECT_LT(glm::degrees(std::acos(std::min(1.0f, glm::normalize(eye.Find("Pupil")->localPosition()).z))), 1.0f);
+
+    for (Monster* gone : {m, other}) {
+      if (!gone) continue;
+      gone->DeleBar();
+      engine::Destroy(&gone->gameObject());
+    }
+    map->allEnemyMonster.clear();
+    map->allPlayerMonster.clear();
+    Steps(1);
+  }
+}
+
+
+// The screen's red edges flash when an enemy reaches the player and when its blow lands, then
+// fade; an enemy that merely stays in reach does not keep them lit.
+TEST_F(FeelTest, TheScreensEdgesFlashRedWhenAnEnemyReachesThePlayerOrItsBlowLands) {
+  engine::GameObject* edges = engine::GameObject::Create("DangerFlash");
+  auto* image = edges->AddComponent<engine::Image>();
+  image->color = {0.9f, 0.08f, 0.06f, 0.0f};
+  auto* flash = edges->AddComponent<DangerFlash>();
+  flash->image = image;
+  game().canFight = true;
+  const glm::vec3 at = player->transform().position();
+  const glm::vec3 ahead = player->transform().forward();
+
+  Monster* far = Spawn("Grim", -1, at + ahead * 6.0f);
+  far->SetEnabled(false);  // it stands where it is
+  Steps(10);
+  EXPECT_EQ(image->color.a, 0.0f) << "an enemy far away is no threat yet";
+
+  struct Trigger {
+    const char* name;
+    std::function<void()> fire;
+  };
+  const Trigger triggers[] = {
+      {"an enemy reaches the player", [&] { far->transform().SetPosition(at + ahead * 0.6f); }},
+      {"an enemy's blow lands", [&] { player->HitMe(); }},
+  };
+  for (const Trigger& t : triggers) {
+    SCOPED_TRACE(t.name);
+    t.fire();
+    float peak = 0.0f;
+    for (int i = 0; i < 5; ++i) {  // 100 ms
+      Steps(1);
+      peak = std::max(peak, image->color.a);
+    }
+    EXPECT_GT(peak, 0.5f) << "lit within 100 ms";
+    Steps(25);  // 0.6 s in all: past the flash
+    EXPECT_EQ(image->color.a, 0.0f) << "gone again, though the enemy still stands there";
+    EXPECT_EQ(image->color.r, 0.9f) << "only the alpha moves";
+    game().canFight = true;  // the blow ended the level; the next trigger plays on
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/ToastUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -330,6 +331,31 @@ TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   manager().player->canRay = false;
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
+}
+
+TEST_F(PanelsTest, TheBlowThatLosesTheLevelFlashesTheScreensEdgesOverTheGameOverPanel) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Frames(2);
+  engine::GameObject& edges = *Find("Canvas/DangerFlash");
+  const engine::Image& image = *edges.GetComponent<engine::Image>();
+  EXPECT_FALSE(image.raycastTarget) << "it takes no touches";
+  EXPECT_GT(edges.transform().GetSiblingIndex(), Find("Canvas/GameOverPanel")->transform().GetSiblingIndex())
+      << "drawn over the game-over panel";
+  EXPECT_EQ(image.color.a, 0.0f);
+  manager().player->HitMe();
+  float peak = 0.0f;
+  for (int i = 0; i < 6; ++i) {  // 100 ms
+    Frames(1);
+    peak = std::max(peak, image.color.a);
+  }
+  EXPECT_TRUE(Shown("Canvas/GameOverPanel/Content/Lose"));
+  EXPECT_GT(peak, 0.5f);
+  Seconds(0.6f);
+  EXPECT_EQ(image.color.a, 0.0f);
+  Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue");
+  Seconds(1.0f);
+  EXPECT_FALSE(Shown("Canvas/GameOverPanel/Content/Lose")) << "the panel under the edges still takes a tap";
 }
 
 TEST_F(PanelsTest, TheCaptureBarIsSeenOnlyWhileItFills) {

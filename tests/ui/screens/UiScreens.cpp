@@ -1,7 +1,8 @@
 // Off-screen screenshots of the game scene's screens at phone size (540 x 960), for looking at
 // the interface: the main page, settings, a toast, the play screen with the beam on a monster,
-// the refused capture, a released monster fighting with life bars, the roster with a fallen
-// monster, and the game-over panel won and lost.
+// the refused capture, a filled box held, thrown and landing, a released monster fighting with
+// life bars, the roster with a fallen monster, the game-over panel won and lost, and the red
+// edges of an enemy reaching the player.
 //
 // It plays the scene as the game does (start-up configuration, real data asset, a new player in
 // a temporary folder) and reaches each screen through the taps and drags a finger makes. A few
@@ -16,6 +17,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/Screenshot.h"
@@ -159,9 +161,15 @@ int main(int argc, char** argv) {
         const glm::vec3 aim = from + (target->transform().position() - from) * 0.5f + glm::vec3(0, 1.5f, 0);
         return finger.AimAt(aim) < 12.0f;
       },
-      Do([&] { finger.Up(); }), Wait(6),
+      shot("hold"), Do([&] { finger.Up(); }), Wait(6),
       Do([&] { finger.Down(); }), Wait(8), Do([&] { finger.Up(); }),
-      [&] { return !ThePlayer().usingBox || ++budget > 300; },
+      [&] {
+        const Box* box = ThePlayer().usingBox.get();
+        return (box && box->isThrowing) || ++budget > 300;
+      },
+      Wait(6), shot("throw"),
+      [&] { return !ThePlayer().usingBox || ++budget > 600; },
+      Wait(4), shot("landing"),
       Wait(90), shot("fight"),
       Do([] {
         if (Monster* ally = Nearest(false)) ally->HitMe(ally->life);
@@ -174,6 +182,15 @@ int main(int argc, char** argv) {
       // The main page takes a moment to open before its Start button takes a tap.
       Do([] { GameSession::Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue"); }), Wait(30),
       Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(30), Do([] { Manager().gameUI->errorAni->Play(); }), Wait(9), shot("capture_refused"),
+      // An enemy reaches the player: the screen's edges flash red before its blow ends the level.
+      Do([] {
+        if (Monster* enemy = Nearest(true)) {
+          const glm::vec3 at = ThePlayer().transform().position() + ThePlayer().transform().forward() * 0.6f;
+          if (enemy->nav) enemy->nav->Warp(at);
+          enemy->transform().SetPosition(at);
+        }
+      }),
+      Wait(3), shot("danger_flash"),
   };
   // The play screen on every map: the crosshair must read on each ground and sky. The first
   // level of each map after the first one is shot, named by its map.
