@@ -42,8 +42,7 @@ void AnimSystem::Remove(Animator* animator) { RemoveFrom(animators_, animator, t
 void AnimSystem::Add(Animation* animation) { AddOnce(animations_, animation); }
 void AnimSystem::Remove(Animation* animation) { RemoveFrom(animations_, animation, ticking_); }
 
-void AnimSystem::Tick(FramePhase phase, float dt) {
-  if (phase != FramePhase::Animators) return;
+void AnimSystem::Tick(float dt) {
   ticking_ = true;
   // Snapshot counts: whatever is enabled during the tick starts next frame.
   const std::size_t animatorCount = animators_.size();

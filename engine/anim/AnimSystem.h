@@ -22,12 +22,12 @@ class AnimSystem final : public EngineSystem {
   void Add(Animation* animation);
   void Remove(Animation* animation);
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
-  AnimSystem() = default;
+  AnimSystem() : EngineSystem(FramePhase::Animators) {}
   // nullptr holes while a tick walks the lists (handlers may disable or destroy objects).
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;

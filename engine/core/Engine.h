@@ -1,8 +1,11 @@
 #pragma once
-// The frame loop. One Step(dt) runs, in order: fixed steps of Time::fixedDeltaTime accumulated
-// from dt (each: FixedUpdate, then the Physics systems with their contact events); Start for
-// new components; Update; routines; Tweens; Animators; LateUpdate; Render; OnGUI; Overlay;
-// end-of-frame destruction; then the actions posted to MainThread before this frame began.
+// The frame loop. One Step(dt) runs, in order: Start for new components; fixed steps of
+// Time::fixedDeltaTime accumulated from dt (each: FixedUpdate, then the Physics system with its
+// contact events); Start for components created since; Update; routines; then the systems of
+// the Tweens, Navigation and Animators phases; LateUpdate; the Render and Audio systems;
+// OnGUI; the Overlay system; end-of-frame destruction; a scene load asked for during the
+// frame; then the actions posted to MainThread before this frame began. Each system runs in
+// the phase it declares (EngineSystem.h), so the order never depends on which was used first.
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -14,7 +17,8 @@ class Engine {
   static void SetFixedDeltaTime(float seconds);
   /// At most this much game time is simulated in fixed steps per frame (default 0.3333 s).
   static void SetMaximumDeltaTime(float seconds);
-  /// Systems are process-lifetime objects; registering one twice has no effect.
+  /// Systems are process-lifetime objects; registering one twice has no effect. Throws
+  /// std::logic_error when another system already holds the phase it declares.
   static void RegisterSystem(EngineSystem* system);
   /// Destroys every object of every scene, drops routines, resets clocks and every system.
   static void Reset();

@@ -24,6 +24,14 @@ class Scene {
 
   /// Every live component, in creation order (may contain nullptr holes until the next sweep).
   const std::vector<Component*>& components() const { return components_; }
+  /// Calls fn(Component&) for every live component in creation order. Components added
+  /// during the walk are not reached (they wait for the next walk); removed ones are skipped.
+  template <class Fn>
+  void WalkComponents(Fn&& fn) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count && i < components_.size(); ++i)
+      if (Component* c = components_[i]) fn(*c);
+  }
 
   /// While a batch is open, new components do not wake (Awake/OnEnable wait until the batch
   /// closes), so a template can set every field before any component sees the tree.

@@ -31,7 +31,7 @@ namespace {
 // Engine::Reset reaches the stream through an engine system that does nothing per frame.
 class PointerStreamReset final : public EngineSystem {
  public:
-  void Tick(FramePhase, float) override {}
+  PointerStreamReset() : EngineSystem(FramePhase::None) {}
   void Reset() override { PointerStream::current().Reset(); }
 };
 

@@ -35,8 +35,7 @@ std::size_t NavAgentSystem::agentCount() const {
   return static_cast<std::size_t>(std::count_if(agents_.begin(), agents_.end(), [](auto* a) { return a; }));
 }
 
-void NavAgentSystem::Tick(FramePhase phase, float dt) {
-  if (phase != FramePhase::Tweens) return;
+void NavAgentSystem::Tick(float dt) {
   stepping_ = true;
   const std::size_t count = agents_.size();  // agents enabled during the step start next frame
   for (std::size_t i = 0; i < count; ++i)

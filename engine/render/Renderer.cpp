@@ -80,8 +80,8 @@ PixelImage Renderer::ReadPixels() const {
   return ReadFramebuffer(Device::screenWidth(), Device::screenHeight());
 }
 
-void Renderer::Tick(FramePhase phase, float) {
-  if (phase == FramePhase::Render) DrawFrame();
+void Renderer::Tick(float) {
+  DrawFrame();
 }
 
 void Renderer::OnObjectDestroyed(Object& object) {

@@ -204,10 +204,6 @@ void TweenManager::Update(float dt) {
   }
 }
 
-void TweenManager::Tick(FramePhase phase, float dt) {
-  if (phase == FramePhase::Tweens) Update(dt);
-}
-
 void TweenManager::OnObjectDestroyed(Object& object) {
   const void* key = static_cast<const void*>(&object);
   BusyScope busy(*this);

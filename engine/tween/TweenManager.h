@@ -48,12 +48,12 @@ class TweenManager final : public EngineSystem {
 
   void Update(float dt);
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override { Update(dt); }
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
-  TweenManager() = default;
+  TweenManager() : EngineSystem(FramePhase::Tweens) {}
 
   struct Slot {
     std::unique_ptr<Tween> tween;

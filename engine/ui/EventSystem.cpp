@@ -19,7 +19,7 @@ using namespace ExecuteEvents;
 // Engine::Reset drops every pointer with the scene it pointed into.
 class EventSystemReset final : public EngineSystem {
  public:
-  void Tick(FramePhase, float) override {}
+  EventSystemReset() : EngineSystem(FramePhase::None) {}
   void Reset() override { EventSystem::current().Clear(); }
 };
 
