@@ -1,5 +1,6 @@
 #include "engine/core/Lifecycle.h"
 
+#include "engine/base/DeferredList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
 #include "engine/core/Ref.h"
@@ -14,20 +15,28 @@ namespace engine::lifecycle {
 namespace {
 
 struct DestroyEntry {
-  Object* object;
+  Object* object;  // nullptr once handled (the mark the sweep's Flush drops)
   std::weak_ptr<void> token;
   double atTime;  // 0: this frame's sweep
 };
 
-std::vector<DestroyEntry>& DestroyQueue() {
-  static auto* queue = new std::vector<DestroyEntry>();
+// Walked by the end-of-frame sweep, whose OnDestroy hooks may queue (and clear) entries.
+DeferredList<DestroyEntry>& DestroyQueue() {
+  static auto* queue = new DeferredList<DestroyEntry>();
   return *queue;
+}
+
+bool Handled(const DestroyEntry& e) { return e.object == nullptr; }
+
+void MarkHandled(DeferredList<DestroyEntry>& queue, std::size_t i) {
+  queue[i].object = nullptr;
+  queue.Defer();
 }
 
 }  // namespace
 
 void QueueDestroy(Object& object, double atTime) {
-  DestroyQueue().push_back({&object, object.LifeToken(), atTime});
+  DestroyQueue().Add({&object, object.LifeToken(), atTime});
 }
 
 namespace {
@@ -124,25 +133,33 @@ void DestroyNow(Object& object) {
 
 void ProcessDestroyQueue(double now) {
   auto& queue = DestroyQueue();
-  // OnDestroy may destroy more objects; those are swept in the same pass.
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    DestroyEntry entry = queue[i];
-    if (entry.token.expired()) {
-      queue[i].object = nullptr;
-      continue;
+  {
+    auto walk = queue.Walk();
+    // OnDestroy may destroy more objects; those are swept in the same pass.
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      DestroyEntry entry = queue[i];  // a copy: the hooks below may grow the queue
+      if (!entry.object) continue;    // cleared by a hook earlier in this pass
+      if (entry.token.expired()) {
+        MarkHandled(queue, i);
+        continue;
+      }
+      if (entry.atTime > 0.0) {
+        if (now + 1e-9 < entry.atTime) continue;
+        MarkHandled(queue, i);
+        Destroy(entry.object, 0.0f);  // re-queued for this sweep (end of the list)
+        continue;
+      }
+      MarkHandled(queue, i);
+      DestroyNow(*entry.object);
     }
-    if (entry.atTime > 0.0) {
-      if (now + 1e-9 < entry.atTime) continue;
-      queue[i].object = nullptr;
-      Destroy(entry.object, 0.0f);  // re-queued for this sweep (end of the list)
-      continue;
-    }
-    queue[i].object = nullptr;
-    DestroyNow(*entry.object);
   }
-  std::erase_if(queue, [](const DestroyEntry& e) { return e.object == nullptr; });
+  queue.Flush(Handled);
 }
 
-void ClearDestroyQueue() { DestroyQueue().clear(); }
+void ClearDestroyQueue() {
+  auto& queue = DestroyQueue();
+  for (std::size_t i = 0; i < queue.size(); ++i) MarkHandled(queue, i);
+  queue.Flush(Handled);  // during the sweep: at its end
+}
 
 }  // namespace engine::lifecycle

@@ -61,7 +61,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
 }
 
 void Scene::Register(Component* component) {
-  components_.push_back(component);
+  components_.Add(component);
   trailingHoles_ = 0;
 }
 
@@ -72,7 +72,7 @@ void Scene::Unregister(Component* component) {
   for (std::size_t i = live; i-- > 0;)
     if (components_[i] == component) {
       components_[i] = nullptr;
-      ++holes_;
+      components_.Defer();
       while (trailingHoles_ < components_.size() && !components_[components_.size() - trailingHoles_ - 1])
         ++trailingHoles_;
       break;
@@ -80,10 +80,7 @@ void Scene::Unregister(Component* component) {
 }
 
 void Scene::Compact() {
-  if (holes_ == 0) return;
-  std::erase(components_, nullptr);
-  holes_ = 0;
-  trailingHoles_ = 0;
+  if (components_.Flush()) trailingHoles_ = 0;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // animators) sees the agent's freshly simulated position, steering target and path, as in the
 // familiar engine, whose navigation update precedes its animator update. It also owns the
 // active navigation mesh's lifetime across Engine::Reset. Internal to engine/nav.
+#include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 
 #include <vector>
@@ -33,8 +34,8 @@ class NavAgentSystem final : public EngineSystem {
   /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
   /// (NavAvoidance.cpp).
   void KeepApart(float dt);
-  std::vector<NavMeshAgent*> agents_;  // nullptr holes while a step walks the list
-  bool stepping_ = false;
+  // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
+  DeferredList<NavMeshAgent*> agents_;
 };
 
 }  // namespace engine::nav
