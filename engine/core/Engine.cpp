@@ -19,7 +19,9 @@ namespace {
 
 struct LoopState {
   std::array<EngineSystem*, kTickingPhaseCount> phases{};  // the system of each ticking phase
-  std::vector<EngineSystem*> untimed;                      // FramePhase::None, in registration order
+  // Every system, ticking ones in phase order, then the untimed ones in registration order:
+  // the order of Reset and of the destruction notices.
+  std::vector<EngineSystem*> all;
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
   double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
@@ -41,12 +43,9 @@ void Tick(FramePhase phase, float dt) {
   if (EngineSystem* s = Loop().phases[static_cast<int>(phase)]) s->Tick(dt);
 }
 
-// Every system: the ticking ones in phase order, then the untimed ones.
 template <class Fn>
 void ForEachSystem(Fn&& fn) {
-  for (EngineSystem* s : Loop().phases)
-    if (s) fn(*s);
-  for (EngineSystem* s : Loop().untimed) fn(*s);
+  for (EngineSystem* s : Loop().all) fn(*s);
 }
 
 // Fixed steps: a lag accumulator, capped so a long stall does not spiral. Inside a fixed step
@@ -61,7 +60,7 @@ void RunFixedSteps(LoopState& loop, float dt) {
     Time::deltaTime = static_cast<float>(fixedDt);
     Time::fixedTime = static_cast<float>(loop.fixedTime);
     Time::time = Time::fixedTime;
-    lifecycle::RunHook("FixedUpdate", &Component::FixedUpdate);
+    lifecycle::RunHook<&Component::FixedUpdate>("FixedUpdate");
     Tick(FramePhase::Physics, static_cast<float>(fixedDt));
     Time::inFixedTimeStep = false;
     Time::deltaTime = dt;
@@ -90,15 +89,15 @@ void Engine::Step(float dt) {
   lifecycle::RunStarts();
   RunFixedSteps(loop, dt);
   lifecycle::RunStarts();
-  lifecycle::RunHook("Update", &Component::Update);
+  lifecycle::RunHook<&Component::Update>("Update");
   RoutineScheduler::Tick();
   Tick(FramePhase::Tweens, dt);
   Tick(FramePhase::Navigation, dt);
   Tick(FramePhase::Animators, dt);
-  lifecycle::RunHook("LateUpdate", &Component::LateUpdate);
+  lifecycle::RunHook<&Component::LateUpdate>("LateUpdate");
   Tick(FramePhase::Render, dt);
   Tick(FramePhase::Audio, dt);
-  lifecycle::RunHook("OnGUI", &Component::OnGUI);
+  lifecycle::RunHook<&Component::OnGUI>("OnGUI");
   Tick(FramePhase::Overlay, dt);
 
   lifecycle::ProcessDestroyQueue(Time::timeAsDouble);
@@ -122,16 +121,18 @@ void Engine::SetMaximumDeltaTime(float seconds) {
 void Engine::RegisterSystem(EngineSystem* system) {
   if (!system) return;
   LoopState& loop = Loop();
-  if (system->phase() == FramePhase::None) {
-    if (std::find(loop.untimed.begin(), loop.untimed.end(), system) == loop.untimed.end())
-      loop.untimed.push_back(system);
-    return;
+  if (std::find(loop.all.begin(), loop.all.end(), system) != loop.all.end()) return;
+  if (system->phase() != FramePhase::None) {
+    EngineSystem*& slot = loop.phases[static_cast<int>(system->phase())];
+    if (slot)
+      throw std::logic_error("Engine::RegisterSystem: frame phase " + std::to_string(static_cast<int>(system->phase())) +
+                             " already has a system");
+    slot = system;
   }
-  EngineSystem*& slot = loop.phases[static_cast<int>(system->phase())];
-  if (slot && slot != system)
-    throw std::logic_error("Engine::RegisterSystem: frame phase " + std::to_string(static_cast<int>(system->phase())) +
-                           " already has a system");
-  slot = system;
+  // Before the first system of a later phase (untimed ones go last, in registration order).
+  auto later = std::upper_bound(loop.all.begin(), loop.all.end(), system,
+                                [](const EngineSystem* a, const EngineSystem* b) { return a->phase() < b->phase(); });
+  loop.all.insert(later, system);
 }
 
 void Engine::NotifyDestroyed(Object& object) {

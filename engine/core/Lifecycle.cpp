@@ -45,11 +45,17 @@ void RunStarts() {
   });
 }
 
-void RunHook(const char* name, void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void RunHook(const char* name) {
   ForEachComponent([&](Component& c) {
     if (!EngineAccess::Started(c) || !Runnable(c)) return;
-    Guarded(c, name, [&] { (c.*hook)(); });
+    Guarded(c, name, [&] { (c.*Hook)(); });
   });
 }
+
+template void RunHook<&Component::FixedUpdate>(const char*);
+template void RunHook<&Component::Update>(const char*);
+template void RunHook<&Component::LateUpdate>(const char*);
+template void RunHook<&Component::OnGUI>(const char*);
 
 }  // namespace engine::lifecycle

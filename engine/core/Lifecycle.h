@@ -19,9 +19,11 @@ void Sleep(Component& c, bool stopRoutines);
 
 /// Start for every awake, active and enabled component that has not started yet.
 void RunStarts();
-/// Calls `hook` on every started, active and enabled component of both scenes, in creation
-/// order. Components added during the walk wait for the next one.
-void RunHook(const char* name, void (Component::*hook)());
+/// Calls `Hook` on every started, active and enabled component of both scenes, in creation
+/// order. Components added during the walk wait for the next one. Instantiated for
+/// FixedUpdate, Update, LateUpdate and OnGUI (a template, so each walk calls its hook directly).
+template <void (Component::*Hook)()>
+void RunHook(const char* name);
 
 /// Queues an object for the end-of-frame sweep (Destroy); delayed ones wait for their time.
 void QueueDestroy(Object& object, double atTime);
