@@ -180,7 +180,6 @@ int RunGame(int argc, char** argv) {
   SetUpEngineModules(options.headless || noDisplay || ownLoop);
   SetUpGameModules();
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
-  engine::Scene& scene = engine::SceneManager::GetActiveScene();
 
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;
@@ -196,9 +195,11 @@ int RunGame(int argc, char** argv) {
 
   if (!watched) {
     int objects = 0;
-    for (engine::GameObject* root : scene.GetRootGameObjects()) objects += CountObjects(root->transform());
+    // The active scene is looked up where it is read: a scene load replaces it.
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      objects += CountObjects(root->transform());
     std::printf("Loaded scene '%s': %d objects, %zu components\n", options.scene.c_str(), objects,
-                scene.components().size());
+                engine::SceneManager::GetActiveScene().components().size());
     engine::RunOptions run;
     run.headless = options.headless;
     run.render = options.render;
@@ -217,12 +218,12 @@ int RunGame(int argc, char** argv) {
       std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
     }
     // What the scene's root objects did: where each one ended up.
-    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
       const glm::vec3 p = root->transform().position();
       std::printf("  %-12s at (%.2f, %.2f, %.2f)\n", root->name.c_str(), p.x, p.y, p.z);
     }
     std::fflush(stdout);
-    engine::Engine::Reset();
+    engine::Engine::Shutdown();
     return exitCode;
   }
 
@@ -276,7 +277,7 @@ int RunGame(int argc, char** argv) {
   engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount) + " frames in " + std::to_string(wall) +
                     " s of wall time");
   status = std::max(status, session.Finish());
-  engine::Engine::Reset();
+  engine::Engine::Shutdown();
   return status;
 }
 

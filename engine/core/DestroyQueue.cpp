@@ -3,6 +3,7 @@
 #include "engine/base/DeferredList.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineAccess.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -14,17 +15,7 @@ namespace engine::lifecycle {
 
 namespace {
 
-struct DestroyEntry {
-  Object* object;  // nullptr once handled (the mark the sweep's Flush drops)
-  std::weak_ptr<void> token;
-  double atTime;  // 0: this frame's sweep
-};
-
-// Walked by the end-of-frame sweep, whose OnDestroy hooks may queue (and clear) entries.
-DeferredList<DestroyEntry>& DestroyQueue() {
-  static auto* queue = new DeferredList<DestroyEntry>();
-  return *queue;
-}
+DeferredList<DestroyEntry>& DestroyQueue() { return EngineState::Get().destroyQueue; }
 
 bool Handled(const DestroyEntry& e) { return e.object == nullptr; }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -17,40 +18,33 @@ namespace engine {
 
 namespace {
 
-struct LoopState {
+// The registered systems: process-lifetime singletons, so the list outlives engine instances.
+struct SystemList {
   std::array<EngineSystem*, kTickingPhaseCount> phases{};  // the system of each ticking phase
   // Every system, ticking ones in phase order, then the untimed ones in registration order:
   // the order of Reset and of the destruction notices.
   std::vector<EngineSystem*> all;
-  float maximumDeltaTime = 1.0f / 3.0f;
-  double fixedAccumulator = 0.0;
-  double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
-  bool stepping = false;
 };
 
-LoopState& Loop() {
-  static LoopState* state = new LoopState();
-  return *state;
+SystemList& Systems() {
+  static SystemList* systems = new SystemList();  // as long-lived as the systems it names
+  return *systems;
 }
 
-// Routines report what they throw to the error log, like every other hook.
-const bool g_routineErrorsLogged = [] {
-  RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
-  return true;
-}();
+EngineState* g_instance = nullptr;
 
 void Tick(FramePhase phase, float dt) {
-  if (EngineSystem* s = Loop().phases[static_cast<int>(phase)]) s->Tick(dt);
+  if (EngineSystem* s = Systems().phases[static_cast<int>(phase)]) s->Tick(dt);
 }
 
 template <class Fn>
 void ForEachSystem(Fn&& fn) {
-  for (EngineSystem* s : Loop().all) fn(*s);
+  for (EngineSystem* s : Systems().all) fn(*s);
 }
 
 // Fixed steps: a lag accumulator, capped so a long stall does not spiral. Inside a fixed step
 // the clock reads that step: deltaTime is the step, time its end.
-void RunFixedSteps(LoopState& loop, float dt) {
+void RunFixedSteps(EngineState& loop, float dt) {
   const double fixedDt = Time::fixedDeltaTime;
   loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
   while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
@@ -70,8 +64,24 @@ void RunFixedSteps(LoopState& loop, float dt) {
 
 }  // namespace
 
+EngineState& EngineState::Get() {
+  if (!g_instance) {
+    g_instance = new EngineState();
+    // Routines report what they throw to the error log, like every other hook.
+    RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
+  }
+  return *g_instance;
+}
+
+bool EngineState::Exists() { return g_instance != nullptr; }
+
+void EngineState::Free() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
 void Engine::Step(float dt) {
-  LoopState& loop = Loop();
+  EngineState& loop = EngineState::Get();
   MainThread::BeginFrame();
   if (dt < 0.0f) dt = 0.0f;
   loop.stepping = true;
@@ -108,19 +118,19 @@ void Engine::Step(float dt) {
   MainThread::RunPending();
 }
 
-bool Engine::IsStepping() { return Loop().stepping; }
+bool Engine::IsStepping() { return g_instance && g_instance->stepping; }
 
 void Engine::SetFixedDeltaTime(float seconds) {
   if (seconds > 0.0f) Time::fixedDeltaTime = seconds;
 }
 
 void Engine::SetMaximumDeltaTime(float seconds) {
-  if (seconds > 0.0f) Loop().maximumDeltaTime = seconds;
+  if (seconds > 0.0f) EngineState::Get().maximumDeltaTime = seconds;
 }
 
 void Engine::RegisterSystem(EngineSystem* system) {
   if (!system) return;
-  LoopState& loop = Loop();
+  SystemList& loop = Systems();
   if (std::find(loop.all.begin(), loop.all.end(), system) != loop.all.end()) return;
   if (system->phase() != FramePhase::None) {
     EngineSystem*& slot = loop.phases[static_cast<int>(system->phase())];
@@ -145,13 +155,24 @@ void Engine::Reset() {
   lifecycle::ClearDestroyQueue();  // after the scenes: their OnDestroy hooks may queue more
   RoutineScheduler::Reset();
   ForEachSystem([](EngineSystem& s) { s.Reset(); });
-  Loop().fixedAccumulator = 0.0;
-  Loop().fixedTime = 0.0;
+  EngineState::Get().fixedAccumulator = 0.0;
+  EngineState::Get().fixedTime = 0.0;
   Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
   Time::time = Time::fixedTime = 0.0f;
   Time::timeAsDouble = 0.0;
   Time::frameCount = 0;
   Time::fixedDeltaTime = 0.02f;
+}
+
+void Engine::Shutdown() {
+  if (!g_instance) return;
+  if (g_instance->stepping) {
+    Log::Error("Engine::Shutdown called during a frame; ignored");
+    return;
+  }
+  Reset();  // every object goes with its hooks while the scenes, queue and systems still work
+  EngineState::Free();
+  RoutineScheduler::SetErrorReporter(nullptr);
 }
 
 }  // namespace engine

@@ -22,6 +22,10 @@ class Engine {
   static void RegisterSystem(EngineSystem* system);
   /// Destroys every object of every scene, drops routines, resets clocks and every system.
   static void Reset();
+  /// Reset, then frees the engine instance itself: its scenes, the destroy queue, the frame
+  /// clock and the scene loader. The next use of the engine starts a fresh instance. Call it
+  /// as the program ends (not from inside a frame); systems stay registered.
+  static void Shutdown();
   /// Tells the systems that an object is about to be freed (called by the destroy path).
   static void NotifyDestroyed(Object& object);
   /// True from the start of Step until its end-of-frame destruction is done (the posted

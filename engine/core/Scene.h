@@ -50,9 +50,6 @@ class Scene {
   friend void DontDestroyOnLoad(GameObject*);
   friend void DestroyImmediate(Object*);
 
-  friend class TemplateBuild;
-  std::unique_ptr<GameObject> TakeRootForBuild(GameObject* object) { return TakeRoot(object); }
-  void AddRootForBuild(std::unique_ptr<GameObject> object, GameObject* raw);
   void AddRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> TakeRoot(GameObject* object);
   void Register(Component* component);
