@@ -45,20 +45,20 @@ void ForEachSystem(Fn&& fn) {
 // Fixed steps: a lag accumulator, capped so a long stall does not spiral. Inside a fixed step
 // the clock reads that step: deltaTime is the step, time its end.
 void RunFixedSteps(EngineState& loop, float dt) {
-  const double fixedDt = Time::fixedDeltaTime;
+  FrameClock& clock = loop.clock;
+  const double fixedDt = clock.fixedDeltaTime;
   loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
   while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
     loop.fixedAccumulator -= fixedDt;
     loop.fixedTime += fixedDt;
-    Time::inFixedTimeStep = true;
-    Time::deltaTime = static_cast<float>(fixedDt);
-    Time::fixedTime = static_cast<float>(loop.fixedTime);
-    Time::time = Time::fixedTime;
+    clock.fixedTime = static_cast<float>(loop.fixedTime);
+    clock.inFixedTimeStep = true;
+    struct FixedStepScope {  // also when a hook's exception leaves the step early
+      FrameClock& clock;
+      ~FixedStepScope() { clock.inFixedTimeStep = false; }
+    } fixedStep{clock};
     lifecycle::RunHook<&Component::FixedUpdate>("FixedUpdate");
     Tick(FramePhase::Physics, static_cast<float>(fixedDt));
-    Time::inFixedTimeStep = false;
-    Time::deltaTime = dt;
-    Time::time = static_cast<float>(Time::timeAsDouble);
   }
 }
 
@@ -90,11 +90,10 @@ void Engine::Step(float dt) {
     ~SteppingScope() { stepping = false; }
   } steppingScope{loop.stepping};
 
-  Time::unscaledDeltaTime = dt;
-  Time::deltaTime = dt;
-  Time::timeAsDouble += dt;
-  Time::time = static_cast<float>(Time::timeAsDouble);
-  RoutineScheduler::SetClock(Time::timeAsDouble, Time::frameCount);
+  FrameClock& clock = loop.clock;
+  clock.deltaTime = dt;
+  clock.timeAsDouble += dt;
+  RoutineScheduler::SetClock(clock.timeAsDouble, clock.frameCount);
 
   lifecycle::RunStarts();
   RunFixedSteps(loop, dt);
@@ -110,18 +109,18 @@ void Engine::Step(float dt) {
   lifecycle::RunHook<&Component::OnGUI>("OnGUI");
   Tick(FramePhase::Overlay, dt);
 
-  lifecycle::ProcessDestroyQueue(Time::timeAsDouble);
+  lifecycle::ProcessDestroyQueue(clock.timeAsDouble);
   SceneManager::ForEachScene([](Scene& s) { s.Compact(); });
   loop.stepping = false;
   SceneManager::LoadPendingScene();  // a scene load asked for during the frame
-  ++Time::frameCount;
+  ++clock.frameCount;
   MainThread::RunPending();
 }
 
 bool Engine::IsStepping() { return g_instance && g_instance->stepping; }
 
 void Engine::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0.0f) Time::fixedDeltaTime = seconds;
+  if (seconds > 0.0f) EngineState::Get().clock.fixedDeltaTime = seconds;
 }
 
 void Engine::SetMaximumDeltaTime(float seconds) {
@@ -155,13 +154,10 @@ void Engine::Reset() {
   lifecycle::ClearDestroyQueue();  // after the scenes: their OnDestroy hooks may queue more
   RoutineScheduler::Reset();
   ForEachSystem([](EngineSystem& s) { s.Reset(); });
-  EngineState::Get().fixedAccumulator = 0.0;
-  EngineState::Get().fixedTime = 0.0;
-  Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
-  Time::time = Time::fixedTime = 0.0f;
-  Time::timeAsDouble = 0.0;
-  Time::frameCount = 0;
-  Time::fixedDeltaTime = 0.02f;
+  EngineState& state = EngineState::Get();
+  state.fixedAccumulator = 0.0;
+  state.fixedTime = 0.0;
+  state.clock = FrameClock{};
 }
 
 void Engine::Shutdown() {

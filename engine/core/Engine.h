@@ -1,6 +1,6 @@
 #pragma once
 // The frame loop. One Step(dt) runs, in order: Start for new components; fixed steps of
-// Time::fixedDeltaTime accumulated from dt (each: FixedUpdate, then the Physics system with its
+// Time::fixedDeltaTime() accumulated from dt (each: FixedUpdate, then the Physics system with its
 // contact events); Start for components created since; Update; routines; then the systems of
 // the Tweens, Navigation and Animators phases; LateUpdate; the Render and Audio systems;
 // OnGUI; the Overlay system; end-of-frame destruction; a scene load asked for during the

@@ -8,6 +8,7 @@
 // higher engine folders and stay registered (Shutdown drops their state with Reset).
 #include "engine/base/DeferredList.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +25,8 @@ struct DestroyEntry {
 };
 
 struct EngineState {
-  // The frame loop's own clock (Time mirrors it for readers).
+  // The frame loop's clock: Time reads `clock`; the accumulator stays with the loop.
+  FrameClock clock;
   float maximumDeltaTime = 1.0f / 3.0f;
   double fixedAccumulator = 0.0;
   double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
@@ -39,6 +41,11 @@ struct EngineState {
   SceneManager::SceneLoader loader;
   bool loading = false;
   std::optional<std::string> pendingLoad;
+
+  EngineState() { Time::clock_ = &clock; }
+  ~EngineState() { Time::clock_ = nullptr; }
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
 
   /// The instance, made on first use.
   static EngineState& Get();

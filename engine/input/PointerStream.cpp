@@ -60,7 +60,7 @@ bool PointerStream::Up(int pointerId, glm::vec2 position) {
 
 bool PointerStream::Send(PointerEvent event, EventSystem& events) {
   if (liveClosed_) return false;
-  event.frame = Time::frameCount;
+  event.frame = Time::frameCount();
   Deliver(event, events);
   return true;
 }

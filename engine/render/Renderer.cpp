@@ -72,7 +72,7 @@ void Renderer::DrawFrame() {
   stats_.uiElements = ui.elements;
   stats_.uiBatches = ui.batches;
   stats_.drawCalls = static_cast<int>(gl::drawCalls - drawCallsBefore);
-  text_.EndFrame(Time::frameCount);
+  text_.EndFrame(Time::frameCount());
 }
 
 PixelImage Renderer::ReadPixels() const {

@@ -62,7 +62,7 @@ void MonsterPose::LateUpdate() {
   }
   Monster* monster = GetComponent<Monster>();
   const bool shut = (monster && monster->isDie) ||
-                    std::fmod(engine::Time::time + blinkPhase_, blinkPeriod_) < kBlinkTime;
+                    std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (const engine::Ref<engine::Transform>& eye : eyes_)
     if (eye) eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
   // The model inside a box (its Monster switched off) keeps the ring it was built with.

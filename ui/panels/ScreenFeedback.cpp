@@ -34,7 +34,7 @@ void CrosshairFeedback::Update() {
   const Player* player = manager ? manager->player.get() : nullptr;
   const float goal = player && player->canRay ? beamScale : 1.0f;
   const float now = transform().localScale().x;
-  const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime * 3.0f / response) : 1.0f;
+  const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime() * 3.0f / response) : 1.0f;
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
 }

@@ -108,7 +108,7 @@ TEST(EngineShutdown, TheNextUseStartsAFreshInstance) {
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Main");
   EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
   EXPECT_EQ(SceneManager::PersistentScene().rootCount(), 0);
-  EXPECT_EQ(engine::Time::frameCount, 0);
+  EXPECT_EQ(engine::Time::frameCount(), 0);
   auto* t = GameObject::Create("Again")->AddComponent<Tracked>();
   Engine::Step(1.0f / 64.0f);
   EXPECT_EQ(engine::RoutineScheduler::RunningCount(t), 1u);  // started in Start
