@@ -88,7 +88,7 @@ void RunWorld() {
   EXPECT_GT(g_alive, 50);
 }
 
-TEST(EngineShutdown, FreesEverythingTheEngineMadeLeakSanitizerChecksTheRest) {
+TEST(EngineShutdown, FreesEverythingTheEngineMade) {
   RunWorld();
   Engine::Shutdown();
   EXPECT_EQ(g_alive, 0);
