@@ -57,7 +57,7 @@ void RunFixedSteps(EngineState& loop, float dt) {
       FrameClock& clock;
       ~FixedStepScope() { clock.inFixedTimeStep = false; }
     } fixedStep{clock};
-    lifecycle::RunHook<&Component::FixedUpdate>("FixedUpdate");
+    lifecycle::RunHook<lifecycle::Hook::FixedUpdate>();
     Tick(FramePhase::Physics, static_cast<float>(fixedDt));
   }
 }
@@ -98,15 +98,15 @@ void Engine::Step(float dt) {
   lifecycle::RunStarts();
   RunFixedSteps(loop, dt);
   lifecycle::RunStarts();
-  lifecycle::RunHook<&Component::Update>("Update");
+  lifecycle::RunHook<lifecycle::Hook::Update>();
   RoutineScheduler::Tick();
   Tick(FramePhase::Tweens, dt);
   Tick(FramePhase::Navigation, dt);
   Tick(FramePhase::Animators, dt);
-  lifecycle::RunHook<&Component::LateUpdate>("LateUpdate");
+  lifecycle::RunHook<lifecycle::Hook::LateUpdate>();
   Tick(FramePhase::Render, dt);
   Tick(FramePhase::Audio, dt);
-  lifecycle::RunHook<&Component::OnGUI>("OnGUI");
+  lifecycle::RunHook<lifecycle::Hook::OnGUI>();
   Tick(FramePhase::Overlay, dt);
 
   lifecycle::ProcessDestroyQueue(clock.timeAsDouble);

@@ -45,17 +45,23 @@ void RunStarts() {
   });
 }
 
-template <void (Component::*Hook)()>
-void RunHook(const char* name) {
-  ForEachComponent([&](Component& c) {
+template <Hook H>
+void RunHook() {
+  static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate", "OnGUI"};
+  ForEachComponent([](Component& c) {
     if (!EngineAccess::Started(c) || !Runnable(c)) return;
-    Guarded(c, name, [&] { (c.*Hook)(); });
+    Guarded(c, kNames[static_cast<int>(H)], [&] {
+      if constexpr (H == Hook::FixedUpdate) c.FixedUpdate();
+      else if constexpr (H == Hook::Update) c.Update();
+      else if constexpr (H == Hook::LateUpdate) c.LateUpdate();
+      else c.OnGUI();
+    });
   });
 }
 
-template void RunHook<&Component::FixedUpdate>(const char*);
-template void RunHook<&Component::Update>(const char*);
-template void RunHook<&Component::LateUpdate>(const char*);
-template void RunHook<&Component::OnGUI>(const char*);
+template void RunHook<Hook::FixedUpdate>();
+template void RunHook<Hook::Update>();
+template void RunHook<Hook::LateUpdate>();
+template void RunHook<Hook::OnGUI>();
 
 }  // namespace engine::lifecycle

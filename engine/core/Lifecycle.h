@@ -19,11 +19,14 @@ void Sleep(Component& c, bool stopRoutines);
 
 /// Start for every awake, active and enabled component that has not started yet.
 void RunStarts();
-/// Calls `Hook` on every started, active and enabled component of both scenes, in creation
-/// order. Components added during the walk wait for the next one. Instantiated for
-/// FixedUpdate, Update, LateUpdate and OnGUI (a template, so each walk calls its hook directly).
-template <void (Component::*Hook)()>
-void RunHook(const char* name);
+/// The per-frame hooks RunHook walks.
+enum class Hook { FixedUpdate, Update, LateUpdate, OnGUI };
+/// Calls hook H on every started, active and enabled component of both scenes, in creation
+/// order. Components added during the walk wait for the next one. One instantiation per hook,
+/// each calling its hook by name (so the compiler can skip the call for components that
+/// keep the empty default, as most Transforms do).
+template <Hook H>
+void RunHook();
 
 /// Queues an object for the end-of-frame sweep (Destroy); delayed ones wait for their time.
 void QueueDestroy(Object& object, double atTime);
