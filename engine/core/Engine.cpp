@@ -73,8 +73,6 @@ EngineState& EngineState::Get() {
   return *g_instance;
 }
 
-bool EngineState::Exists() { return g_instance != nullptr; }
-
 void EngineState::Free() {
   delete g_instance;
   g_instance = nullptr;

@@ -49,8 +49,6 @@ struct EngineState {
 
   /// The instance, made on first use.
   static EngineState& Get();
-  /// Whether an instance exists (nothing made since the last Shutdown otherwise).
-  static bool Exists();
   /// Frees the instance (Engine::Shutdown, once its scenes are empty).
   static void Free();
 };
