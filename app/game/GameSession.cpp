@@ -36,8 +36,8 @@ GameSession::~GameSession() = default;
 
 bool GameSession::BeginFrame() {
   if (over_) return false;
-  const int frame = engine::Time::frameCount;
-  if (recorder_ && frame > 0) recorder_->NoteFrameTime(frame - 1, engine::Time::unscaledDeltaTime);
+  const int frame = engine::Time::frameCount();
+  if (recorder_ && frame > 0) recorder_->NoteFrameTime(frame - 1, engine::Time::unscaledDeltaTime());
 
   if (std::optional<LevelResult> result = watcher_.Poll()) {
     const engine::InputCheckpoint reached{frame, StateDigest(), result->Label()};
@@ -105,7 +105,7 @@ int GameSession::Finish() {
   int status = 0;
   if (recorder_) {
     recorder_->Detach();
-    recorder_->Finish(engine::Time::frameCount);
+    recorder_->Finish(engine::Time::frameCount());
     std::string error;
     if (!recorder_->Save(*setup_.recordPath, error)) {
       std::fprintf(stderr, "game: recording not written: %s\n", error.c_str());
@@ -122,7 +122,7 @@ int GameSession::Finish() {
         diverged_ = true;
       } else {
         std::fprintf(out_, "replay: matches the recording (%d levels, %d frames)\n", levelsDone_,
-                     engine::Time::frameCount);
+                     engine::Time::frameCount());
       }
     }
   }

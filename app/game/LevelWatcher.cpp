@@ -55,7 +55,7 @@ std::optional<LevelResult> LevelWatcher::Poll() {
       const auto count = static_cast<int>(game.matter->allLevel.size());
       current_.map = game.matter->allLevel[static_cast<std::size_t>(game.userData.Level % count)].LevelId;
     }
-    startTime_ = engine::Time::time;
+    startTime_ = engine::Time::time();
     lastSkipTouch_ = false;
     lastThrowing_ = false;
   }
@@ -74,7 +74,7 @@ std::optional<LevelResult> LevelWatcher::Poll() {
   if (playing_ && overShown && !overShown_) {
     playing_ = false;
     current_.won = Shown(over->winNode.get());
-    current_.gameSeconds = engine::Time::time - startTime_;
+    current_.gameSeconds = engine::Time::time() - startTime_;
     ended = current_;
   }
   overShown_ = overShown;

@@ -180,25 +180,26 @@ int RunGame(int argc, char** argv) {
   SetUpEngineModules(options.headless || noDisplay || ownLoop);
   SetUpGameModules();
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
-  engine::Scene& scene = engine::SceneManager::GetActiveScene();
 
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;
   auto timeMainPage = [&] {
     // Checked as a frame begins: the frame before it drew what is shown now.
-    if (mainPageTimed || engine::Time::frameCount < 1 || !LevelWatcher::MainPageShown()) return;
+    if (mainPageTimed || engine::Time::frameCount() < 1 || !LevelWatcher::MainPageShown()) return;
     mainPageTimed = true;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-    engine::Log::Info("Main page shown in frame " + std::to_string(engine::Time::frameCount - 1) + ", " +
+    engine::Log::Info("Main page shown in frame " + std::to_string(engine::Time::frameCount() - 1) + ", " +
                       std::to_string(static_cast<int>(ms)) + " ms after start (Java side " +
                       (sdk.java ? "on" : "off") + ")");
   };
 
   if (!watched) {
     int objects = 0;
-    for (engine::GameObject* root : scene.GetRootGameObjects()) objects += CountObjects(root->transform());
+    // The active scene is looked up where it is read: a scene load replaces it.
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+      objects += CountObjects(root->transform());
     std::printf("Loaded scene '%s': %d objects, %zu components\n", options.scene.c_str(), objects,
-                scene.components().size());
+                engine::SceneManager::GetActiveScene().components().size());
     engine::RunOptions run;
     run.headless = options.headless;
     run.render = options.render;
@@ -210,19 +211,19 @@ int RunGame(int argc, char** argv) {
     const int exitCode = engine::RunLoop(run, [&] { timeMainPage(); }, &report);
     if (report.headless) {
       std::printf("Stepped %d frames headless: %.2f s of game time, %d fixed steps of %.3f s\n", report.framesRun,
-                  engine::Time::time,
-                  static_cast<int>(engine::Time::fixedTime / engine::Time::fixedDeltaTime + 0.5f),
-                  engine::Time::fixedDeltaTime);
+                  engine::Time::time(),
+                  static_cast<int>(engine::Time::fixedTime() / engine::Time::fixedDeltaTime() + 0.5f),
+                  engine::Time::fixedDeltaTime());
     } else {
-      std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time);
+      std::printf("Ran %d frames in a window: %.2f s of game time\n", report.framesRun, engine::Time::time());
     }
     // What the scene's root objects did: where each one ended up.
-    for (engine::GameObject* root : scene.GetRootGameObjects()) {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
       const glm::vec3 p = root->transform().position();
       std::printf("  %-12s at (%.2f, %.2f, %.2f)\n", root->name.c_str(), p.x, p.y, p.z);
     }
     std::fflush(stdout);
-    engine::Engine::Reset();
+    engine::Engine::Shutdown();
     return exitCode;
   }
 
@@ -250,7 +251,7 @@ int RunGame(int argc, char** argv) {
       }
       timeMainPage();
       if (!session.BeginFrame()) break;
-      engine::Engine::Step(replay ? replay->FrameTime(engine::Time::frameCount) : kStep);
+      engine::Engine::Step(replay ? replay->FrameTime(engine::Time::frameCount()) : kStep);
     }
   } else {
     engine::RunOptions run;
@@ -273,10 +274,10 @@ int RunGame(int argc, char** argv) {
     });
   }
   const double wall = std::chrono::duration<double>(Clock::now() - playStart).count();
-  engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount) + " frames in " + std::to_string(wall) +
+  engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount()) + " frames in " + std::to_string(wall) +
                     " s of wall time");
   status = std::max(status, session.Finish());
-  engine::Engine::Reset();
+  engine::Engine::Shutdown();
   return status;
 }
 

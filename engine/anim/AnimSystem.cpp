@@ -11,19 +11,8 @@ namespace engine::anim {
 namespace {
 
 template <class T>
-void AddOnce(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-}
-
-template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item, bool ticking) {
-  auto it = std::find(list.begin(), list.end(), item);
-  if (it == list.end()) return;
-  if (ticking) {
-    *it = nullptr;
-  } else {
-    list.erase(it);
-  }
+void AddOnce(DeferredList<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.Add(item);
 }
 
 }  // namespace
@@ -38,23 +27,25 @@ AnimSystem& AnimSystem::Instance() {
 }
 
 void AnimSystem::Add(Animator* animator) { AddOnce(animators_, animator); }
-void AnimSystem::Remove(Animator* animator) { RemoveFrom(animators_, animator, ticking_); }
+void AnimSystem::Remove(Animator* animator) { animators_.Remove(animator); }
 void AnimSystem::Add(Animation* animation) { AddOnce(animations_, animation); }
-void AnimSystem::Remove(Animation* animation) { RemoveFrom(animations_, animation, ticking_); }
+void AnimSystem::Remove(Animation* animation) { animations_.Remove(animation); }
 
-void AnimSystem::Tick(FramePhase phase, float dt) {
-  if (phase != FramePhase::Animators) return;
-  ticking_ = true;
-  // Snapshot counts: whatever is enabled during the tick starts next frame.
-  const std::size_t animatorCount = animators_.size();
-  for (std::size_t i = 0; i < animatorCount; ++i)
-    if (Animator* a = animators_[i]; a && a->isActiveAndEnabled()) a->Evaluate(dt);
-  const std::size_t animationCount = animations_.size();
-  for (std::size_t i = 0; i < animationCount; ++i)
-    if (Animation* a = animations_[i]; a && a->isActiveAndEnabled()) a->Advance(dt);
-  ticking_ = false;
-  std::erase(animators_, nullptr);
-  std::erase(animations_, nullptr);
+void AnimSystem::Tick(float dt) {
+  {
+    // Both lists are held for the whole tick: an animation event may remove either kind.
+    // Whatever is enabled during the tick starts next frame.
+    auto animatorsWalk = animators_.Walk();
+    auto animationsWalk = animations_.Walk();
+    animators_.ForEach([dt](Animator& a) {
+      if (a.isActiveAndEnabled()) a.Evaluate(dt);
+    });
+    animations_.ForEach([dt](Animation& a) {
+      if (a.isActiveAndEnabled()) a.Advance(dt);
+    });
+  }
+  animators_.Flush();
+  animations_.Flush();
 }
 
 void AnimSystem::OnObjectDestroyed(Object& object) {
@@ -63,8 +54,10 @@ void AnimSystem::OnObjectDestroyed(Object& object) {
 }
 
 void AnimSystem::Reset() {
-  animators_.clear();
-  animations_.clear();
+  animators_.Clear();
+  animations_.Clear();
+  animators_.Flush();
+  animations_.Flush();
 }
 
 }  // namespace engine::anim

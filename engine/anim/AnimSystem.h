@@ -2,6 +2,7 @@
 // Steps every enabled Animator and Animation once per frame in FramePhase::Animators (after
 // Update, the routines, the tweens and the navigation agents, before LateUpdate), in the order
 // they were enabled. Internal to engine/anim.
+#include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 
 #include <vector>
@@ -22,16 +23,16 @@ class AnimSystem final : public EngineSystem {
   void Add(Animation* animation);
   void Remove(Animation* animation);
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
-  AnimSystem() = default;
+  AnimSystem() : EngineSystem(FramePhase::Animators) {}
   // nullptr holes while a tick walks the lists (handlers may disable or destroy objects).
-  std::vector<Animator*> animators_;
-  std::vector<Animation*> animations_;
-  bool ticking_ = false;
+  // Walked by Tick; a removal during it is flushed at its end.
+  DeferredList<Animator*> animators_;
+  DeferredList<Animation*> animations_;
 };
 
 }  // namespace engine::anim

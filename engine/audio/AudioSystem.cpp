@@ -61,9 +61,9 @@ bool AudioSystem::IsOpen() { return Current() != nullptr; }
 
 void AudioSystem::Shutdown() { Current().reset(); }
 
-void AudioSystem::Tick(FramePhase phase, float dt) {
+void AudioSystem::Tick(float dt) {
   // Voices advance with the frame, after everything that could start or stop one.
-  if (phase == FramePhase::Render && Current()) Current()->Update(dt);
+  if (Current()) Current()->Update(dt);
 }
 
 void AudioSystem::Reset() {

@@ -25,12 +25,12 @@ class AudioSystem final : public EngineSystem {
   /// Closes the backend (and the audio device); the next Backend() call opens one again.
   static void Shutdown();
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   /// Stops every voice; the silent backend also forgets its record.
   void Reset() override;
 
  private:
-  AudioSystem() = default;
+  AudioSystem() : EngineSystem(FramePhase::Audio) {}
   static AudioSystem& Instance();
 };
 

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/EngineState.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -8,271 +9,77 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
-#include <exception>
+#include <array>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-struct LoopState {
-  std::vector<EngineSystem*> systems;
-  float maximumDeltaTime = 1.0f / 3.0f;
-  double fixedAccumulator = 0.0;
-  double fixedTime = 0.0;  // summed in double: a float sum of 0.02 s steps drifts
-  bool stepping = false;
+// The registered systems: process-lifetime singletons, so the list outlives engine instances.
+struct SystemList {
+  std::array<EngineSystem*, kTickingPhaseCount> phases{};  // the system of each ticking phase
+  // Every system, ticking ones in phase order, then the untimed ones in registration order:
+  // the order of Reset and of the destruction notices.
+  std::vector<EngineSystem*> all;
 };
 
-LoopState& Loop() {
-  static LoopState* state = new LoopState();
-  return *state;
+SystemList& Systems() {
+  static SystemList* systems = new SystemList();  // as long-lived as the systems it names
+  return *systems;
 }
 
-struct DestroyEntry {
-  Object* object;
-  std::weak_ptr<void> token;
-  double atTime;  // 0: this frame's sweep
-};
+EngineState* g_instance = nullptr;
 
-std::vector<DestroyEntry>& DestroyQueue() {
-  static auto* queue = new std::vector<DestroyEntry>();
-  return *queue;
-}
-
-// A hook that throws must not take the frame loop down with it.
-template <class Fn>
-void Guarded(Component& c, const char* hook, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(hook) + " of '" + c.gameObject().name + "' threw: " + e.what());
-  }
+void Tick(FramePhase phase, float dt) {
+  if (EngineSystem* s = Systems().phases[static_cast<int>(phase)]) s->Tick(dt);
 }
 
 template <class Fn>
-void ForEachComponent(Fn&& fn) {
-  SceneManager::ForEachScene([&](Scene& scene) {
-    const auto& list = scene.components();
-    const std::size_t count = list.size();  // components added during the walk wait a frame
-    for (std::size_t i = 0; i < count && i < list.size(); ++i)
-      if (Component* c = list[i]) fn(*c);
-  });
+void ForEachSystem(Fn&& fn) {
+  for (EngineSystem* s : Systems().all) fn(*s);
 }
 
-bool Runnable(const Component& c) { return c.isActiveAndEnabled(); }
-
-// Routines report what they throw to the error log, like every other hook.
-const bool g_routineErrorsLogged = [] {
-  RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
-  return true;
-}();
-
-void TickSystems(FramePhase phase, float dt) {
-  for (EngineSystem* s : Loop().systems) s->Tick(phase, dt);
+// Fixed steps: a lag accumulator, capped so a long stall does not spiral. Inside a fixed step
+// the clock reads that step: deltaTime is the step, time its end.
+void RunFixedSteps(EngineState& loop, float dt) {
+  FrameClock& clock = loop.clock;
+  const double fixedDt = clock.fixedDeltaTime;
+  loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
+  while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
+    loop.fixedAccumulator -= fixedDt;
+    loop.fixedTime += fixedDt;
+    clock.fixedTime = static_cast<float>(loop.fixedTime);
+    clock.inFixedTimeStep = true;
+    struct FixedStepScope {  // also when a hook's exception leaves the step early
+      FrameClock& clock;
+      ~FixedStepScope() { clock.inFixedTimeStep = false; }
+    } fixedStep{clock};
+    lifecycle::RunHook<lifecycle::Hook::FixedUpdate>();
+    Tick(FramePhase::Physics, static_cast<float>(fixedDt));
+  }
 }
 
 }  // namespace
 
-class EngineAccess {
- public:
-  static void ReleaseObject(GameObject& go) {
-    std::unique_ptr<GameObject> owned;
-    if (Transform* parent = go.transform().parent_) {
-      auto& siblings = parent->children_;
-      auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &go; });
-      if (it != siblings.end()) {
-        owned = std::move(*it);
-        siblings.erase(it);
-      }
-    } else if (go.scene_) {
-      owned = go.scene_->TakeRoot(&go);
-    }
-    owned.reset();
+EngineState& EngineState::Get() {
+  if (!g_instance) {
+    g_instance = new EngineState();
+    // Routines report what they throw to the error log, like every other hook.
+    RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
   }
-  static void Unregister(Scene& scene, Component& c) { scene.Unregister(&c); }
-  static void ReleaseComponent(GameObject& owner, Component& c) {
-    auto& list = owner.components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
-    if (it != list.end()) {
-      auto owned = std::move(*it);
-      list.erase(it);
-    }
-  }
-  static bool& Awoken(Component& c) { return c.awoken_; }
-  static bool& Started(Component& c) { return c.started_; }
-  static bool& Notified(Component& c) { return c.enableNotified_; }
-  static bool& Destroying(Component& c) { return c.destroying_; }
-  static bool& DestroyHookRan(Component& c) { return c.destroyHookRan_; }
-};
-
-namespace lifecycle {
-
-void Wake(Component& c) {
-  if (!c.gameObject().activeInHierarchy() || EngineAccess::Destroying(c)) return;
-  if (!EngineAccess::Awoken(c)) {
-    EngineAccess::Awoken(c) = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
-  }
-  if (c.enabled() && !EngineAccess::Notified(c) && c.gameObject().activeInHierarchy() && !c.IsDestroyPending()) {
-    EngineAccess::Notified(c) = true;
-    Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-  }
+  return *g_instance;
 }
 
-void Sleep(Component& c, bool stopRoutines) {
-  if (stopRoutines) RoutineScheduler::StopAll(&c);
-  if (EngineAccess::Notified(c)) {
-    EngineAccess::Notified(c) = false;
-    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
-  }
+void EngineState::Free() {
+  delete g_instance;
+  g_instance = nullptr;
 }
-
-void QueueDestroy(Object& object, double atTime) {
-  DestroyQueue().push_back({&object, object.LifeToken(), atTime});
-}
-
-namespace {
-
-void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
-  out.push_back(&go);
-  for (int i = 0; i < go.transform().childCount(); ++i) CollectSubtree(go.transform().GetChild(i)->gameObject(), out);
-}
-
-// OnDisable (stopping routines), then OnDestroy, each at most once. Returns whether a hook ran.
-bool RunDestroyHooks(Component& c) {
-  EngineAccess::Destroying(c) = true;
-  const bool hadEnable = EngineAccess::Notified(c);
-  Sleep(c, true);
-  if (EngineAccess::DestroyHookRan(c) || !EngineAccess::Awoken(c)) return hadEnable;
-  EngineAccess::DestroyHookRan(c) = true;
-  Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-  return true;
-}
-
-// The last step for a component whose hooks have run: nothing of it may outlive the free.
-void ForgetComponent(GameObject& owner, Component& c) {
-  RoutineScheduler::StopAll(&c);  // also the ones its own OnDisable/OnDestroy started
-  Engine::NotifyDestroyed(c);
-  if (owner.scene()) EngineAccess::Unregister(*owner.scene(), c);
-}
-
-void DestroyComponent(Component& c) {
-  GameObject& owner = c.gameObject();
-  RunDestroyHooks(c);
-  ForgetComponent(owner, c);
-  EngineAccess::ReleaseComponent(owner, c);
-}
-
-// Children that are not marked (added after the Destroy call, or while the hooks below run)
-// move up to the root's parent, keeping their world pose, and survive.
-void MoveSurvivorsUp(GameObject& root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  for (GameObject* g : subtree) {
-    std::vector<Transform*> survivors;
-    for (int i = 0; i < g->transform().childCount(); ++i)
-      if (!g->transform().GetChild(i)->gameObject().IsDestroyPending()) survivors.push_back(g->transform().GetChild(i));
-    for (Transform* t : survivors) t->SetParent(root.transform().parent(), true);
-  }
-}
-
-void DestroyGameObject(GameObject& root) {
-  // Hooks may add components or children, reparent, or destroy: walk by index and go round
-  // again until a whole pass over the tree runs no hook.
-  std::vector<Ref<GameObject>> seen;  // every marked object the hooks reached
-  std::vector<GameObject*> subtree;
-  for (bool ranHook = true; ranHook;) {
-    ranHook = false;
-    MoveSurvivorsUp(root);
-    subtree.clear();
-    CollectSubtree(root, subtree);
-    for (GameObject* g : subtree) seen.emplace_back(g);
-    for (GameObject* g : subtree)
-      for (std::size_t i = 0; i < g->components().size(); ++i) {
-        Component& c = *g->components()[i];
-        EngineAccess::Destroying(c) = true;
-        if (EngineAccess::Notified(c)) {
-          Sleep(c, true);
-          ranHook = true;
-        }
-      }
-    for (GameObject* g : subtree)
-      for (std::size_t i = 0; i < g->components().size(); ++i)
-        if (RunDestroyHooks(*g->components()[i])) ranHook = true;
-  }
-
-  for (GameObject* g : subtree) {
-    for (std::size_t i = 0; i < g->components().size(); ++i) ForgetComponent(*g, *g->components()[i]);
-    Engine::NotifyDestroyed(*g);
-  }
-  // Free: take the root out of its parent (or scene); unique_ptr frees the subtree.
-  EngineAccess::ReleaseObject(root);
-
-  // A marked object that a hook moved out of the tree still goes (its hooks have run).
-  for (const Ref<GameObject>& moved : seen)
-    if (GameObject* g = moved.get()) DestroyGameObject(*g);
-}
-
-}  // namespace
-
-void DestroyNow(Object& object) {
-  if (auto* go = dynamic_cast<GameObject*>(&object)) {
-    DestroyGameObject(*go);
-  } else if (auto* c = dynamic_cast<Component*>(&object)) {
-    DestroyComponent(*c);
-  }
-}
-
-void ProcessDestroyQueue(double now) {
-  auto& queue = DestroyQueue();
-  // OnDestroy may destroy more objects; those are swept in the same pass.
-  for (std::size_t i = 0; i < queue.size(); ++i) {
-    DestroyEntry entry = queue[i];
-    if (entry.token.expired()) {
-      queue[i].object = nullptr;
-      continue;
-    }
-    if (entry.atTime > 0.0) {
-      if (now + 1e-9 < entry.atTime) continue;
-      queue[i].object = nullptr;
-      Destroy(entry.object, 0.0f);  // re-queued for this sweep (end of the list)
-      continue;
-    }
-    queue[i].object = nullptr;
-    DestroyNow(*entry.object);
-  }
-  std::erase_if(queue, [](const DestroyEntry& e) { return e.object == nullptr; });
-}
-
-void ClearDestroyQueue() { DestroyQueue().clear(); }
-
-}  // namespace lifecycle
-}  // namespace engine
-
-namespace engine {
-
-namespace {
-
-void RunStarts() {
-  ForEachComponent([](Component& c) {
-    if (EngineAccess::Started(c) || !EngineAccess::Awoken(c) || !Runnable(c)) return;
-    EngineAccess::Started(c) = true;
-    Guarded(c, "Start", [&] { c.Start(); });
-  });
-}
-
-template <class Hook>
-void RunHook(const char* name, Hook hook) {
-  ForEachComponent([&](Component& c) {
-    if (!EngineAccess::Started(c) || !Runnable(c)) return;
-    Guarded(c, name, [&] { hook(c); });
-  });
-}
-
-}  // namespace
 
 void Engine::Step(float dt) {
-  LoopState& loop = Loop();
+  EngineState& loop = EngineState::Get();
   MainThread::BeginFrame();
   if (dt < 0.0f) dt = 0.0f;
   loop.stepping = true;
@@ -281,67 +88,62 @@ void Engine::Step(float dt) {
     ~SteppingScope() { stepping = false; }
   } steppingScope{loop.stepping};
 
-  Time::unscaledDeltaTime = dt;
-  Time::deltaTime = dt;
-  Time::timeAsDouble += dt;
-  Time::time = static_cast<float>(Time::timeAsDouble);
-  RoutineScheduler::SetClock(Time::timeAsDouble, Time::frameCount);
+  FrameClock& clock = loop.clock;
+  clock.deltaTime = dt;
+  clock.timeAsDouble += dt;
+  RoutineScheduler::SetClock(clock.timeAsDouble, clock.frameCount);
 
-  RunStarts();
-
-  // Fixed steps: a lag accumulator, capped so a long stall does not spiral.
-  const double fixedDt = Time::fixedDeltaTime;
-  loop.fixedAccumulator += std::min(dt, loop.maximumDeltaTime);
-  while (loop.fixedAccumulator + 1e-7 >= fixedDt) {
-    loop.fixedAccumulator -= fixedDt;
-    // Inside a fixed step the clock reads that step: deltaTime is the step, time its end.
-    loop.fixedTime += fixedDt;
-    Time::inFixedTimeStep = true;
-    Time::deltaTime = static_cast<float>(fixedDt);
-    Time::fixedTime = static_cast<float>(loop.fixedTime);
-    Time::time = Time::fixedTime;
-    RunHook("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
-    TickSystems(FramePhase::Physics, static_cast<float>(fixedDt));
-    Time::inFixedTimeStep = false;
-    Time::deltaTime = dt;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-  }
-
-  RunStarts();
-  RunHook("Update", [](Component& c) { c.Update(); });
+  lifecycle::RunStarts();
+  RunFixedSteps(loop, dt);
+  lifecycle::RunStarts();
+  lifecycle::RunHook<lifecycle::Hook::Update>();
   RoutineScheduler::Tick();
-  TickSystems(FramePhase::Tweens, dt);
-  TickSystems(FramePhase::Animators, dt);
-  RunHook("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  TickSystems(FramePhase::Render, dt);
-  RunHook("OnGUI", [](Component& c) { c.OnGUI(); });
-  TickSystems(FramePhase::Overlay, dt);
+  Tick(FramePhase::Tweens, dt);
+  Tick(FramePhase::Navigation, dt);
+  Tick(FramePhase::Animators, dt);
+  lifecycle::RunHook<lifecycle::Hook::LateUpdate>();
+  Tick(FramePhase::Render, dt);
+  Tick(FramePhase::Audio, dt);
+  lifecycle::RunHook<lifecycle::Hook::OnGUI>();
+  Tick(FramePhase::Overlay, dt);
 
-  lifecycle::ProcessDestroyQueue(Time::timeAsDouble);
+  lifecycle::ProcessDestroyQueue(clock.timeAsDouble);
   SceneManager::ForEachScene([](Scene& s) { s.Compact(); });
   loop.stepping = false;
   SceneManager::LoadPendingScene();  // a scene load asked for during the frame
-  ++Time::frameCount;
+  ++clock.frameCount;
   MainThread::RunPending();
 }
 
-bool Engine::IsStepping() { return Loop().stepping; }
+bool Engine::IsStepping() { return g_instance && g_instance->stepping; }
 
 void Engine::SetFixedDeltaTime(float seconds) {
-  if (seconds > 0.0f) Time::fixedDeltaTime = seconds;
+  if (seconds > 0.0f) EngineState::Get().clock.fixedDeltaTime = seconds;
 }
 
 void Engine::SetMaximumDeltaTime(float seconds) {
-  if (seconds > 0.0f) Loop().maximumDeltaTime = seconds;
+  if (seconds > 0.0f) EngineState::Get().maximumDeltaTime = seconds;
 }
 
 void Engine::RegisterSystem(EngineSystem* system) {
-  auto& systems = Loop().systems;
-  if (system && std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+  if (!system) return;
+  SystemList& loop = Systems();
+  if (std::find(loop.all.begin(), loop.all.end(), system) != loop.all.end()) return;
+  if (system->phase() != FramePhase::None) {
+    EngineSystem*& slot = loop.phases[static_cast<int>(system->phase())];
+    if (slot)
+      throw std::logic_error("Engine::RegisterSystem: frame phase " + std::to_string(static_cast<int>(system->phase())) +
+                             " already has a system");
+    slot = system;
+  }
+  // Before the first system of a later phase (untimed ones go last, in registration order).
+  auto later = std::upper_bound(loop.all.begin(), loop.all.end(), system,
+                                [](const EngineSystem* a, const EngineSystem* b) { return a->phase() < b->phase(); });
+  loop.all.insert(later, system);
 }
 
 void Engine::NotifyDestroyed(Object& object) {
-  for (EngineSystem* s : Loop().systems) s->OnObjectDestroyed(object);
+  ForEachSystem([&](EngineSystem& s) { s.OnObjectDestroyed(object); });
 }
 
 void Engine::Reset() {
@@ -349,14 +151,22 @@ void Engine::Reset() {
   SceneManager::GetActiveScene().Clear();
   lifecycle::ClearDestroyQueue();  // after the scenes: their OnDestroy hooks may queue more
   RoutineScheduler::Reset();
-  for (EngineSystem* s : Loop().systems) s->Reset();
-  Loop().fixedAccumulator = 0.0;
-  Loop().fixedTime = 0.0;
-  Time::deltaTime = Time::unscaledDeltaTime = 0.0f;
-  Time::time = Time::fixedTime = 0.0f;
-  Time::timeAsDouble = 0.0;
-  Time::frameCount = 0;
-  Time::fixedDeltaTime = 0.02f;
+  ForEachSystem([](EngineSystem& s) { s.Reset(); });
+  EngineState& state = EngineState::Get();
+  state.fixedAccumulator = 0.0;
+  state.fixedTime = 0.0;
+  state.clock = FrameClock{};
+}
+
+void Engine::Shutdown() {
+  if (!g_instance) return;
+  if (g_instance->stepping) {
+    Log::Error("Engine::Shutdown called during a frame; ignored");
+    return;
+  }
+  Reset();  // every object goes with its hooks while the scenes, queue and systems still work
+  EngineState::Free();
+  RoutineScheduler::SetErrorReporter(nullptr);
 }
 
 }  // namespace engine

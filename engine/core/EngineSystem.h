@@ -1,25 +1,51 @@
 #pragma once
-// An engine facility that the frame loop drives (physics, tweens, animators, audio, render).
-// Systems are process-lifetime singletons registered once with Engine::RegisterSystem.
+// An engine facility that the frame loop drives (physics, tweens, navigation, animators,
+// render, audio, overlay). Each system declares the one phase it runs in; the frame loop runs
+// the phases in the order of FramePhase below, whatever order the systems registered in, so
+// the same input gives the same frame in every run (replays depend on it).
+//
+// Systems are process-lifetime singletons registered once with Engine::RegisterSystem,
+// usually on first use. A phase holds one system: registering a second system for a phase
+// that is taken throws std::logic_error. Any number of systems may use FramePhase::None: they
+// never tick and only take part in Engine::Reset and the destruction notices.
 
 namespace engine {
 
 class Object;
 
-/// Where in one Engine::Step a system runs. Order: per fixed step Physics (after every
-/// FixedUpdate); then Update, routines, Tweens, Animators, LateUpdate, Render, OnGUI, Overlay;
-/// then end-of-frame destruction and the main-thread queue.
-enum class FramePhase { Physics, Tweens, Animators, Render, Overlay };
+/// The phases of one Engine::Step that systems run in, in the order they run:
+enum class FramePhase {
+  Physics,     ///< per fixed step, after that step's FixedUpdate (dt: the fixed step)
+  Tweens,      ///< after Update and the routines
+  Navigation,  ///< after the tweens; agents step before the animators read them (root motion)
+  Animators,   ///< animation events, then the root-motion hook; LateUpdate follows
+  Render,      ///< after LateUpdate: draws the frame
+  Audio,       ///< after the frame is drawn: the audio backend advances; OnGUI follows
+  Overlay,     ///< after OnGUI; then end-of-frame destruction and the main-thread queue
+  None,        ///< never ticks (systems that only reset or watch destruction)
+};
+
+/// How many phases tick (every FramePhase before None).
+inline constexpr int kTickingPhaseCount = static_cast<int>(FramePhase::None);
 
 class EngineSystem {
  public:
+  explicit EngineSystem(FramePhase phase) : phase_(phase) {}
   virtual ~EngineSystem() = default;
-  /// `dt` is the fixed step for Physics and the frame's delta time otherwise.
-  virtual void Tick(FramePhase phase, float dt) = 0;
+  EngineSystem(const EngineSystem&) = delete;
+  EngineSystem& operator=(const EngineSystem&) = delete;
+
+  FramePhase phase() const { return phase_; }
+  /// Runs the system's work for its phase. `dt` is the fixed step for Physics and the frame's
+  /// delta time otherwise.
+  virtual void Tick(float /*dt*/) {}
   /// Called for every game object and component just before it is freed.
   virtual void OnObjectDestroyed(Object&) {}
   /// Drops all state (Engine::Reset: tests and scene reloads).
   virtual void Reset() {}
+
+ private:
+  FramePhase phase_;
 };
 
 }  // namespace engine

@@ -13,10 +13,10 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
-GameObject* GameObject::Create(std::string name, Transform* parent) {
+GameObject* GameObject::Create(std::string name, Transform* parent, Scene* rootScene) {
   std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
   GameObject* go = owned.get();
-  Scene* scene = parent ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+  Scene* scene = parent ? parent->gameObject().scene() : rootScene ? rootScene : &SceneManager::GetActiveScene();
   go->scene_ = scene;
   go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
   if (parent) {

@@ -16,8 +16,9 @@ class Scene;
 
 class GameObject final : public Object {
  public:
-  /// Creates an object at the root of the active scene, or under `parent` (local pose identity).
-  static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+  /// Creates an object under `parent` (local pose identity, in the parent's scene), or at the
+  /// root of `scene`: by default the active scene.
+  static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr, Scene* scene = nullptr);
   ~GameObject() override;
 
   std::string name;

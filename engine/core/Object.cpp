@@ -27,7 +27,7 @@ void Destroy(Object* object, float delaySeconds) {
     return;
   }
   if (delaySeconds > 0.0f) {
-    lifecycle::QueueDestroy(*object, Time::timeAsDouble + delaySeconds);
+    lifecycle::QueueDestroy(*object, Time::timeAsDouble() + delaySeconds);
     return;
   }
   if (object->destroyPending_) return;

@@ -119,7 +119,7 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -45,11 +46,6 @@ void Scene::Clear() {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
 
-void Scene::AddRootForBuild(std::unique_ptr<GameObject> object, GameObject* raw) {
-  AddRoot(std::move(object));
-  raw->SetScene(this);
-}
-
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   // From the back: an unload (Clear) and a failed build take the newest roots first, so
   // each is found and erased in constant time instead of scanning the whole list.
@@ -61,7 +57,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
 }
 
 void Scene::Register(Component* component) {
-  components_.push_back(component);
+  components_.Add(component);
   trailingHoles_ = 0;
 }
 
@@ -72,7 +68,7 @@ void Scene::Unregister(Component* component) {
   for (std::size_t i = live; i-- > 0;)
     if (components_[i] == component) {
       components_[i] = nullptr;
-      ++holes_;
+      components_.Defer();
       while (trailingHoles_ < components_.size() && !components_[components_.size() - trailingHoles_ - 1])
         ++trailingHoles_;
       break;
@@ -80,32 +76,15 @@ void Scene::Unregister(Component* component) {
 }
 
 void Scene::Compact() {
-  if (holes_ == 0) return;
-  std::erase(components_, nullptr);
-  holes_ = 0;
-  trailingHoles_ = 0;
+  if (components_.Flush()) trailingHoles_ = 0;
 }
 
-namespace {
-struct SceneState {
-  std::unique_ptr<Scene> active = std::make_unique<Scene>("Main");
-  std::unique_ptr<Scene> persistent = std::make_unique<Scene>("DontDestroyOnLoad");
-  SceneManager::SceneLoader loader;
-  bool loading = false;
-  std::optional<std::string> pendingLoad;
-};
-SceneState& States() {
-  static SceneState* state = new SceneState();
-  return *state;
-}
-}  // namespace
-
-Scene& SceneManager::GetActiveScene() { return *States().active; }
-Scene& SceneManager::PersistentScene() { return *States().persistent; }
+Scene& SceneManager::GetActiveScene() { return *EngineState::Get().active; }
+Scene& SceneManager::PersistentScene() { return *EngineState::Get().persistent; }
 
 namespace {
 
-bool LoadNow(SceneState& s, const std::string& name) {
+bool LoadNow(EngineState& s, const std::string& name) {
   s.loading = true;
   s.active->Clear();
   s.active = std::make_unique<Scene>(name);
@@ -127,7 +106,7 @@ bool LoadNow(SceneState& s, const std::string& name) {
 }  // namespace
 
 bool SceneManager::LoadScene(const std::string& name) {
-  SceneState& s = States();
+  EngineState& s = EngineState::Get();
   if (s.loading || Engine::IsStepping()) {
     s.pendingLoad = name;  // the latest request wins
     return true;
@@ -138,18 +117,18 @@ bool SceneManager::LoadScene(const std::string& name) {
 }
 
 void SceneManager::LoadPendingScene() {
-  SceneState& s = States();
+  EngineState& s = EngineState::Get();
   while (s.pendingLoad && !s.loading) {
     const std::string name = *std::exchange(s.pendingLoad, std::nullopt);
     LoadNow(s, name);
   }
 }
 
-void SceneManager::SetSceneLoader(SceneLoader loader) { States().loader = std::move(loader); }
+void SceneManager::SetSceneLoader(SceneLoader loader) { EngineState::Get().loader = std::move(loader); }
 
 void SceneManager::ForEachScene(const std::function<void(Scene&)>& fn) {
-  fn(*States().active);
-  fn(*States().persistent);
+  fn(*EngineState::Get().active);
+  fn(*EngineState::Get().persistent);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Scene: owns its root GameObjects and keeps the flat list of components the frame loop walks.
 // There is one active scene plus a persistent one that holds DontDestroyOnLoad objects.
+#include "engine/base/DeferredList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
@@ -23,7 +24,13 @@ class Scene {
   int rootCount() const { return static_cast<int>(roots_.size()); }
 
   /// Every live component, in creation order (may contain nullptr holes until the next sweep).
-  const std::vector<Component*>& components() const { return components_; }
+  const std::vector<Component*>& components() const { return components_.items(); }
+  /// Calls fn(Component&) for every live component in creation order. Components added
+  /// during the walk are not reached (they wait for the next walk); removed ones are skipped.
+  template <class Fn>
+  void WalkComponents(Fn&& fn) {
+    components_.ForEach(fn);
+  }
 
   /// While a batch is open, new components do not wake (Awake/OnEnable wait until the batch
   /// closes), so a template can set every field before any component sees the tree.
@@ -43,9 +50,6 @@ class Scene {
   friend void DontDestroyOnLoad(GameObject*);
   friend void DestroyImmediate(Object*);
 
-  friend class TemplateBuild;
-  std::unique_ptr<GameObject> TakeRootForBuild(GameObject* object) { return TakeRoot(object); }
-  void AddRootForBuild(std::unique_ptr<GameObject> object, GameObject* raw);
   void AddRoot(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> TakeRoot(GameObject* object);
   void Register(Component* component);
@@ -54,11 +58,12 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;
+  // A removed component leaves a hole (the frame's walks may be on it); the holes go at the
+  // end of the frame (Compact), or when the scene is cleared, unless a walk is in progress.
+  DeferredList<Component*> components_;
   // Components created or activated during the batch, in order. A Ref, because a hook may
   // destroy one or move it to another scene before its turn comes.
   std::vector<Ref<Component>> pendingWake_;
-  std::size_t holes_ = 0;
   std::size_t trailingHoles_ = 0;  // holes at the end of components_, skipped by Unregister
   int batchDepth_ = 0;
 };

@@ -180,18 +180,9 @@ class TemplateBuild {
   }
 
   GameObject* CreateObject(std::string name, Transform* parent) {
-    // Children are created under their parent; roots go to the scene being filled.
-    GameObject* go;
-    if (parent) {
-      go = GameObject::Create(std::move(name), parent);
-    } else {
-      go = GameObject::Create(std::move(name));
-      if (go->scene() != &scene_) {
-        // Build roots straight into the target scene (it may not be the active one).
-        auto owned = go->scene()->TakeRootForBuild(go);
-        scene_.AddRootForBuild(std::move(owned), go);
-      }
-    }
+    // Children are created under their parent; roots go to the scene being filled (it may
+    // not be the active one).
+    GameObject* go = GameObject::Create(std::move(name), parent, &scene_);
     created_.emplace_back(go);
     return go;
   }

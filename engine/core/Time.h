@@ -1,22 +1,44 @@
 #pragma once
-// Frame timing, set by the frame loop (Engine::Step) and read by everything else.
+// Frame timing, read by everything: thin accessors of the engine instance's frame clock, which
+// only the frame loop (Engine::Step) advances. Inside a fixed step (FixedUpdate and the
+// physics step) deltaTime reads the fixed step and time that step's end; nothing is rewritten
+// for it, the clock knows it is in a fixed step. With no engine instance (before the first use,
+// after Engine::Shutdown) every value reads as at start-up.
 
 namespace engine {
 
+/// The engine instance's clock (engine/core sets it; others read it through Time).
+struct FrameClock {
+  float deltaTime = 0.0f;  // of the frame
+  float fixedDeltaTime = 0.02f;
+  double timeAsDouble = 0.0;  // game time at the start of this frame
+  float fixedTime = 0.0f;     // end of the current (or last) fixed step
+  int frameCount = 0;
+  bool inFixedTimeStep = false;
+};
+
 struct Time {
-  /// Seconds of the current frame (inside FixedUpdate: the fixed step).
-  static inline float deltaTime = 0.0f;
-  static inline float unscaledDeltaTime = 0.0f;
-  static inline float fixedDeltaTime = 0.02f;
-  /// Game time in seconds at the start of this frame (inside FixedUpdate: of this fixed step).
-  static inline float time = 0.0f;
-  static inline float fixedTime = 0.0f;
-  static inline double timeAsDouble = 0.0;
+  /// Seconds of the current frame (inside a fixed step: the fixed step).
+  static float deltaTime() { return Clock().inFixedTimeStep ? Clock().fixedDeltaTime : Clock().deltaTime; }
+  static float unscaledDeltaTime() { return Clock().deltaTime; }
+  static float fixedDeltaTime() { return Clock().fixedDeltaTime; }
+  /// Game time in seconds at the start of this frame (inside a fixed step: of that step).
+  static float time() {
+    return Clock().inFixedTimeStep ? Clock().fixedTime : static_cast<float>(Clock().timeAsDouble);
+  }
+  static float fixedTime() { return Clock().fixedTime; }
+  static double timeAsDouble() { return Clock().timeAsDouble; }
   /// Wall-clock seconds since the process started.
   static float realtimeSinceStartup();
   /// Frames completed since start-up.
-  static inline int frameCount = 0;
-  static inline bool inFixedTimeStep = false;
+  static int frameCount() { return Clock().frameCount; }
+  static bool inFixedTimeStep() { return Clock().inFixedTimeStep; }
+
+ private:
+  friend struct EngineState;
+  static const FrameClock& Clock() { return clock_ ? *clock_ : kIdle; }
+  static inline const FrameClock* clock_ = nullptr;  // the engine instance's, while there is one
+  static inline const FrameClock kIdle{};
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // One pointer event of the input stream: a finger or mouse button going down, moving or going
-// up, at a screen position (pixels, bottom-left origin), in a frame (Time::frameCount when it
+// up, at a screen position (pixels, bottom-left origin), in a frame (Time::frameCount() when it
 // was sent). The window, the autoplay bot and a replay all speak in these.
 #include <glm/glm.hpp>
 

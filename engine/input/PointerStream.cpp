@@ -31,7 +31,7 @@ namespace {
 // Engine::Reset reaches the stream through an engine system that does nothing per frame.
 class PointerStreamReset final : public EngineSystem {
  public:
-  void Tick(FramePhase, float) override {}
+  PointerStreamReset() : EngineSystem(FramePhase::None) {}
   void Reset() override { PointerStream::current().Reset(); }
 };
 
@@ -60,7 +60,7 @@ bool PointerStream::Up(int pointerId, glm::vec2 position) {
 
 bool PointerStream::Send(PointerEvent event, EventSystem& events) {
   if (liveClosed_) return false;
-  event.frame = Time::frameCount;
+  event.frame = Time::frameCount();
   Deliver(event, events);
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The one stream of pointer input. Every source (the window's mouse and fingers, the autoplay
 // bot, a replay, a test) sends its events here; the stream stamps each with the current frame
-// (Time::frameCount), shows it to its listener (the recorder) and hands it to the event
+// (Time::frameCount()), shows it to its listener (the recorder) and hands it to the event
 // system, which turns it into canvas pointer events:
 //
 //   auto& stream = engine::PointerStream::current();

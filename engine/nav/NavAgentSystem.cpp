@@ -18,32 +18,22 @@ NavAgentSystem& NavAgentSystem::Instance() {
 }
 
 void NavAgentSystem::Add(NavMeshAgent* agent) {
-  if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
+  if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.Add(agent);
 }
 
-void NavAgentSystem::Remove(NavMeshAgent* agent) {
-  auto it = std::find(agents_.begin(), agents_.end(), agent);
-  if (it == agents_.end()) return;
-  if (stepping_) {
-    *it = nullptr;
-  } else {
-    agents_.erase(it);
-  }
-}
+void NavAgentSystem::Remove(NavMeshAgent* agent) { agents_.Remove(agent); }
 
 std::size_t NavAgentSystem::agentCount() const {
   return static_cast<std::size_t>(std::count_if(agents_.begin(), agents_.end(), [](auto* a) { return a; }));
 }
 
-void NavAgentSystem::Tick(FramePhase phase, float dt) {
-  if (phase != FramePhase::Tweens) return;
-  stepping_ = true;
-  const std::size_t count = agents_.size();  // agents enabled during the step start next frame
-  for (std::size_t i = 0; i < count; ++i)
-    if (NavMeshAgent* agent = agents_[i]) agent->Step(dt);
-  if (dt > 0.0f) KeepApart(dt);
-  stepping_ = false;
-  std::erase(agents_, nullptr);
+void NavAgentSystem::Tick(float dt) {
+  {
+    auto walk = agents_.Walk();
+    agents_.ForEach([dt](NavMeshAgent& agent) { agent.Step(dt); });  // agents enabled now start next frame
+    if (dt > 0.0f) KeepApart(dt);
+  }
+  agents_.Flush();
 }
 
 void NavAgentSystem::OnObjectDestroyed(Object& object) {
@@ -51,7 +41,8 @@ void NavAgentSystem::OnObjectDestroyed(Object& object) {
 }
 
 void NavAgentSystem::Reset() {
-  agents_.clear();
+  agents_.Clear();
+  agents_.Flush();
   SetActiveMesh(nullptr);
 }
 

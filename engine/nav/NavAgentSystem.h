@@ -1,9 +1,11 @@
 #pragma once
-// Steps every enabled NavMeshAgent once per frame, then keeps the agents apart. It runs in FramePhase::Tweens, i.e. after
-// Update and the routines and before the animators, so a root-motion hook (which runs with the
+// Steps every enabled NavMeshAgent once per frame, then keeps the agents apart. It runs in
+// FramePhase::Navigation, i.e. after Update, the routines and the tweens and before the
+// animators, so a root-motion hook (which runs with the
 // animators) sees the agent's freshly simulated position, steering target and path, as in the
 // familiar engine, whose navigation update precedes its animator update. It also owns the
 // active navigation mesh's lifetime across Engine::Reset. Internal to engine/nav.
+#include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 
 #include <vector>
@@ -23,17 +25,17 @@ class NavAgentSystem final : public EngineSystem {
   void Remove(NavMeshAgent* agent);
   std::size_t agentCount() const;
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
-  NavAgentSystem() = default;
+  NavAgentSystem() : EngineSystem(FramePhase::Navigation) {}
   /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
   /// (NavAvoidance.cpp).
   void KeepApart(float dt);
-  std::vector<NavMeshAgent*> agents_;  // nullptr holes while a step walks the list
-  bool stepping_ = false;
+  // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
+  DeferredList<NavMeshAgent*> agents_;
 };
 
 }  // namespace engine::nav

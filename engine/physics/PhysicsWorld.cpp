@@ -90,7 +90,8 @@ PhysicsWorld& PhysicsWorld::Instance() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : EngineSystem(FramePhase::Physics),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<TriggerFilteringSolver>()),
@@ -547,8 +548,8 @@ void PhysicsWorld::WriteBack(float dt) {
   }
 }
 
-void PhysicsWorld::Tick(FramePhase phase, float dt) {
-  if (phase == FramePhase::Physics && dt > 0.0f) Step(dt);
+void PhysicsWorld::Tick(float dt) {
+  if (dt > 0.0f) Step(dt);
 }
 
 void PhysicsWorld::Reset() {

@@ -60,7 +60,7 @@ class PhysicsWorld final : public EngineSystem {
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                RaycastHit* hit);
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   void Reset() override;
 
   btDiscreteDynamicsWorld& bullet() { return *world_; }

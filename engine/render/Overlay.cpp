@@ -13,8 +13,8 @@ class OverlayFrameSystem final : public EngineSystem {
   Overlay::Frame frame;
   Overlay::Presenter presenter;
 
-  void Tick(FramePhase phase, float) override {
-    if (phase != FramePhase::Overlay) return;
+  OverlayFrameSystem() : EngineSystem(FramePhase::Overlay) {}
+  void Tick(float) override {
     if (presenter) presenter(frame);
     frame.lines.clear();
     frame.labels.clear();

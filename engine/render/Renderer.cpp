@@ -72,7 +72,7 @@ void Renderer::DrawFrame() {
   stats_.uiElements = ui.elements;
   stats_.uiBatches = ui.batches;
   stats_.drawCalls = static_cast<int>(gl::drawCalls - drawCallsBefore);
-  text_.EndFrame(Time::frameCount);
+  text_.EndFrame(Time::frameCount());
 }
 
 PixelImage Renderer::ReadPixels() const {
@@ -80,8 +80,8 @@ PixelImage Renderer::ReadPixels() const {
   return ReadFramebuffer(Device::screenWidth(), Device::screenHeight());
 }
 
-void Renderer::Tick(FramePhase phase, float) {
-  if (phase == FramePhase::Render) DrawFrame();
+void Renderer::Tick(float) {
+  DrawFrame();
 }
 
 void Renderer::OnObjectDestroyed(Object& object) {

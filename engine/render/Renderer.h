@@ -56,11 +56,11 @@ class Renderer final : public EngineSystem {
   /// The frame drawn so far, top row first.
   PixelImage ReadPixels() const;
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
 
  private:
-  Renderer() = default;
+  Renderer() : EngineSystem(FramePhase::Render) {}
   Window* window_ = nullptr;
   SceneRenderer scene_;
   CanvasRenderer canvas_;

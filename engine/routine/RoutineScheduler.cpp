@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include "engine/base/DeferredList.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -19,11 +21,12 @@ struct Root {
 };
 
 struct SchedulerState {
-  std::vector<Root> roots;
+  // Walked while a routine's code is on the stack (Tick, Start, a stop from inside routine
+  // code): nothing is freed then. Ended roots are freed by the Flush after the outermost walk.
+  DeferredList<Root> roots;
   std::uint64_t nextId = 1;
   double now = 0.0;
   long long frame = 0;
-  int running = 0;  // > 0 while a routine's code is on the stack
   RoutineScheduler::ErrorReporter reportError = nullptr;
 };
 
@@ -66,9 +69,8 @@ bool Ready(Routine::promise_type& p, const SchedulerState& s) {
 void Resume(Routine::Handle leaf) {
   SchedulerState& s = State();
   leaf.promise().wait = Routine::WaitKind::None;
-  ++s.running;
+  auto walk = s.roots.Walk();
   leaf.resume();
-  --s.running;
 }
 
 // A routine of the chain threw: the chain is cancelled from there up to the root.
@@ -81,15 +83,17 @@ void MarkStopped(Root& r) {
   for (Routine::Handle h = r.handle; h; h = h.promise().child) h.promise().cancelled = true;
 }
 
+bool Ended(const Root& r) { return r.stopped || r.handle.done() || Failed(r); }
+
+// Frees the roots that ended, stopped or failed (unless routine code is running: then the
+// Flush after it does). A routine that finished is a removal of its own, so every sweep defers.
 void Sweep() {
   SchedulerState& s = State();
-  if (s.running > 0) return;
-  std::erase_if(s.roots, [](Root& r) {
-    if (r.stopped || r.handle.done() || Failed(r)) {
-      r.handle.destroy();
-      return true;
-    }
-    return false;
+  s.roots.Defer();
+  s.roots.Flush([](Root& r) {
+    if (!Ended(r)) return false;
+    r.handle.destroy();
+    return true;
   });
 }
 
@@ -132,7 +136,7 @@ RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
   Routine::Handle handle = routine.Release();
   if (!handle) return {};
   RoutineId id{s.nextId++};
-  s.roots.push_back({id, owner, handle, false});
+  s.roots.Add({id, owner, handle, false});
   Resume(handle);
   Sweep();
   return id;
@@ -163,31 +167,32 @@ void RoutineScheduler::Tick() {
   // Routines started during this tick wait for the next one: walk a snapshot count.
   // A WaitUntil predicate is routine code too: while the walk runs nothing is freed, so a
   // predicate may stop routines (or deactivate their object) safely.
-  ++s.running;
-  const std::size_t count = s.roots.size();
-  for (std::size_t i = 0; i < count && i < s.roots.size(); ++i) {
-    if (s.roots[i].stopped || s.roots[i].handle.done() || Failed(s.roots[i])) continue;
-    Routine::Handle leaf = Leaf(s.roots[i].handle);
-    Routine::promise_type& p = leaf.promise();
-    if (p.wait == Routine::WaitKind::Predicate && s.frame < p.resumeFrame) continue;
-    if (!Ready(p, s) || s.roots[i].stopped) continue;
-    Resume(leaf);
+  {
+    auto walk = s.roots.Walk();
+    const std::size_t count = s.roots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Ended(s.roots[i])) continue;
+      Routine::Handle leaf = Leaf(s.roots[i].handle);
+      Routine::promise_type& p = leaf.promise();
+      if (p.wait == Routine::WaitKind::Predicate && s.frame < p.resumeFrame) continue;
+      if (!Ready(p, s) || s.roots[i].stopped) continue;
+      Resume(leaf);
+    }
   }
-  --s.running;
   Sweep();
 }
 
 std::size_t RoutineScheduler::RunningCount() {
   std::size_t n = 0;
   for (const Root& r : State().roots)
-    if (!r.stopped && !r.handle.done() && !Failed(r)) ++n;
+    if (!Ended(r)) ++n;
   return n;
 }
 
 std::size_t RoutineScheduler::RunningCount(const void* owner) {
   std::size_t n = 0;
   for (const Root& r : State().roots)
-    if (r.owner == owner && !r.stopped && !r.handle.done() && !Failed(r)) ++n;
+    if (r.owner == owner && !Ended(r)) ++n;
   return n;
 }
 

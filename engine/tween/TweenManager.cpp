@@ -33,10 +33,6 @@ TweenManager& TweenManager::Instance() {
   return *manager;
 }
 
-TweenManager::BusyScope::~BusyScope() {
-  if (--manager.busy_ == 0 && manager.needsSweep_) manager.Sweep();
-}
-
 TweenManager::Id TweenManager::Add(std::unique_ptr<Tween> tween) {
   tween->ease = TweenSettings::defaultEaseType;
   tween->autoKill = TweenSettings::defaultAutoKill;
@@ -51,7 +47,7 @@ TweenManager::Id TweenManager::Add(std::unique_ptr<Tween> tween) {
   }
   tween->slot = index;
   slots_[index].tween = std::move(tween);
-  order_.push_back(index);
+  order_.Add(index);
   return {index, slots_[index].generation};
 }
 
@@ -140,7 +136,7 @@ int TweenManager::ActiveCount() const {
 
 void TweenManager::Nest(Tween& child) {
   // Dropped from order_ at the next sweep; Update skips nested tweens until then.
-  needsSweep_ = true;
+  order_.Defer();
   (void)child;
 }
 
@@ -148,14 +144,14 @@ void TweenManager::MarkKilled(Tween& tween, bool fireOnKill) {
   if (!tween.active) return;
   tween.active = false;
   tween.isPlaying = false;
-  needsSweep_ = true;
+  order_.Defer();
   if (const auto* nested = tween.Nested())
     for (Tween* child : *nested) MarkKilled(*child, false);
   if (fireOnKill && tween.onKill) {
     BusyScope busy(*this);
     RunTweenCallback(tween, tween.onKill);
   }
-  if (busy_ == 0) Sweep();
+  Sweep();  // waits for the end of the walk when tween code is running
 }
 
 void TweenManager::Update(float dt) {
@@ -204,10 +200,6 @@ void TweenManager::Update(float dt) {
   }
 }
 
-void TweenManager::Tick(FramePhase phase, float dt) {
-  if (phase == FramePhase::Tweens) Update(dt);
-}
-
 void TweenManager::OnObjectDestroyed(Object& object) {
   const void* key = static_cast<const void*>(&object);
   BusyScope busy(*this);
@@ -222,7 +214,7 @@ void TweenManager::OnObjectDestroyed(Object& object) {
 }
 
 void TweenManager::Reset() {
-  if (busy_ > 0) {
+  if (order_.walking()) {
     // Called from inside tween code: kill everything now, free it when that code returns.
     for (std::uint32_t index : order_)
       if (Tween* t = slots_[index].tween.get()) MarkKilled(*t, false);
@@ -230,8 +222,8 @@ void TweenManager::Reset() {
   }
   for (std::uint32_t index = 0; index < slots_.size(); ++index)
     if (slots_[index].tween) FreeSlot(index);
-  order_.clear();
-  needsSweep_ = false;
+  order_.Defer();
+  order_.Flush([](std::uint32_t) { return true; });
 }
 
 void TweenManager::FreeSlot(std::uint32_t index) {
@@ -242,9 +234,8 @@ void TweenManager::FreeSlot(std::uint32_t index) {
 }
 
 void TweenManager::Sweep() {
-  needsSweep_ = false;
   // Free killed top-level tweens with their nested ones; drop nested ones from the list.
-  std::erase_if(order_, [this](std::uint32_t index) {
+  order_.Flush([this](std::uint32_t index) {
     Tween* t = slots_[index].tween.get();
     if (!t) return true;
     if (t->sequenceParent) return true;  // runs inside its sequence, which also frees it

@@ -7,6 +7,7 @@
 // tween created during the update (for example in an OnComplete) first runs next frame.
 // A kill during the update, or from inside any tween code, only marks the tween; it is
 // freed once no tween code is running.
+#include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/tween/Tween.h"
 
@@ -48,23 +49,28 @@ class TweenManager final : public EngineSystem {
 
   void Update(float dt);
 
-  void Tick(FramePhase phase, float dt) override;
+  void Tick(float dt) override { Update(dt); }
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
-  TweenManager() = default;
+  TweenManager() : EngineSystem(FramePhase::Tweens) {}
 
   struct Slot {
     std::unique_ptr<Tween> tween;
     std::uint32_t generation = 1;
   };
 
-  // Counts nested manager calls so that nothing is freed while tween code is running.
-  struct BusyScope {
-    explicit BusyScope(TweenManager& m) : manager(m) { ++manager.busy_; }
-    ~BusyScope();
+  // Holds the walk over order_ while tween code may run (the update, kills and completions
+  // that fire callbacks); the outermost one flushes the kills made meanwhile as it closes.
+  struct SweepOnExit {
+    ~SweepOnExit() { manager.Sweep(); }
     TweenManager& manager;
+  };
+  struct BusyScope {
+    explicit BusyScope(TweenManager& m) : sweep{m}, walk(m.order_.Walk()) {}
+    SweepOnExit sweep;      // destroyed last, once the walk has closed
+    WalkGuard::Scope walk;
   };
 
   void MarkKilled(Tween& tween, bool fireOnKill);
@@ -74,9 +80,9 @@ class TweenManager final : public EngineSystem {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<std::uint32_t> order_;  // top-level tweens in creation order
-  int busy_ = 0;
-  bool needsSweep_ = false;
+  // Top-level tweens in creation order (slot indices). Killed and nested ones are dropped,
+  // and killed ones freed, by Sweep once no tween code is running.
+  DeferredList<std::uint32_t> order_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ using namespace ExecuteEvents;
 // Engine::Reset drops every pointer with the scene it pointed into.
 class EventSystemReset final : public EngineSystem {
  public:
-  void Tick(FramePhase, float) override {}
+  EventSystemReset() : EngineSystem(FramePhase::None) {}
   void Reset() override { EventSystem::current().Clear(); }
 };
 
@@ -177,7 +177,7 @@ void EventSystem::Press(Pointer& pointer, int button) {
   d.useDragThreshold = true;
   d.pressPosition = d.position;
   d.pointerPressRaycast = d.pointerCurrentRaycast;
-  downFrame_[button] = Time::frameCount;
+  downFrame_[button] = Time::frameCount();
 
   Ref<GameObject> pressed = GetEventHandler<IPointerDownHandler>(over.get());
   if (pressed) {
@@ -185,7 +185,7 @@ void EventSystem::Press(Pointer& pointer, int button) {
   } else {
     pressed = GetEventHandler<IPointerClickHandler>(over.get());
   }
-  const float now = Time::time;
+  const float now = Time::time();
   if (pressed && pressed.get() == pointer.lastPress.get() && now - d.clickTime < 0.3f) {
     ++d.clickCount;
   } else {
@@ -218,7 +218,7 @@ void EventSystem::Drag(Pointer& pointer) {
 void EventSystem::Release(Pointer& pointer) {
   PointerEventData& d = pointer.data;
   const int id = d.pointerId;
-  upFrame_[ButtonIndex(d.button)] = Time::frameCount;
+  upFrame_[ButtonIndex(d.button)] = Time::frameCount();
   Execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject.get());
   if (d.pointerPress && d.pointerPress.get() == clickHandler && d.eligibleForClick)

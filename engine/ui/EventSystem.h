@@ -52,7 +52,7 @@ class EventSystem {
   // Pointer state for Input (positions in screen pixels).
   glm::vec2 lastPointerPosition() const { return lastPosition_; }
   bool IsButtonHeld(int button) const;
-  /// Frame numbers (Time::frameCount) of the last press and release of each button.
+  /// Frame numbers (Time::frameCount()) of the last press and release of each button.
   int buttonDownFrame(int button) const;
   int buttonUpFrame(int button) const;
   /// Fingers (ids 0 and up) currently down, by id.

@@ -9,9 +9,9 @@ glm::vec3 Input::mousePosition() { return glm::vec3(EventSystem::current().lastP
 
 bool Input::GetMouseButton(int button) { return EventSystem::current().IsButtonHeld(button); }
 
-bool Input::GetMouseButtonDown(int button) { return EventSystem::current().buttonDownFrame(button) == Time::frameCount; }
+bool Input::GetMouseButtonDown(int button) { return EventSystem::current().buttonDownFrame(button) == Time::frameCount(); }
 
-bool Input::GetMouseButtonUp(int button) { return EventSystem::current().buttonUpFrame(button) == Time::frameCount; }
+bool Input::GetMouseButtonUp(int button) { return EventSystem::current().buttonUpFrame(button) == Time::frameCount(); }
 
 int Input::touchCount() { return static_cast<int>(EventSystem::current().PressedFingers().size()); }
 

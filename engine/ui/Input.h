@@ -1,7 +1,7 @@
 #pragma once
 // Pointer state as game code reads it, kept by the event system from the same calls the
 // window makes. Positions are screen pixels with the origin at the bottom-left corner.
-// "Down" and "Up" mean: in the frame (Time::frameCount) the input arrived before.
+// "Down" and "Up" mean: in the frame (Time::frameCount()) the input arrived before.
 #include <glm/glm.hpp>
 
 #include <vector>

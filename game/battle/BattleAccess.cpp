@@ -43,9 +43,9 @@ void RefreshRosterBar() {
 engine::Camera* MainCamera() {
   static engine::Ref<engine::Camera> cached;
   static int frame = -1;
-  if (frame != engine::Time::frameCount || !cached) {
+  if (frame != engine::Time::frameCount() || !cached) {
     cached = engine::Camera::main();
-    frame = engine::Time::frameCount;
+    frame = engine::Time::frameCount();
   }
   return cached.get();
 }

@@ -55,7 +55,7 @@ CaptureShrink* CaptureShrink::Show(Monster& monster, engine::Transform* box) {
 }
 
 void CaptureShrink::LateUpdate() {
-  elapsed_ += engine::Time::deltaTime;
+  elapsed_ += engine::Time::deltaTime();
   const float k = std::min(elapsed_ / kTime, 1.0f);
   const glm::vec3 to = target ? target->position() : from;
   engine::Transform& t = transform();

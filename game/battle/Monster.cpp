@@ -188,7 +188,7 @@ void Monster::AttackStance(const glm::vec3& target) {
   SetNavEnabled(true);
   if (nav) nav->SetDestination(transform().position());
   if (cdTimer > 0.0f) {
-    cdTimer -= engine::Time::fixedDeltaTime;
+    cdTimer -= engine::Time::fixedDeltaTime();
   } else {
     cdTimer = atkCD;
     if (engine::Animator* a = Animator()) a->SetTrigger(kAtk);

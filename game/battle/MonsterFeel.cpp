@@ -76,7 +76,7 @@ void MonsterFeel::Flash(bool on) {
 void MonsterFeel::LateUpdate() {
   const Monster* monster = GetComponent<Monster>();
   if (!monster || !monster->enabled() || !body) return;
-  const float dt = engine::Time::deltaTime;
+  const float dt = engine::Time::deltaTime();
 
   if (lastLife_ >= 0 && monster->life < lastLife_) sinceHit_ = 0.0f;
   else if (sinceHit_ >= 0.0f) sinceHit_ += dt;

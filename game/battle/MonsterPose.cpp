@@ -94,7 +94,7 @@ void MonsterPose::LateUpdate() {
   }
   Monster* monster = GetComponent<Monster>();
   const bool shut = (monster && monster->isDie) ||
-                    std::fmod(engine::Time::time + blinkPhase_, blinkPeriod_) < kBlinkTime;
+                    std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (const engine::Ref<engine::Transform>& eye : eyes_)
     if (eye) eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
   Gaze();
@@ -126,7 +126,7 @@ std::optional<glm::vec3> MonsterPose::GazePoint() const {
 
 void MonsterPose::Gaze() {
   const std::optional<glm::vec3> point = GazePoint();
-  const float k = 1.0f - std::exp(-kGazeRate * engine::Time::deltaTime);
+  const float k = 1.0f - std::exp(-kGazeRate * engine::Time::deltaTime());
   for (int i = 0; i < 2; ++i) {
     engine::Transform* eye = eyes_[i].get();
     engine::Transform* pupil = pupils_[i].get();

@@ -234,7 +234,7 @@ void Player::SetAnimatorState() {
 }
 
 void Player::FixedUpdate() {
-  const float dt = engine::Time::fixedDeltaTime;
+  const float dt = engine::Time::fixedDeltaTime();
   if (canRay) {
     if (shakeTimer < 0.0f) {
       shakeTimer = kPulseEvery;

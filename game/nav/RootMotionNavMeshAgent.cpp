@@ -129,7 +129,7 @@ void RootMotionNavMeshAgent::StopRotating() {
 void RootMotionNavMeshAgent::TurnToward(const glm::vec3& direction, float& deflectionAngle) {
   // Standing exactly on the point to face leaves no direction to turn to.
   if (glm::dot(direction, direction) < 1e-12f) return;
-  const float maxRadians = engine::Time::deltaTime * _navMeshAgent->angularSpeed * kDegreesToRadians;
+  const float maxRadians = engine::Time::deltaTime() * _navMeshAgent->angularSpeed * kDegreesToRadians;
   const glm::vec3 turned = steering::RotateTowards(transform().forward(), direction, maxRadians, kNoLimit);
   if (glm::dot(turned, turned) > 1e-12f) transform().SetForward(turned);
   deflectionAngle = steering::Angle(turned, direction);
@@ -298,7 +298,7 @@ float RootMotionNavMeshAgent::DampMovingSpeedByRemainingDistance() {
 void RootMotionNavMeshAgent::SetAnimationLocomotionValueWithDamp(float value) {
   _animationLocomotionValue =
       steering::SmoothDamp(_animationLocomotionValue, value, _animationLocomotionValueDampVelocity,
-                           _animationLocomotionValueDampTime, kNoLimit, engine::Time::deltaTime);
+                           _animationLocomotionValueDampTime, kNoLimit, engine::Time::deltaTime());
   if (_animator) _animator->SetFloat(_animationLocomotionParamHash, _animationLocomotionValue);
 }
 

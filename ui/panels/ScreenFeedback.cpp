@@ -37,7 +37,7 @@ void CrosshairFeedback::Update() {
   const Player* player = manager ? manager->player.get() : nullptr;
   const float goal = player && player->canRay ? beamScale : 1.0f;
   const float now = transform().localScale().x;
-  const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime * 3.0f / response) : 1.0f;
+  const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime() * 3.0f / response) : 1.0f;
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
 }
@@ -86,7 +86,7 @@ void DangerFlash::LateUpdate() {
   const Player* player = battle::CurrentPlayer();
   const int blows = player ? player->blowsTaken : 0;
   if (reached > reached_ || blows > blows_) since_ = 0.0f;
-  else if (since_ >= 0.0f) since_ += engine::Time::deltaTime;
+  else if (since_ >= 0.0f) since_ += engine::Time::deltaTime();
   reached_ = reached;
   blows_ = blows;
   if (since_ >= time) since_ = -1.0f;

@@ -49,7 +49,7 @@ AutoplayBot::AutoplayBot(BotFinger finger, int startLevel)
 void AutoplayBot::Trace(const std::string& what) {
   if (!trace_ || what == lastTrace_) return;
   lastTrace_ = what;
-  std::fprintf(stderr, "bot %d: %s\n", engine::Time::frameCount, what.c_str());
+  std::fprintf(stderr, "bot %d: %s\n", engine::Time::frameCount(), what.c_str());
 }
 
 void AutoplayBot::Act() {
@@ -103,7 +103,7 @@ void AutoplayBot::OnPlaying(const BotView& v) {
     LetGo();
     return;
   }
-  const int now = engine::Time::frameCount;
+  const int now = engine::Time::frameCount();
   const SeenRosterEntry* hand = v.Hand();
   if (throwPending_) {
     // How the last throw went: the box back in hand means it hit something before the ground.
@@ -185,7 +185,7 @@ void AutoplayBot::TakeABox(const BotView& v) {
 
 void AutoplayBot::Capture(const BotView& v) {
   if (aim_ != Aim::Capture) LetGo();
-  const int now = engine::Time::frameCount;
+  const int now = engine::Time::frameCount();
   if (finger_.down() && targetId_ != 0) {
     // A bar that filled and emptied while the box stayed empty, or the red cross: refused.
     // (The cross counts when it appears during this beam, not when it is still there from the last.)

@@ -107,9 +107,9 @@ BotView BotEyes::Look() {
   const int panel = v.gameOver ? 3 : v.settings ? 2 : v.playing ? 1 : v.mainPage ? 0 : -1;
   if (panel != lastPanel_) {
     lastPanel_ = panel;
-    panelSince_ = engine::Time::time;
+    panelSince_ = engine::Time::time();
   }
-  v.panelAge = engine::Time::time - panelSince_;
+  v.panelAge = engine::Time::time() - panelSince_;
 
   if (v.mainPage) {
     if (mainPage->levelLab) {

@@ -14,13 +14,13 @@ namespace {
 
 struct Spinner : engine::Behaviour {
   void Update() override {
-    transform().Rotate({0.0f, 90.0f * engine::Time::deltaTime, 0.0f});
+    transform().Rotate({0.0f, 90.0f * engine::Time::deltaTime(), 0.0f});
   }
 };
 
 struct Drifter : engine::Behaviour {
   float phase = 0;
-  void FixedUpdate() override { phase += engine::Time::deltaTime; }
+  void FixedUpdate() override { phase += engine::Time::deltaTime(); }
   void LateUpdate() override {
     glm::vec3 p = transform().localPosition();
     p.y = 0.01f * phase;

@@ -33,8 +33,8 @@ TEST_F(EngineTest, FixedStepsAccumulateAcrossFrames) {
 TEST_F(EngineTest, FixedUpdateSeesTheClockOfItsStep) {
   struct Clock : engine::Behaviour {
     std::vector<std::pair<float, float>> fixed, frame;  // (time, deltaTime)
-    void FixedUpdate() override { fixed.emplace_back(engine::Time::time, engine::Time::deltaTime); }
-    void Update() override { frame.emplace_back(engine::Time::time, engine::Time::deltaTime); }
+    void FixedUpdate() override { fixed.emplace_back(engine::Time::time(), engine::Time::deltaTime()); }
+    void Update() override { frame.emplace_back(engine::Time::time(), engine::Time::deltaTime()); }
   };
   auto* clock = GameObject::Create("Clock")->AddComponent<Clock>();
   engine::Engine::Step(0.05f);  // two fixed steps, 0.01 s left over
@@ -239,4 +239,24 @@ TEST_F(EngineTest, BatchWakesEveryComponentOnceEvenWhenAwakeMovesOrBuildsObjects
       EXPECT_EQ(first->scene(), &engine::SceneManager::PersistentScene());
     }
   }
+}
+
+TEST_F(EngineTest, CreateBuildsARootInTheSceneItIsGivenAndAChildInItsParentsScene) {
+  engine::Scene& active = engine::SceneManager::GetActiveScene();
+  engine::Scene& aside = engine::SceneManager::PersistentScene();
+  GameObject* root = GameObject::Create("Aside", nullptr, &aside);
+  root->AddComponent<Recorder>(&log, "root");
+  GameObject* child = GameObject::Create("Child", &root->transform(), &active);
+  child->AddComponent<Recorder>(&log, "child");
+
+  EXPECT_EQ(root->scene(), &aside);
+  EXPECT_EQ(child->scene(), &aside);
+  EXPECT_EQ(aside.rootCount(), 1);
+  EXPECT_EQ(active.rootCount(), 0);
+  EXPECT_EQ(active.components().size(), 0u);
+  EXPECT_EQ(aside.components().size(), 4u);  // two Transforms, two Recorders
+  log.clear();
+  engine::Engine::Step(0.01f);
+  EXPECT_THAT(log, ElementsAre("root.Start", "child.Start", "root.Update", "child.Update", "root.LateUpdate",
+                               "child.LateUpdate"));
 }

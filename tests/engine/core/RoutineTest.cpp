@@ -13,24 +13,24 @@ struct Runner : engine::Behaviour {
   std::vector<int> own;
   std::vector<int>* frames = &own;  // frame count at each step of the routine
   Routine Seconds(float s) {
-    frames->push_back(engine::Time::frameCount);
+    frames->push_back(engine::Time::frameCount());
     co_await engine::WaitForSeconds(s);
-    frames->push_back(engine::Time::frameCount);
+    frames->push_back(engine::Time::frameCount());
   }
   Routine EveryFrame(int n) {
     for (int i = 0; i < n; ++i) {
-      frames->push_back(engine::Time::frameCount);
+      frames->push_back(engine::Time::frameCount());
       co_await engine::NextFrame();
     }
   }
   Routine Child() {
-    frames->push_back(100 + engine::Time::frameCount);
+    frames->push_back(100 + engine::Time::frameCount());
     co_await engine::WaitForFrames(2);
-    frames->push_back(100 + engine::Time::frameCount);
+    frames->push_back(100 + engine::Time::frameCount());
   }
   Routine Parent() {
     co_await Child();
-    frames->push_back(200 + engine::Time::frameCount);
+    frames->push_back(200 + engine::Time::frameCount());
   }
 };
 
@@ -253,7 +253,7 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
     engine::RoutineId root;
     bool stopById = false;  // the grandchild stops the root routine by its id, not all of them
     void Start() override { root = StartCoroutine(make(*this)); }
-    void Note(const char* step) { trace.push_back(std::string(step) + "@" + std::to_string(engine::Time::frameCount)); }
+    void Note(const char* step) { trace.push_back(std::string(step) + "@" + std::to_string(engine::Time::frameCount())); }
 
     Routine WaitFrames(int n) {
       Note("begin");

@@ -94,7 +94,7 @@ TEST_F(PointerStreamTest, ARecordedSessionReplaysToTheSameClicksOnTheSameFrames)
   // no click), noting the frame of every click.
   std::vector<std::pair<int, std::string>> recordedClicks;
   auto noteClicks = [&](std::vector<std::pair<int, std::string>>& into) {
-    for (const std::string& c : clicks) into.emplace_back(engine::Time::frameCount, c);
+    for (const std::string& c : clicks) into.emplace_back(engine::Time::frameCount(), c);
     clicks.clear();
   };
   InputRecorder recorder;

@@ -64,7 +64,7 @@ TEST_F(RunLoopTest, HeadlessRunsTheFramesAtAFixedStepAndWritesTheLastOne) {
   EXPECT_TRUE(report.headless);
   EXPECT_TRUE(report.rendered);
   EXPECT_TRUE(report.screenshotWritten);
-  EXPECT_NEAR(engine::Time::time, 6.0f / 60.0f, 1e-5f);
+  EXPECT_NEAR(engine::Time::time(), 6.0f / 60.0f, 1e-5f);
 
   int w = 0, h = 0, n = 0;
   stbi_uc* pixels = stbi_load(options.screenshotPath.c_str(), &w, &h, &n, 4);
@@ -114,7 +114,7 @@ TEST_F(RunLoopTest, HeadlessWithoutPixelsAskedForMakesNoGLContextAndStartsNoThre
   EXPECT_EQ(threadsDuring, threadsBefore + 1);
   EXPECT_EQ(screen, glm::ivec2(320, 480));  // laid out as if drawn at the asked size
   EXPECT_EQ(log.CountContaining("Running without rendering"), 0u);  // nothing went wrong
-  EXPECT_NEAR(engine::Time::time, 5.0f / 60.0f, 1e-5f);
+  EXPECT_NEAR(engine::Time::time(), 5.0f / 60.0f, 1e-5f);
 }
 
 TEST_F(RunLoopTest, HeadlessWithAnOffscreenWindowTakesInputThroughItWithoutDrawing) {

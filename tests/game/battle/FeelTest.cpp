@@ -245,7 +245,9 @@ TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
       if (c.sought == Sought::BeamOn) AimAt(m->transform().position() + glm::vec3(0, 0.5f, 0));
       Steps(1);
     }
-    if (c.sought == Sought::BeamOn) ASSERT_EQ(player->beamOn.get(), m);
+    if (c.sought == Sought::BeamOn) {
+      ASSERT_EQ(player->beamOn.get(), m);
+    }
     for (const char* side : {"Body/Head/EyeL", "Body/Head/EyeR"}) {
       SCOPED_TRACE(side);
       const engine::Transform& eye = *m->transform().Find(side);
