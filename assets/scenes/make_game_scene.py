@@ -252,9 +252,16 @@ def game_over_panel():
                   "GameOverUI.WinBackToMainClick", YELLOW)
     lose = variant("Lose", "Level failed", "LevelLost", [1.0, 0.55, 0.45, 1],
                    "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION)
-    return panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
+    over = panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                    "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
                  [win, lose], 0.62, True, active=False)
+    # A lost level: red edges fade in over the dimmed arena, behind the panel's body. It takes
+    # no touches, and hides with the panel.
+    vignette = node("LossVignette", [stretch(), image([0.78, 0.04, 0.03, 0], "edge_glow", sliced=True, sliceBorder=[100] * 4),
+                                     {"type": "LossVignette", "image": {"ref": root + "/LossVignette"},
+                                      "loseNode": {"ref": root + "/Content/Lose"}}])
+    over["children"].insert(1, vignette)  # over Dim, under Content
+    return over
 
 
 def roster_bar():

@@ -38,7 +38,9 @@ float SquashHeight(float t) {
 void MonsterFeel::Awake() {
   if (!body) return;
   for (engine::MeshRenderer* r : body->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
-    if (r->gameObject().name == "Pupil") continue;
+    // The face's dark marks (pupils, the fallen eyes' crosses) stay dark, so it still reads.
+    const engine::Transform* parent = r->transform().parent();
+    if (r->gameObject().name == "Pupil" || (parent && parent->gameObject().name == "Cross")) continue;
     Part part{r, {}};
     for (const engine::Material& m : r->materials) part.colors.push_back(m.color);
     parts_.push_back(std::move(part));

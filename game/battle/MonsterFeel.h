@@ -1,8 +1,8 @@
 #pragma once
 // MonsterFeel: what a monster shows of the blows it takes and of its arrival, on top of its
 // poses. When its life drops (a blow landed on it) the body's parts flash white for 80 ms (the
-// pupils stay dark, so the face still reads) and the body squashes to 0.85 of its height, a
-// little wider, springing back within 150 ms. A player's monster that appears on the field (a
+// pupils and a fallen eye's cross stay dark, so the face still reads) and the body squashes to
+// 0.85 of its height, a little wider, springing back within 150 ms. A player's monster that appears on the field (a
 // box released it) pops in: the body scales 0 -> 1.15 -> 1 over 250 ms. The model inside a box
 // (its Monster switched off) shows neither.
 //

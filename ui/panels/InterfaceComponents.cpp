@@ -132,6 +132,12 @@ void RegisterInterfaceComponents() {
     f.Get("time", c.time);
     f.Get("peakAlpha", c.peakAlpha);
   });
+  engine::ComponentRegistry::Register<LossVignette>("LossVignette", [](LossVignette& c, const FieldReader& f) {
+    c.image = f.Component<engine::Image>("image");
+    c.loseNode = f.Object("loseNode");
+    f.Get("fadeIn", c.fadeIn);
+    f.Get("peakAlpha", c.peakAlpha);
+  });
   engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
     if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
   });

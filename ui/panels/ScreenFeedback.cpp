@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ButtonPressFeedback::OnPointerDown(engine::PointerEventData&) {
@@ -90,5 +91,24 @@ void DangerFlash::LateUpdate() {
   reached_ = reached;
   blows_ = blows;
   if (since_ >= time) since_ = -1.0f;
+  if (engine::Image* img = image.get()) img->color.a = AlphaAt(since_);
+}
+
+float LossVignette::AlphaAt(float t) const {
+  if (t < 0.0f) return 0.0f;
+  const float k = fadeIn > 0.0f ? std::min(1.0f, t / fadeIn) : 1.0f;
+  return peakAlpha * k * k * (3.0f - 2.0f * k);
+}
+
+void LossVignette::OnEnable() {
+  since_ = -1.0f;
+  if (engine::Image* img = image.get()) img->color.a = 0.0f;
+}
+
+void LossVignette::LateUpdate() {
+  const engine::GameObject* lost = loseNode.get();
+  if (!lost || !lost->activeInHierarchy()) since_ = -1.0f;
+  else if (since_ < 0.0f) since_ = 0.0f;
+  else since_ += engine::Time::deltaTime();
   if (engine::Image* img = image.get()) img->color.a = AlphaAt(since_);
 }

@@ -26,6 +26,14 @@
 // and fades out over the rest; it stays at 0 otherwise.
 //
 //   { "type": "DangerFlash", "image": {"ref": "Canvas/DangerFlash"} }
+//
+// LossVignette (on a full-screen image of red edges behind the game-over panel's body): while
+// the panel shows its lost variant `loseNode` the image's alpha eases from 0 to `peakAlpha`
+// over `fadeIn` seconds and stays there; it is 0 whenever the lost variant is not shown (a won
+// level) and starts from 0 each time the panel opens.
+//
+//   { "type": "LossVignette", "image": {"ref": "Canvas/GameOverPanel/LossVignette"},
+//     "loseNode": {"ref": "Canvas/GameOverPanel/Content/Lose"} }
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
@@ -73,4 +81,21 @@ class DangerFlash : public engine::Behaviour {
   int reached_ = 0;       // enemies within reach at the last frame
   int blows_ = 0;         // the player's blows taken, as last seen
   float since_ = -1.0f;   // seconds into the flash, < 0 when none
+};
+
+class LossVignette : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Image> image;
+  engine::Ref<engine::GameObject> loseNode;
+  float fadeIn = 0.5f;
+  float peakAlpha = 0.9f;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+  /// The alpha `t` seconds after the lost variant showed (0 before it).
+  float AlphaAt(float t) const;
+
+ private:
+  float since_ = -1.0f;  // seconds the lost variant has been shown, < 0 when it is not
 };

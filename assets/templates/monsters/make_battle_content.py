@@ -57,8 +57,15 @@ def eyes(radius, height, pupil=DARK, spread=0.42, white=WHITE):
         x = side * radius * spread
         z = radius * 0.86
         out.append(part(name, "Sphere", [x, height, z], [d, d, d], white, children=[
-            part("Pupil", "Sphere", [0, 0, d * 0.38], [d * 0.55] * 3, pupil)]))
+            part("Pupil", "Sphere", [0, 0, d * 0.38], [d * 0.55] * 3, pupil), cross(d)]))
     return out
+
+
+def cross(d):
+    """What a fallen monster's eye shows: an X of two dark bars on the eye's front, hidden
+    while it lives (MonsterPose switches it)."""
+    bar = lambda name, roll: part(name, "Cube", [0, 0, 0], [d * 1.25, d * 0.32, d * 0.3], DARK, rot=[0, 0, roll])
+    return node("Cross", [], [bar("BarA", 45), bar("BarB", -45)], position=[0, 0, d * 0.3], active=False)
 
 
 # ---------------------------------------------------------------- monsters

@@ -102,6 +102,54 @@ TEST_F(FeelTest, TheEffectsLeaveTheLifeAndTheColliderAsTheFightLeftThem) {
   EXPECT_EQ(m->transform().localScale(), rootScale) << "only the body is scaled";
 }
 
+// Every species with eyes shows crosses for eyes once it falls, from the frame after the
+// killing blow, and while alive shows its whites and pupils, no cross.
+TEST_F(FeelTest, AFallenMonstersEyesBecomeCrosses) {
+  int withEyes = 0;
+  for (const MonsterConfig& type : matter->allMonster) {
+    SCOPED_TRACE(type.ID);
+    Monster* m = Spawn(type.ID, -1, {0, 0, 5});
+    engine::Transform* eyes[] = {m->transform().Find("Body/Head/EyeL"), m->transform().Find("Body/Head/EyeR")};
+    if (!eyes[0] || !eyes[1]) {  // a face without eyes (a band) has nothing to cross
+      engine::Destroy(&m->gameObject());
+      map->allEnemyMonster.clear();
+      Steps(1);
+      continue;
+    }
+    ++withEyes;
+    Steps(3);
+    auto crossShown = [](engine::Transform& eye) {
+      engine::Transform* cross = eye.Find("Cross");
+      return cross && cross->gameObject().activeInHierarchy();
+    };
+    for (engine::Transform* eye : eyes) {
+      ASSERT_NE(eye->Find("Cross"), nullptr) << eye->gameObject().name;
+      EXPECT_FALSE(crossShown(*eye)) << "alive";
+      EXPECT_TRUE(eye->Find("Pupil")->gameObject().activeInHierarchy());
+    }
+    m->HitMe(m->life);
+    ASSERT_TRUE(m->isDie);
+    Steps(1);  // the next frame, while the killing blow's flash is on
+    for (engine::Transform* eye : eyes) {
+      SCOPED_TRACE(eye->gameObject().name);
+      EXPECT_TRUE(crossShown(*eye));
+      EXPECT_FALSE(eye->gameObject().GetComponent<engine::MeshRenderer>()->enabled()) << "the white gives way";
+      EXPECT_FALSE(eye->Find("Pupil")->gameObject().activeInHierarchy());
+      EXPECT_GT(eye->localScale().y, 0.9f) << "an open X, not a shut eye";
+      for (engine::MeshRenderer* bar : eye->Find("Cross")->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        const glm::vec4 c = bar->materials[0].color;
+        EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark, even under the flash of the killing blow";
+      }
+    }
+    Steps(40);  // the fall has played out: still crosses
+    EXPECT_TRUE(crossShown(*eyes[0]) && crossShown(*eyes[1]));
+    engine::Destroy(&m->gameObject());
+    map->allEnemyMonster.clear();
+    Steps(1);
+  }
+  EXPECT_GE(withEyes, 5);
+}
+
 class CaptureFeelTest : public FeelTest {
  protected:
   void SetUp() override {

@@ -358,6 +358,49 @@ TEST_F(PanelsTest, TheBlowThatLosesTheLevelFlashesTheScreensEdgesOverTheGameOver
   EXPECT_FALSE(Shown("Canvas/GameOverPanel/Content/Lose")) << "the panel under the edges still takes a tap";
 }
 
+// A lost level's red vignette fades in with the game-over panel, behind its body; a won level
+// shows none, and the next level starts without it.
+TEST_F(PanelsTest, ALostLevelFadesInARedVignetteThatAWinAndTheNextLevelDoNotShow) {
+  LoadGameScene();
+  engine::GameObject& vignette = *Find("Canvas/GameOverPanel/LossVignette");
+  const engine::Image& image = *vignette.GetComponent<engine::Image>();
+  EXPECT_FALSE(image.raycastTarget) << "it takes no touches";
+  EXPECT_LT(vignette.transform().GetSiblingIndex(), Find("Canvas/GameOverPanel/Content")->transform().GetSiblingIndex())
+      << "behind the panel's body";
+  EXPECT_GT(image.color.r, 0.5f);
+  EXPECT_LT(image.color.g + image.color.b, 0.3f) << "red";
+  auto seen = [&] { return vignette.activeInHierarchy() ? image.color.a : 0.0f; };
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    float lowAfter100ms, highAfter100ms;  // alpha seen 100 ms on: the fade has begun, not ended
+    float after700ms;
+  };
+  const Step steps[] = {
+      {"a lost level", [&] { Tap("Canvas/MainPage/Content/Start"); Frames(2); manager().gameOverUI->ShowUI(false); },
+       0.02f, 0.6f, 0.85f},
+      {"the next level starts", [&] { Tap("Canvas/GameOverPanel/Content/Lose/Body/Continue"); Seconds(0.4f);
+                                      Tap("Canvas/MainPage/Content/Start"); }, 0.0f, 0.0f, 0.0f},
+      {"a won level", [&] { manager().gameOverUI->ShowUI(true); }, 0.0f, 0.0f, 0.0f},
+      {"a loss after a win", [&] { Tap("Canvas/GameOverPanel/Content/Win/Body/Continue"); Seconds(0.4f);
+                                   Tap("Canvas/MainPage/Content/Start"); Frames(2); manager().gameOverUI->ShowUI(false); },
+       0.02f, 0.6f, 0.85f},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    Frames(1);
+    EXPECT_LT(seen(), 0.1f) << "it fades in, from clear";
+    Seconds(0.1f);
+    EXPECT_GE(seen(), step.lowAfter100ms);
+    EXPECT_LE(seen(), step.highAfter100ms);
+    Seconds(0.6f);
+    if (step.after700ms > 0.0f) EXPECT_GE(seen(), step.after700ms);
+    else EXPECT_EQ(seen(), 0.0f);
+  }
+}
+
 TEST_F(PanelsTest, TheCaptureBarIsSeenOnlyWhileItFills) {
   LoadGameScene();
   Tap("Canvas/MainPage/Content/Start");
