@@ -149,13 +149,18 @@ def game_panel():
               term="HoldToCapture"),
         label("Throw", "Release to throw", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(1000, 64)),
               color=[1, 1, 1, 0.85], term="ReleaseToThrow")])
+    # A wave's last enemy fell and the next wave follows: a short banner, high above the crosshair.
+    banner = node("WaveBanner", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -330), size=(900, 130)),
+                                 {"type": "CanvasGroup", "alpha": 0}, {"type": "WaveBanner"}], [
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
+        label("Caption", "Wave cleared", 64, stretch(), color=YELLOW, term="WaveCleared")])
     return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
                                "bg": {"ref": "Canvas/GamePanel/Dim"},
                                "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                                "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
                                "bar": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"},
                                "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
-                 [touch, crosshair(), capture, hint], 0.0, False)
+                 [touch, crosshair(), capture, hint, banner], 0.0, False)
 
 
 def gear():

@@ -100,6 +100,8 @@ SOUNDS = {
     "win": seq(*(tone(0.12, f, volume=0.35, decay=4) for f in (C5, E5, G5)), tone(0.3, C6, volume=0.35, decay=5)),
     "lose": seq(tone(0.18, G4, volume=0.35, decay=3), tone(0.18, E4, volume=0.35, decay=3),
                 tone(0.3, C4, volume=0.35, decay=4)),
+    # The box leaving the hand: a short rising rush of air.
+    "whoosh": mix(noise(0.2, 0.4, decay=9, seed=21, smooth=0.85), tone(0.2, 260, 820, volume=0.08, decay=8)),
     "line_shooting": loop_tone(0.5, 225, volume=0.2, wobble=0.3, wobble_hz=8),
     "line_shoot_on": loop_tone(0.5, 441, shape="square", volume=0.1, wobble=0.5, wobble_hz=12),
     "bgm": melody([(C5, 1), (E5, 1), (G5, 1), (E5, 1), (F5, 1), (A5, 1), (G5, 2),

@@ -40,7 +40,7 @@ void MonsterFeel::Awake() {
   for (engine::MeshRenderer* r : body->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
     // The face's dark marks (pupils, the fallen eyes' crosses) stay dark, so it still reads.
     const engine::Transform* parent = r->transform().parent();
-    if (r->gameObject().name == "Pupil" || (parent && parent->gameObject().name == "Cross")) continue;
+    if (r->gameObject().name == "Pupil" || (parent && parent->gameObject().name.rfind("Cross", 0) == 0)) continue;
     Part part{r, {}};
     for (const engine::Material& m : r->materials) part.colors.push_back(m.color);
     parts_.push_back(std::move(part));

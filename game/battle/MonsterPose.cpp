@@ -73,7 +73,7 @@ void MonsterPose::Awake() {
     engine::Transform* pupil = eyes_[i] ? eyes_[i]->Find("Pupil") : nullptr;
     pupils_[i] = pupil;
     if (pupil) pupilRest_[i] = pupil->localPosition();
-    crosses_[i] = eyes_[i] ? eyes_[i]->Find("Cross") : nullptr;
+    crosses_[i] = transform().Find(i == 0 ? "Body/Head/CrossL" : "Body/Head/CrossR");
   }
   // The phase comes from the object, not from the game's random numbers: showing things must
   // not change what the game draws next.
@@ -95,19 +95,15 @@ void MonsterPose::LateUpdate() {
   }
   Monster* monster = GetComponent<Monster>();
   const bool down = monster && monster->isDie;
-  const bool shut = !down && std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
+  const bool shut = down || std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (int i = 0; i < 2; ++i) {
     engine::Transform* eye = eyes_[i].get();
     if (!eye) continue;
     eye->SetLocalScale({1.0f, shut ? 0.15f : 1.0f, 1.0f});
-    // A fallen monster's eyes are crosses: the white and the pupil give way to the X. An eye
-    // without a cross keeps the white, shut.
+    // A fallen monster's eyes are crosses: the shut eye's white and pupil give way to the X.
+    // An eye without a cross just stays shut.
     engine::Transform* cross = crosses_[i].get();
-    if (!cross) {
-      if (down) eye->SetLocalScale({1.0f, 0.15f, 1.0f});
-      continue;
-    }
-    if (cross->gameObject().activeSelf() == down) continue;
+    if (!cross || cross->gameObject().activeSelf() == down) continue;
     cross->gameObject().SetActive(down);
     if (auto* white = eye->gameObject().GetComponent<engine::MeshRenderer>()) white->SetEnabled(!down);
     if (engine::Transform* pupil = pupils_[i].get()) pupil->gameObject().SetActive(!down);

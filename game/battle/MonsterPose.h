@@ -5,8 +5,9 @@
 // name, and this component plays the clip of the state the animator is in. It also tints the
 // ring under the monster by side: blue for the player's side, vermilion for enemies, white for
 // a wild monster that may be caught. The eyes ("Body/Head/EyeL" and "EyeR") blink for 120 ms
-// every 2 to 5 s, at a phase of the monster's own; once it has fallen each eye shows its cross
-// ("EyeL/Cross", "EyeR/Cross": the white and the pupil hidden), or stays shut without one. The pupils
+// every 2 to 5 s, at a phase of the monster's own, and stay shut once it has fallen; a fallen
+// monster's eyes then show as crosses ("Body/Head/CrossL", "CrossR": the shut eye's white and
+// pupil hidden) where the head has them. The pupils
 // ("EyeL/Pupil", "EyeR/Pupil") turn toward what the monster is after: its current target; the
 // player, for an enemy that goes for the player or a wild monster the capture beam rests on;
 // straight ahead otherwise. They roll over the eye's surface, at most kGazeLimit degrees from

@@ -3,7 +3,11 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StringHash.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/core/AudioManager.h"
+#include "game/core/GameSet.h"
 
 void StatePose::LateUpdate() {
   engine::Animation* clips = poses.get();
@@ -12,6 +16,8 @@ void StatePose::LateUpdate() {
   const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
   if (state == shownState_) return;
   shownState_ = state;
+  if (sound && !soundState.empty() && engine::StringToHash(soundState) == state)
+    if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(sound);
   for (const std::string& name : states)
     if (engine::StringToHash(name) == state) {
       clips->Stop();
@@ -24,5 +30,8 @@ void RegisterStatePose() {
   engine::ComponentRegistry::Register<StatePose>("StatePose", [](StatePose& p, const engine::FieldReader& f) {
     p.poses = f.Component<engine::Animation>("poses");
     f.Get("states", p.states);
+    f.Get("soundState", p.soundState);
+    if (const std::string path = f.ResourcePath("sound"); !path.empty())
+      p.sound = engine::Resources::Load<engine::AudioClip>(path);
   });
 }

@@ -132,6 +132,10 @@ void RegisterInterfaceComponents() {
     f.Get("time", c.time);
     f.Get("peakAlpha", c.peakAlpha);
   });
+  engine::ComponentRegistry::Register<WaveBanner>("WaveBanner", [](WaveBanner& c, const FieldReader& f) {
+    f.Get("holdTime", c.holdTime);
+    f.Get("fadeTime", c.fadeTime);
+  });
   engine::ComponentRegistry::Register<LossVignette>("LossVignette", [](LossVignette& c, const FieldReader& f) {
     c.image = f.Component<engine::Image>("image");
     c.loseNode = f.Object("loseNode");

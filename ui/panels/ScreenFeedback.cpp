@@ -112,3 +112,50 @@ void LossVignette::LateUpdate() {
   else since_ += engine::Time::deltaTime();
   if (engine::Image* img = image.get()) img->color.a = AlphaAt(since_);
 }
+
+namespace {
+constexpr float kBannerIn = 0.08f;
+constexpr float kBannerPop = 0.18f;
+}  // namespace
+
+float WaveBanner::AlphaAt(float t) const {
+  if (t < 0.0f || t >= holdTime + fadeTime) return 0.0f;
+  if (t < kBannerIn) return t / kBannerIn;
+  if (t < holdTime) return 1.0f;
+  return 1.0f - (t - holdTime) / fadeTime;
+}
+
+float WaveBanner::ScaleAt(float t) const {
+  if (t < 0.0f) return 1.0f;
+  if (t < kBannerIn) return 0.6f + (1.1f - 0.6f) * t / kBannerIn;
+  if (t < kBannerPop) return 1.1f - 0.1f * (t - kBannerIn) / (kBannerPop - kBannerIn);
+  return 1.0f;
+}
+
+void WaveBanner::Show(float t) {
+  if (auto* group = GetComponent<engine::CanvasGroup>()) group->alpha = AlphaAt(t);
+  const float s = ScaleAt(t);
+  transform().SetLocalScale({s, s, 1.0f});
+}
+
+void WaveBanner::OnEnable() {
+  map_.reset();
+  since_ = -1.0f;
+  Show(since_);
+}
+
+void WaveBanner::LateUpdate() {
+  Map* map = battle::CurrentMap();
+  if (map != map_.get()) {
+    map_ = map;
+    wave_ = map ? map->levelIndex : 0;
+    since_ = -1.0f;
+  } else if (map && map->levelIndex > wave_) {
+    wave_ = map->levelIndex;
+    if (wave_ < static_cast<int>(map->allLevelPart.size())) since_ = 0.0f;
+  } else if (since_ >= 0.0f) {
+    since_ += engine::Time::deltaTime();
+    if (since_ >= holdTime + fadeTime) since_ = -1.0f;
+  }
+  Show(since_);
+}

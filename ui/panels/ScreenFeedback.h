@@ -34,10 +34,20 @@
 //
 //   { "type": "LossVignette", "image": {"ref": "Canvas/GameOverPanel/LossVignette"},
 //     "loseNode": {"ref": "Canvas/GameOverPanel/Content/Lose"} }
+//
+// WaveBanner (on a banner next to a CanvasGroup, high on the play screen, clear of the
+// crosshair): when the current map moves on to its next wave (the last enemy of a wave fell and
+// more waves follow) the banner pops in (scale 0.6 -> 1.1 -> 1, alpha up within 80 ms), stays
+// for `holdTime` seconds and fades out over `fadeTime`. A new map, and the end of the last
+// wave (the game-over panel speaks then), show nothing.
+//
+//   { "type": "WaveBanner" }
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
+
+class Map;
 
 class ButtonPressFeedback : public engine::Behaviour,
                             public engine::IPointerDownHandler,
@@ -98,4 +108,24 @@ class LossVignette : public engine::Behaviour {
 
  private:
   float since_ = -1.0f;  // seconds the lost variant has been shown, < 0 when it is not
+};
+
+class WaveBanner : public engine::Behaviour {
+ public:
+  float holdTime = 1.2f;
+  float fadeTime = 0.3f;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+  /// The banner's alpha and scale `t` seconds into its showing (hidden for t < 0).
+  float AlphaAt(float t) const;
+  float ScaleAt(float t) const;
+
+ private:
+  void Show(float t);
+
+  engine::Ref<Map> map_;  // the map whose waves are followed
+  int wave_ = 0;
+  float since_ = -1.0f;
 };

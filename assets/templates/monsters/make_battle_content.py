@@ -57,15 +57,17 @@ def eyes(radius, height, pupil=DARK, spread=0.42, white=WHITE):
         x = side * radius * spread
         z = radius * 0.86
         out.append(part(name, "Sphere", [x, height, z], [d, d, d], white, children=[
-            part("Pupil", "Sphere", [0, 0, d * 0.38], [d * 0.55] * 3, pupil), cross(d)]))
+            part("Pupil", "Sphere", [0, 0, d * 0.38], [d * 0.55] * 3, pupil)]))
+        out.append(cross("Cross" + name[-1], [x, height, z + d * 0.3], d))
     return out
 
 
-def cross(d):
-    """What a fallen monster's eye shows: an X of two dark bars on the eye's front, hidden
-    while it lives (MonsterPose switches it)."""
-    bar = lambda name, roll: part(name, "Cube", [0, 0, 0], [d * 1.25, d * 0.32, d * 0.3], DARK, rot=[0, 0, roll])
-    return node("Cross", [], [bar("BarA", 45), bar("BarB", -45)], position=[0, 0, d * 0.3], active=False)
+def cross(name, pos, d):
+    """What a fallen monster shows for an eye: an X of two dark bars over it, beside the eye
+    (not inside it, so the eye's shutting leaves the X whole), hidden while the monster lives
+    (MonsterPose switches it)."""
+    bar = lambda bar_name, roll: part(bar_name, "Cube", [0, 0, 0], [d * 1.25, d * 0.32, d * 0.3], DARK, rot=[0, 0, roll])
+    return node(name, [], [bar("BarA", 45), bar("BarB", -45)], position=pos, active=False)
 
 
 # ---------------------------------------------------------------- monsters
@@ -365,7 +367,8 @@ def player():
         {"type": "Animator", "controller": {"resource": "anim/player"}},
         {"type": "aniState", "anitor": {"ref": ""}},
         {"type": "Animation", "clips": ["anim/player_poses/" + p for p in ("Idle", "Hold", "Throw")], "clip": "Idle"},
-        {"type": "StatePose", "poses": {"ref": ""}, "states": ["Idle", "Hold", "Throw"]},
+        {"type": "StatePose", "poses": {"ref": ""}, "states": ["Idle", "Hold", "Throw"],
+         "soundState": "Throw", "sound": {"resource": "sounds/whoosh"}},
         {"type": "Player", "viewNode": {"ref": "View"}, "boxNode": {"ref": "View/Hand"},
          "throwNode": {"ref": "View/ThrowFrom"}, "au": {"ref": "BeamAudio"}, "lineEff": {"ref": "View/Beam"},
          "lineShooting": {"resource": "sounds/line_shooting"}, "lineShootOn": {"resource": "sounds/line_shoot_on"},

@@ -118,12 +118,15 @@ TEST_F(FeelTest, AFallenMonstersEyesBecomeCrosses) {
     }
     ++withEyes;
     Steps(3);
-    auto crossShown = [](engine::Transform& eye) {
-      engine::Transform* cross = eye.Find("Cross");
+    auto crossOf = [m](engine::Transform& eye) {
+      return m->transform().Find(eye.gameObject().name == "EyeL" ? "Body/Head/CrossL" : "Body/Head/CrossR");
+    };
+    auto crossShown = [&](engine::Transform& eye) {
+      engine::Transform* cross = crossOf(eye);
       return cross && cross->gameObject().activeInHierarchy();
     };
     for (engine::Transform* eye : eyes) {
-      ASSERT_NE(eye->Find("Cross"), nullptr) << eye->gameObject().name;
+      ASSERT_NE(crossOf(*eye), nullptr) << eye->gameObject().name;
       EXPECT_FALSE(crossShown(*eye)) << "alive";
       EXPECT_TRUE(eye->Find("Pupil")->gameObject().activeInHierarchy());
     }
@@ -135,8 +138,10 @@ TEST_F(FeelTest, AFallenMonstersEyesBecomeCrosses) {
       EXPECT_TRUE(crossShown(*eye));
       EXPECT_FALSE(eye->gameObject().GetComponent<engine::MeshRenderer>()->enabled()) << "the white gives way";
       EXPECT_FALSE(eye->Find("Pupil")->gameObject().activeInHierarchy());
-      EXPECT_GT(eye->localScale().y, 0.9f) << "an open X, not a shut eye";
-      for (engine::MeshRenderer* bar : eye->Find("Cross")->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Transform& cross = *crossOf(*eye);
+      EXPECT_LT(glm::distance(cross.position(), eye->position()), 0.1f) << "over the eye";
+      EXPECT_GT(cross.lossyScale().y, 0.6f * cross.lossyScale().x) << "a whole X (the body squashes a little), not shut like the eye";
+      for (engine::MeshRenderer* bar : cross.gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
         const glm::vec4 c = bar->materials[0].color;
         EXPECT_LT(c.r + c.g + c.b, 0.6f) << "dark, even under the flash of the killing blow";
       }
