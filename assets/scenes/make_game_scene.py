@@ -417,7 +417,7 @@ def danger_flash():
 
 
 # Where the player's camera sits inside its tree (the node the camera shakes move).
-PLAYER_CAMERA = "Player/View/Main Camera"
+PLAYER_CAMERA = "Player/View/CameraMount/Main Camera"
 
 
 def write(rel, data):

@@ -375,8 +375,13 @@ def player():
          "ani": {"ref": ""}},
     ], [
         node("View", [], [
-            node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
-                                  "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera"),
+            # The camera's shakes move it in its parent's units: the landing's shake of strength
+            # 1 under this small mount stays within about 12 px on screen. A camera draws
+            # without its scale, so the mount changes nothing else.
+            node("CameraMount", [], [
+                node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
+                                      "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera")],
+                 scale=[CAMERA_MOUNT_SCALE] * 3),
             node("Hand", position=HAND, rotation=HAND_TURN, scale=[HAND_SCALE] * 3),
             node("ThrowFrom", position=THROW_FROM, rotation=THROW_TURN),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
@@ -390,6 +395,9 @@ def player():
         ], position=[0, 1.6, 0]),
         node("BeamAudio", [{"type": "AudioSource", "playOnAwake": False, "loop": True}]),
     ], layer="Ignore Raycast")
+
+
+CAMERA_MOUNT_SCALE = 0.04
 
 
 def box():

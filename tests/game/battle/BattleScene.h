@@ -90,7 +90,7 @@ inline BattleScene BuildBattleScene() {
   manager->SetEnabled(false);  // its Start would build the saved level's map and the main page
   Player* player = engine::Instantiate(*LoadTemplate("templates/player/Player"))->GetComponent<Player>();
   manager->player = player;
-  manager->mainCam = player->viewNode->Find("Main Camera");
+  manager->mainCam = player->viewNode->Find("CameraMount/Main Camera");
   manager->mapNode = &engine::GameObject::Create("MapNode")->transform();
   manager->TopUINode = &engine::GameObject::Create("Top")->transform();
 

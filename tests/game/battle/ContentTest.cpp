@@ -99,7 +99,7 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
   EXPECT_TRUE(player->lineShooting && player->lineShootOn);
   engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
-  EXPECT_EQ(cam->transform().parent(), player->viewNode.get());
+  EXPECT_TRUE(cam->transform().IsChildOf(*player->viewNode)) << "the camera turns with the view";
   EXPECT_FALSE(player->lineEff->transform().IsChildOf(*player->boxNode)) << "taking a box clears the hand";
 
   player->TakeBox("", 0);

@@ -367,8 +367,61 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
     for (int ch = 0; ch < kChannels; ++ch) given += fired_[ch];
     for (Channel ch : c.channels) EXPECT_TRUE(fired_[ch]) << kChannelNames[ch] << " within 100 ms";
     EXPECT_GE(given, 2) << "at least two channels within 100 ms";
+    for (std::int64_t ms : pulses) EXPECT_LE(ms, 60) << "a haptic pulse of at most 60 ms";
 
   }
+}
+
+// How far the camera's shakes move the picture, in pixels of a 540-px-wide screen: the
+// largest distance, over the shake, between where a point shows and where it would show with
+// the camera at rest, for points from 3 m ahead to the farthest spawn point.
+float LargestShakeInPixels(const std::function<bool()>& shaking, int maxFrames) {
+  engine::Transform& cam = *GameSession::Manager().mainCam;
+  const engine::Camera& camera = *cam.gameObject().GetComponent<engine::Camera>();
+  EXPECT_EQ(camera.pixelWidth(), 540);
+  const Player& player = *GameSession::Manager().player;
+  std::vector<glm::vec3> points;
+  for (float d : {3.0f, 6.0f, 10.0f, 16.0f})
+    points.push_back(player.transform().position() + player.transform().forward() * d);
+  float largest = 0.0f;
+  for (int i = 0; i < maxFrames && shaking(); ++i) {
+    GameSession::Frames(1, kFrame);
+    const glm::vec3 pos = cam.localPosition();
+    const glm::quat rot = cam.localRotation();
+    std::vector<glm::vec2> shaken;
+    for (const glm::vec3& p : points) shaken.push_back(glm::vec2(camera.WorldToScreenPoint(p)));
+    cam.SetLocalPosition(glm::vec3(0.0f));
+    cam.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    for (std::size_t k = 0; k < points.size(); ++k)
+      largest = std::max(largest, glm::distance(shaken[k], glm::vec2(camera.WorldToScreenPoint(points[k]))));
+    cam.SetLocalPosition(pos);
+    cam.SetLocalRotation(rot);
+  }
+  return largest;
+}
+
+TEST_F(FeedbackAudit, TheCameraShakesMoveThePictureAtMostAbout12Pixels) {
+  StartLevel(0);
+  Player& player = ThePlayer();
+  player.TakeBox("Sprout", 0);
+  GameSession::Frames(3, kFrame);
+  battletest::AimThrowAt(player, player.transform().position() + player.transform().forward() * 5.0f);
+  player.DealTouch(true);
+  player.DealTouch(false);
+  for (int i = 0; i < 300 && player.usingBox; ++i) GameSession::Frames(1, kFrame);
+  ASSERT_FALSE(player.usingBox) << "the box landed";
+  const float landing = LargestShakeInPixels([] { return true; }, 30);
+  GameSession::Frames(20, kFrame);
+
+  player.TakeBox("", 0);
+  GameSession::Frames(3, kFrame);
+  player.DealTouch(true);  // the beam's endless tremble
+  const float beam = LargestShakeInPixels([] { return true; }, 60);
+  player.DealTouch(false);
+  EXPECT_GT(beam, 0.1f) << "the beam's tremble is seen";
+  EXPECT_LE(beam, 12.0f);
+  EXPECT_GT(landing, 0.1f) << "the landing's shake is seen";
+  EXPECT_LE(landing, 12.0f);
 }
 
 }  // namespace
