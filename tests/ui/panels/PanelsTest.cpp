@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Player.h"
+#include "ui/widgets/LifeBarUI.h"
+#include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -19,6 +21,7 @@
 #include "ui/panels/ToastUI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -398,6 +401,81 @@ TEST_F(PanelsTest, ALostLevelFadesInARedVignetteThatAWinAndTheNextLevelDoNotShow
     Seconds(0.6f);
     if (step.after700ms > 0.0f) EXPECT_GE(seen(), step.after700ms);
     else EXPECT_EQ(seen(), 0.0f);
+  }
+}
+
+// What a 540 x 960 phone needs, measured from the screens' own rectangles: buttons of at least
+// 72 x 72 px with 12 px between neighbours, a crosshair whose white marks each lie on a larger
+// dark outline, and life bars of at least 36 x 5 px.
+TEST_F(PanelsTest, TheScreensReadOnAPhone) {
+  LoadGameScene();
+  using Corners = std::array<glm::vec3, 4>;
+  struct PanelCase {
+    const char* path;
+    std::function<void(GameManager&)> open;
+  };
+  const PanelCase panels[] = {
+      {"Canvas/MainPage", [](GameManager& m) { m.mainPageUI->ShowUI(); }},
+      {"Canvas/SettingPanel", [](GameManager& m) { m.settingUI->ShowUI(); }},
+      {"Canvas/GameOverPanel/Content/Win", [](GameManager& m) { m.gameOverUI->ShowUI(true); }},
+      {"Canvas/GameOverPanel/Content/Lose", [](GameManager& m) { m.gameOverUI->ShowUI(false); }},
+  };
+  for (const PanelCase& panel : panels) {
+    SCOPED_TRACE(panel.path);
+    manager().HideAllUI();
+    panel.open(manager());
+    Seconds(0.5f);
+    std::vector<Corners> buttons;
+    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) {
+      const Corners c = engine::RequireRectTransform(b->gameObject()).GetWorldCorners();
+      EXPECT_GE(c[2].x - c[0].x, 72.0f) << b->gameObject().name;
+      EXPECT_GE(c[2].y - c[0].y, 72.0f) << b->gameObject().name;
+      buttons.push_back(c);
+    }
+    EXPECT_FALSE(buttons.empty());
+    for (std::size_t a = 0; a < buttons.size(); ++a)
+      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+        const float gapX = std::max(buttons[b][0].x - buttons[a][2].x, buttons[a][0].x - buttons[b][2].x);
+        const float gapY = std::max(buttons[b][0].y - buttons[a][2].y, buttons[a][0].y - buttons[b][2].y);
+        EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
+      }
+  }
+
+  manager().HideAllUI();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.5f);
+  engine::Transform& crosshair = *manager().gameUI->starUI;
+  int marks = 0;
+  for (int i = 0; i < crosshair.childCount(); ++i) {
+    engine::GameObject& mark = crosshair.GetChild(i)->gameObject();
+    const engine::Image* core = mark.GetComponent<engine::Image>();
+    if (!core || core->color != glm::vec4(1.0f)) continue;
+    SCOPED_TRACE(mark.name);
+    ++marks;
+    engine::Transform* outline = crosshair.Find(mark.name + "Outline");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_LT(outline->GetSiblingIndex(), mark.transform().GetSiblingIndex()) << "drawn under the white";
+    const glm::vec4 ink = outline->gameObject().GetComponent<engine::Image>()->color;
+    EXPECT_LT(ink.r + ink.g + ink.b, 0.6f);
+    EXPECT_EQ(ink.a, 1.0f);
+    const Corners in = engine::RequireRectTransform(mark).GetWorldCorners();
+    const Corners out = engine::RequireRectTransform(outline->gameObject()).GetWorldCorners();
+    for (int k : {0, 1}) {
+      EXPECT_GE(in[0][k] - out[0][k], 2.0f) << "a dark rim of 2 px or more";
+      EXPECT_GE(out[2][k] - in[2][k], 2.0f);
+    }
+  }
+  EXPECT_EQ(marks, 5) << "four ticks and a dot";
+
+  Monster* far = SpawnOnMap("Grim", -1);
+  ASSERT_NE(far, nullptr);
+  Frames(2);
+  ASSERT_TRUE(far->lifeBar);
+  for (const char* part : {"Bar", "Bar/Fill"}) {
+    SCOPED_TRACE(part);
+    const Corners c = engine::RequireRectTransform(far->lifeBar->transform().Find(part)->gameObject()).GetWorldCorners();
+    EXPECT_GE(c[2].x - c[0].x, 36.0f);
+    EXPECT_GE(c[2].y - c[0].y, 5.0f);
   }
 }
 
