@@ -61,6 +61,10 @@ class SdkDemoSession {
   /// From now on waits for the answers that `handler` asks for (a press made elsewhere, e.g.
   /// by a click in the window).
   void AwaitAnswersTo(std::string_view handler);
+  /// From now on, for the answer time, waits for what the Java side sends unasked (a pause, a
+  /// resume): until the reference SDK is idle and what it posted has run. Without it, a Settle
+  /// long after the last press would not wait at all.
+  void AwaitUnaskedAnswers() { AwaitAnswersTo({}); }
   /// The scene's button named `handler`, or null.
   engine::Button* FindButton(std::string_view handler) const;
   /// Steps frames until Idle. False when the answers awaited did not all arrive in time.

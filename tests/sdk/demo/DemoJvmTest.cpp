@@ -124,8 +124,10 @@ TEST_F(DemoOverJava, ChannelReadinessAndFocusComeFromJava) {
   EXPECT_TRUE(Has("[PalvoSDKDemo] isReadyRV : False"));
 
   capture.Clear();
+  session.AwaitUnaskedAnswers();
   Fire("pause");
   session.Settle();
+  session.AwaitUnaskedAnswers();
   Fire("resume");
   session.Settle();
   EXPECT_EQ(DemoLines(), (Strings{"[PalvoSDKDemo] OnButton_SetGameFocusListener false flg",
