@@ -8,6 +8,8 @@
 // the phase it declares (EngineSystem.h), so the order never depends on which was used first.
 #include "engine/core/EngineSystem.h"
 
+#include <memory>
+
 namespace engine {
 
 class Engine {
@@ -17,8 +19,19 @@ class Engine {
   static void SetFixedDeltaTime(float seconds);
   /// At most this much game time is simulated in fixed steps per frame (default 0.3333 s).
   static void SetMaximumDeltaTime(float seconds);
-  /// Systems are process-lifetime objects; registering one twice has no effect. Throws
-  /// std::logic_error when another system already holds the phase it declares.
+  /// The engine instance's system of type T, made (and filed under its phase) the first time
+  /// it is asked for; Shutdown frees it, so hold on to it no longer than the instance. T
+  /// befriends Engine when its constructor is private. Throws std::logic_error when another
+  /// system already holds T's phase.
+  template <class T>
+  static T& System();
+  /// The instance's system of type T when there is an instance and it made one, else nullptr
+  /// (makes nothing: for queries that have nothing to report without one).
+  template <class T>
+  static T* FindSystem();
+  /// Registers a system the caller owns and keeps alive (it stays registered across
+  /// Shutdown); registering one twice has no effect. Throws std::logic_error when another
+  /// system already holds the phase it declares.
   static void RegisterSystem(EngineSystem* system);
   /// Destroys every object of every scene, drops routines, resets clocks and every system.
   static void Reset();
@@ -31,6 +44,31 @@ class Engine {
   /// True from the start of Step until its end-of-frame destruction is done (the posted
   /// main-thread actions then run outside it).
   static bool IsStepping();
+
+ private:
+  static int NewSystemSlot();
+  template <class T>
+  static int SlotOf() {
+    static const int slot = NewSystemSlot();
+    return slot;
+  }
+  /// The instance's system in `slot`, or nullptr when it is not made yet (`make`: the
+  /// instance is made when there is none).
+  static EngineSystem* SystemInSlot(int slot, bool make);
+  static EngineSystem& AdoptSystem(int slot, std::unique_ptr<EngineSystem> system);
 };
+
+template <class T>
+T& Engine::System() {
+  const int slot = SlotOf<T>();
+  EngineSystem* system = SystemInSlot(slot, true);
+  if (!system) system = &AdoptSystem(slot, std::unique_ptr<EngineSystem>(new T()));
+  return static_cast<T&>(*system);
+}
+
+template <class T>
+T* Engine::FindSystem() {
+  return static_cast<T*>(SystemInSlot(SlotOf<T>(), false));
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class EventSystem;
 
 class PointerStream {
  public:
-  /// The process-wide stream.
+  /// The engine instance's stream (freed by Engine::Shutdown: detach recorders before).
   static PointerStream& current();
 
   using Listener = std::function<void(const PointerEvent&)>;

@@ -8,14 +8,7 @@
 
 namespace engine::nav {
 
-NavAgentSystem& NavAgentSystem::Instance() {
-  static NavAgentSystem* system = [] {
-    auto* s = new NavAgentSystem();
-    Engine::RegisterSystem(s);
-    return s;
-  }();
-  return *system;
-}
+NavAgentSystem& NavAgentSystem::Instance() { return Engine::System<NavAgentSystem>(); }
 
 void NavAgentSystem::Add(NavMeshAgent* agent) {
   if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.Add(agent);

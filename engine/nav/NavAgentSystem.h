@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class NavMeshAgent;
 }
 
@@ -18,7 +19,7 @@ namespace engine::nav {
 
 class NavAgentSystem final : public EngineSystem {
  public:
-  /// The one system, registered with the engine on first use.
+  /// The engine instance's system, made on first use; freed by Engine::Shutdown.
   static NavAgentSystem& Instance();
 
   void Add(NavMeshAgent* agent);
@@ -30,6 +31,7 @@ class NavAgentSystem final : public EngineSystem {
   void Reset() override;
 
  private:
+  friend class engine::Engine;
   NavAgentSystem() : EngineSystem(FramePhase::Navigation) {}
   /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
   /// (NavAvoidance.cpp).
