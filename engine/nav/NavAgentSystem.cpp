@@ -10,6 +10,10 @@ namespace engine::nav {
 
 NavAgentSystem& NavAgentSystem::Instance() { return Engine::System<NavAgentSystem>(); }
 
+NavAgentSystem::~NavAgentSystem() = default;
+
+void NavAgentSystem::SetActiveMesh(std::unique_ptr<NavMeshData> mesh) { mesh_ = std::move(mesh); }
+
 void NavAgentSystem::Add(NavMeshAgent* agent) {
   if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.Add(agent);
 }
@@ -36,7 +40,7 @@ void NavAgentSystem::OnObjectDestroyed(Object& object) {
 void NavAgentSystem::Reset() {
   agents_.Clear();
   agents_.Flush();
-  SetActiveMesh(nullptr);
+  mesh_.reset();
 }
 
 }  // namespace engine::nav

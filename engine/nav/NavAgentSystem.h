@@ -8,6 +8,7 @@
 #include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,8 @@ class NavMeshAgent;
 
 namespace engine::nav {
 
+class NavMeshData;
+
 class NavAgentSystem final : public EngineSystem {
  public:
   /// The engine instance's system, made on first use; freed by Engine::Shutdown.
@@ -25,6 +28,11 @@ class NavAgentSystem final : public EngineSystem {
   void Add(NavMeshAgent* agent);
   void Remove(NavMeshAgent* agent);
   std::size_t agentCount() const;
+
+  /// The baked mesh the agents walk on (nav::ActiveMesh), freed with the system.
+  NavMeshData* activeMesh() const { return mesh_.get(); }
+  void SetActiveMesh(std::unique_ptr<NavMeshData> mesh);
+  ~NavAgentSystem() override;
 
   void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
@@ -38,6 +46,7 @@ class NavAgentSystem final : public EngineSystem {
   void KeepApart(float dt);
   // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
   DeferredList<NavMeshAgent*> agents_;
+  std::unique_ptr<NavMeshData> mesh_;
 };
 
 }  // namespace engine::nav
