@@ -13,6 +13,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/input/PointerStream.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -188,6 +191,28 @@ TEST(EngineShutdown, ABiggerWorldLeavesNoMoreBehind) {
   const Live big = Shut();
   EXPECT_LE(big.blocks, small.blocks);
   EXPECT_LE(big.bytes, small.bytes) << "bytes the bigger world left behind";
+}
+
+// A recorder and a replayer left attached when the engine shuts down let go of the freed
+// stream without touching it (AddressSanitizer would report it) and leave the next
+// instance's stream alone.
+TEST(EngineShutdown, InputAttachedAcrossShutdownLetsGoOfTheFreedStream) {
+  engine::InputRecording recording;
+  recording.events.push_back({0, engine::PointerAction::Down, 1, {10.0f, 10.0f}, 0});
+  auto replayer = std::make_unique<engine::InputReplayer>(recording);
+  auto recorder = std::make_unique<engine::InputRecorder>();
+  replayer->Attach(engine::PointerStream::current());
+  recorder->Attach(engine::PointerStream::current());
+  Engine::Step(1.0f / 64.0f);
+  Engine::Shutdown();
+
+  EXPECT_FALSE(engine::PointerStream::current().liveInputClosed());  // a fresh stream
+  engine::PointerStream::current().SetLiveInputClosed(true);
+  replayer->FeedFrame(0);  // the stream it fed is gone: nothing is sent
+  recorder.reset();
+  replayer.reset();
+  EXPECT_TRUE(engine::PointerStream::current().liveInputClosed()) << "a detach reached the new stream";
+  Engine::Shutdown();
 }
 
 TEST(EngineShutdown, TheNextUseStartsAFreshInstance) {
