@@ -83,6 +83,24 @@ void SystemTable::Add(EngineSystem* system) {
   all.insert(later, system);
 }
 
+EngineSystem& SystemTable::Adopt(int slot, std::unique_ptr<EngineSystem> system) {
+  Add(system.get());  // throws (and frees it) when the phase is taken
+  const auto index = static_cast<std::size_t>(slot);
+  if (owned.size() <= index) {
+    owned.resize(index + 1);
+    made.resize(index + 1, nullptr);
+  }
+  made[index] = system.get();
+  owned[index] = std::move(system);
+  Publish(true);
+  return *made[index];
+}
+
+void SystemTable::Publish(bool live) {
+  Engine::made_ = live ? made.data() : nullptr;
+  Engine::madeCount_ = live ? static_cast<int>(made.size()) : 0;
+}
+
 void SystemTable::FreeOwned() {
   for (;;) {
     // The last owned system in declared order; a destructor may have made another meanwhile.
@@ -94,7 +112,8 @@ void SystemTable::FreeOwned() {
     all.erase(std::next(last).base());
     if (system->phase() != FramePhase::None) phases[static_cast<int>(system->phase())] = nullptr;
     auto owner = std::find_if(owned.begin(), owned.end(), [system](const auto& o) { return o.get() == system; });
-    std::unique_ptr<EngineSystem> freed = std::move(*owner);  // the slot reads empty while it goes
+    made[static_cast<std::size_t>(owner - owned.begin())] = nullptr;  // the slot reads empty while it goes
+    std::unique_ptr<EngineSystem> freed = std::move(*owner);
     freed.reset();
   }
 }
@@ -112,6 +131,7 @@ EngineState& EngineState::Get() {
 void EngineState::Free() {
   if (!g_instance) return;
   g_instance->systems.FreeOwned();  // while the rest of the instance still works
+  g_instance->systems.Publish(false);
   delete g_instance;
   g_instance = nullptr;
 }
@@ -173,18 +193,8 @@ void Engine::RegisterSystem(EngineSystem* system) {
 
 int Engine::NewSystemSlot() { return g_systemSlots++; }
 
-EngineSystem* Engine::SystemInSlot(int slot, bool make) {
-  if (!make && !g_instance) return nullptr;
-  const auto& owned = EngineState::Get().systems.owned;
-  return static_cast<std::size_t>(slot) < owned.size() ? owned[static_cast<std::size_t>(slot)].get() : nullptr;
-}
-
 EngineSystem& Engine::AdoptSystem(int slot, std::unique_ptr<EngineSystem> system) {
-  SystemTable& table = EngineState::Get().systems;
-  table.Add(system.get());  // throws (and frees it) when the phase is taken
-  if (table.owned.size() <= static_cast<std::size_t>(slot)) table.owned.resize(static_cast<std::size_t>(slot) + 1);
-  table.owned[static_cast<std::size_t>(slot)] = std::move(system);
-  return *table.owned[static_cast<std::size_t>(slot)];
+  return EngineState::Get().systems.Adopt(slot, std::move(system));
 }
 
 void Engine::NotifyDestroyed(Object& object) {

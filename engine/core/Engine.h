@@ -52,23 +52,29 @@ class Engine {
     static const int slot = NewSystemSlot();
     return slot;
   }
-  /// The instance's system in `slot`, or nullptr when it is not made yet (`make`: the
-  /// instance is made when there is none).
-  static EngineSystem* SystemInSlot(int slot, bool make);
+  /// The instance's system in `slot` when it is made (no instance: none is).
+  static EngineSystem* Made(int slot) { return slot < madeCount_ ? made_[slot] : nullptr; }
+  /// Makes the instance when there is none and files `system` under `slot`.
   static EngineSystem& AdoptSystem(int slot, std::unique_ptr<EngineSystem> system);
+
+  // The instance's systems by slot, as the instance keeps them (null while there is none):
+  // read on every system call, so it is one inline load.
+  friend struct SystemTable;
+  static inline EngineSystem* const* made_ = nullptr;
+  static inline int madeCount_ = 0;
 };
 
 template <class T>
 T& Engine::System() {
   const int slot = SlotOf<T>();
-  EngineSystem* system = SystemInSlot(slot, true);
+  EngineSystem* system = Made(slot);
   if (!system) system = &AdoptSystem(slot, std::unique_ptr<EngineSystem>(new T()));
   return static_cast<T&>(*system);
 }
 
 template <class T>
 T* Engine::FindSystem() {
-  return static_cast<T*>(SystemInSlot(SlotOf<T>(), false));
+  return static_cast<T*>(Made(SlotOf<T>()));
 }
 
 }  // namespace engine

@@ -37,7 +37,14 @@ struct SystemTable {
   // the order of Reset and of the destruction notices, and reversed, of freeing.
   std::vector<EngineSystem*> all;
   // The systems the instance made, by type slot (Engine::System<T>); null while not made.
+  // `made` holds the same pointers for Engine's inline lookup.
   std::vector<std::unique_ptr<EngineSystem>> owned;
+  std::vector<EngineSystem*> made;
+
+  /// Takes `system` into `slot` (filed with Add first).
+  EngineSystem& Adopt(int slot, std::unique_ptr<EngineSystem> system);
+  /// Points Engine's lookup at `made`, or at nothing (`live` false: the instance is going).
+  void Publish(bool live);
 
   /// Files `system` under its phase. Throws std::logic_error when the phase is taken.
   void Add(EngineSystem* system);

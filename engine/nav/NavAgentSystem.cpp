@@ -10,9 +10,12 @@ namespace engine::nav {
 
 NavAgentSystem& NavAgentSystem::Instance() { return Engine::System<NavAgentSystem>(); }
 
-NavAgentSystem::~NavAgentSystem() = default;
+NavAgentSystem::~NavAgentSystem() { instanceMesh_ = nullptr; }
 
-void NavAgentSystem::SetActiveMesh(std::unique_ptr<NavMeshData> mesh) { mesh_ = std::move(mesh); }
+void NavAgentSystem::SetActiveMesh(std::unique_ptr<NavMeshData> mesh) {
+  mesh_ = std::move(mesh);
+  instanceMesh_ = mesh_.get();
+}
 
 void NavAgentSystem::Add(NavMeshAgent* agent) {
   if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.Add(agent);
@@ -40,7 +43,7 @@ void NavAgentSystem::OnObjectDestroyed(Object& object) {
 void NavAgentSystem::Reset() {
   agents_.Clear();
   agents_.Flush();
-  mesh_.reset();
+  SetActiveMesh(nullptr);
 }
 
 }  // namespace engine::nav

@@ -32,6 +32,9 @@ class NavAgentSystem final : public EngineSystem {
   /// The baked mesh the agents walk on (nav::ActiveMesh), freed with the system.
   NavMeshData* activeMesh() const { return mesh_.get(); }
   void SetActiveMesh(std::unique_ptr<NavMeshData> mesh);
+  /// The instance's mesh, or nullptr when there is no system (agents ask for it many times a
+  /// step, so the system keeps this one pointer up to date instead of being looked up).
+  static NavMeshData* ActiveMeshOfInstance() { return instanceMesh_; }
   ~NavAgentSystem() override;
 
   void Tick(float dt) override;
@@ -47,6 +50,7 @@ class NavAgentSystem final : public EngineSystem {
   // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
   DeferredList<NavMeshAgent*> agents_;
   std::unique_ptr<NavMeshData> mesh_;
+  static inline NavMeshData* instanceMesh_ = nullptr;  // mesh_ of the instance's system
 };
 
 }  // namespace engine::nav

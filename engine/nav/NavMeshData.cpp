@@ -1,6 +1,5 @@
 #include "engine/nav/NavMeshData.h"
 
-#include "engine/core/Engine.h"
 #include "engine/nav/NavAgentSystem.h"
 
 namespace engine::nav {
@@ -15,10 +14,7 @@ NavMeshData::~NavMeshData() {
 }
 
 // The navigation system of the engine instance holds the mesh; without one there is none.
-NavMeshData* ActiveMesh() {
-  NavAgentSystem* system = Engine::FindSystem<NavAgentSystem>();
-  return system ? system->activeMesh() : nullptr;
-}
+NavMeshData* ActiveMesh() { return NavAgentSystem::ActiveMeshOfInstance(); }
 void SetActiveMesh(std::unique_ptr<NavMeshData> data) { NavAgentSystem::Instance().SetActiveMesh(std::move(data)); }
 
 dtQueryFilter MakeFilter(int areaMask) {
