@@ -32,6 +32,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 std::atomic<long> g_liveBlocks{0};
@@ -230,6 +233,58 @@ TEST(EngineShutdown, InputAttachedAcrossShutdownLetsGoOfTheFreedStream) {
   recorder.reset();
   replayer.reset();
   EXPECT_TRUE(engine::PointerStream::current().liveInputClosed()) << "a detach reached the new stream";
+  Engine::Shutdown();
+}
+
+// Systems the instance makes for itself, each journaling when it is made, ticks and is freed.
+std::vector<std::string> g_systemJournal;
+
+template <engine::FramePhase P, int N = 0>
+class JournalSystem final : public engine::EngineSystem {
+ public:
+  static std::string Name() { return std::to_string(static_cast<int>(P)) + "." + std::to_string(N); }
+  JournalSystem() : EngineSystem(P) { g_systemJournal.push_back("make " + Name()); }
+  ~JournalSystem() override { g_systemJournal.push_back("free " + Name()); }
+  void Tick(float) override { g_systemJournal.push_back("tick " + Name()); }
+};
+
+using engine::FramePhase;
+using AudioJournal = JournalSystem<FramePhase::Audio>;
+using PhysicsJournal = JournalSystem<FramePhase::Physics>;
+using NavigationJournal = JournalSystem<FramePhase::Navigation>;
+using UntimedJournalA = JournalSystem<FramePhase::None, 1>;
+using UntimedJournalB = JournalSystem<FramePhase::None, 2>;
+
+TEST(EngineShutdown, OwnedSystemsAreMadeOnFirstUseTickInPhaseOrderAndGoLastPhaseFirst) {
+  Engine::Shutdown();  // no system of an earlier test holds a phase
+  g_systemJournal.clear();
+  Engine::System<UntimedJournalB>();
+  Engine::System<AudioJournal>();
+  Engine::System<PhysicsJournal>();
+  Engine::System<UntimedJournalA>();
+  Engine::System<NavigationJournal>();
+  EXPECT_EQ(&Engine::System<AudioJournal>(), Engine::FindSystem<AudioJournal>());  // made once
+  Engine::Step(0.02f);
+  Engine::Shutdown();
+  EXPECT_THAT(g_systemJournal,
+              ::testing::ElementsAre("make 7.2", "make 5.0", "make 0.0", "make 7.1", "make 2.0",  //
+                                     "tick 0.0", "tick 2.0", "tick 5.0",                          //
+                                     "free 7.1", "free 7.2", "free 5.0", "free 2.0", "free 0.0"));
+  EXPECT_EQ(Engine::FindSystem<AudioJournal>(), nullptr);
+
+  g_systemJournal.clear();
+  Engine::System<AudioJournal>();  // the next instance makes its own
+  Engine::Shutdown();
+  EXPECT_THAT(g_systemJournal, ::testing::ElementsAre("make 5.0", "free 5.0"));
+}
+
+TEST(EngineShutdown, AnOwnedSystemForATakenPhaseIsRefusedAndFreed) {
+  Engine::Shutdown();
+  Engine::System<AudioJournal>();
+  g_systemJournal.clear();
+  EXPECT_THROW((Engine::System<JournalSystem<FramePhase::Audio, 1>>()), std::logic_error);
+  EXPECT_THAT(g_systemJournal, ::testing::ElementsAre("make 5.1", "free 5.1"));
+  EXPECT_EQ((Engine::FindSystem<JournalSystem<FramePhase::Audio, 1>>()), nullptr);
   Engine::Shutdown();
 }
 
