@@ -35,9 +35,11 @@ class Engine {
   static void RegisterSystem(EngineSystem* system);
   /// Destroys every object of every scene, drops routines, resets clocks and every system.
   static void Reset();
-  /// Reset, then frees the engine instance itself: its scenes, the destroy queue, the frame
-  /// clock and the scene loader. The next use of the engine starts a fresh instance. Call it
-  /// as the program ends (not from inside a frame); systems stay registered.
+  /// Reset, then frees the engine instance itself: its systems (the last phase first, the
+  /// untimed ones before them, latest first), the routines' state, its scenes, the destroy
+  /// queue, the frame clock and the scene loader. The next use of the engine starts a fresh
+  /// instance. Call it as the program ends (not from inside a frame). Systems registered by
+  /// pointer stay registered.
   static void Shutdown();
   /// Tells the systems that an object is about to be freed (called by the destroy path).
   static void NotifyDestroyed(Object& object);
