@@ -24,7 +24,7 @@ std::string CheckpointText(const engine::InputCheckpoint& c) {
 }  // namespace
 
 GameSession::GameSession(GameSessionSetup setup, std::FILE* out) : setup_(std::move(setup)), out_(out) {
-  if (setup_.bot) bot_ = std::make_unique<AutoplayBot>(BotFinger(engine::PointerStream::current()), setup_.startLevel);
+  if (setup_.bot) bot_ = std::make_unique<AutoplayBot>(BotFinger(), setup_.startLevel);
   if (setup_.recordPath) {
     recorder_ = std::make_unique<engine::InputRecorder>();
     recorder_->Attach(engine::PointerStream::current());

@@ -17,14 +17,7 @@ void AddOnce(DeferredList<T*>& list, T* item) {
 
 }  // namespace
 
-AnimSystem& AnimSystem::Instance() {
-  static AnimSystem* system = [] {
-    auto* s = new AnimSystem();
-    Engine::RegisterSystem(s);
-    return s;
-  }();
-  return *system;
-}
+AnimSystem& AnimSystem::Instance() { return Engine::System<AnimSystem>(); }
 
 void AnimSystem::Add(Animator* animator) { AddOnce(animators_, animator); }
 void AnimSystem::Remove(Animator* animator) { animators_.Remove(animator); }

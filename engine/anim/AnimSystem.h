@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace engine {
+class Engine;
 class Animator;
 class Animation;
 }  // namespace engine
@@ -16,6 +17,7 @@ namespace engine::anim {
 
 class AnimSystem final : public EngineSystem {
  public:
+  /// The engine instance's system, made on first use; freed by Engine::Shutdown.
   static AnimSystem& Instance();
 
   void Add(Animator* animator);
@@ -28,6 +30,7 @@ class AnimSystem final : public EngineSystem {
   void Reset() override;
 
  private:
+  friend class engine::Engine;
   AnimSystem() : EngineSystem(FramePhase::Animators) {}
   // nullptr holes while a tick walks the lists (handlers may disable or destroy objects).
   // Walked by Tick; a removal during it is flushed at its end.

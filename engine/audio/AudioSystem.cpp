@@ -10,66 +10,53 @@
 
 namespace engine {
 
-namespace {
+AudioSystem& AudioSystem::Instance() { return Engine::System<AudioSystem>(); }
 
-std::unique_ptr<AudioBackend>& Current() {
-  static auto* backend = new std::unique_ptr<AudioBackend>();
-  return *backend;
-}
-
-}  // namespace
-
-AudioSystem& AudioSystem::Instance() {
-  static AudioSystem* instance = [] {
-    auto* system = new AudioSystem();
-    Engine::RegisterSystem(system);
-    return system;
-  }();
-  return *instance;
-}
+AudioSystem::~AudioSystem() = default;  // closes the device with the backend
 
 AudioBackend& AudioSystem::Backend() {
-  if (!Current()) UseMixerBackend();
-  return *Current();
+  AudioSystem& system = Instance();
+  if (!system.backend_) UseMixerBackend();
+  return *system.backend_;
 }
 
 SilentAudioBackend& AudioSystem::UseSilentBackend() {
-  Instance();
-  Current().reset();  // close the old device first
+  std::unique_ptr<AudioBackend>& backend = Instance().backend_;
+  backend.reset();  // close the old device first
   auto silent = std::make_unique<SilentAudioBackend>();
   SilentAudioBackend& ref = *silent;
-  Current() = std::move(silent);
+  backend = std::move(silent);
   return ref;
 }
 
 bool AudioSystem::UseMixerBackend() {
-  Instance();
-  Current().reset();
+  std::unique_ptr<AudioBackend>& backend = Instance().backend_;
+  backend.reset();
   try {
-    Current() = std::make_unique<MixerAudioBackend>();
+    backend = std::make_unique<MixerAudioBackend>();
     return true;
   } catch (const std::exception& e) {
     Log::Warning(std::string("Audio: no audio device (") + e.what() + "); sounds play silently");
-    Current() = std::make_unique<SilentAudioBackend>();
+    backend = std::make_unique<SilentAudioBackend>();
     return false;
   }
 }
 
-SilentAudioBackend* AudioSystem::Silent() { return dynamic_cast<SilentAudioBackend*>(Current().get()); }
+SilentAudioBackend* AudioSystem::Silent() { return dynamic_cast<SilentAudioBackend*>(Instance().backend_.get()); }
 
-bool AudioSystem::IsOpen() { return Current() != nullptr; }
+bool AudioSystem::IsOpen() { return Instance().backend_ != nullptr; }
 
-void AudioSystem::Shutdown() { Current().reset(); }
+void AudioSystem::Shutdown() { Instance().backend_.reset(); }
 
 void AudioSystem::Tick(float dt) {
   // Voices advance with the frame, after everything that could start or stop one.
-  if (Current()) Current()->Update(dt);
+  if (backend_) backend_->Update(dt);
 }
 
 void AudioSystem::Reset() {
-  if (!Current()) return;
-  Current()->StopAll();
-  if (SilentAudioBackend* silent = Silent()) silent->ClearPlays();
+  if (!backend_) return;
+  backend_->StopAll();
+  if (auto* silent = dynamic_cast<SilentAudioBackend*>(backend_.get())) silent->ClearPlays();
 }
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #pragma once
 // Owns the audio backend and advances it once per frame. On first use it opens SDL_mixer; when
 // no audio device opens it carries on with the silent backend after one warning line.
-// Headless runs and tests choose the silent backend up front.
+// Headless runs and tests choose the silent backend up front. The system, with its backend,
+// belongs to the engine instance: Engine::Shutdown closes the device and frees both.
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineSystem.h"
+
+#include <memory>
 
 namespace engine {
 
@@ -23,15 +26,19 @@ class AudioSystem final : public EngineSystem {
   /// Whether a backend is open (Backend() opens one on first use).
   static bool IsOpen();
   /// Closes the backend (and the audio device); the next Backend() call opens one again.
+  /// (Engine::Shutdown does this too, with the rest of the system.)
   static void Shutdown();
 
+  ~AudioSystem() override;
   void Tick(float dt) override;
   /// Stops every voice; the silent backend also forgets its record.
   void Reset() override;
 
  private:
+  friend class Engine;
   AudioSystem() : EngineSystem(FramePhase::Audio) {}
   static AudioSystem& Instance();
+  std::unique_ptr<AudioBackend> backend_;
 };
 
 }  // namespace engine

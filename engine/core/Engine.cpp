@@ -18,28 +18,32 @@ namespace engine {
 
 namespace {
 
-// The registered systems: process-lifetime singletons, so the list outlives engine instances.
-struct SystemList {
-  std::array<EngineSystem*, kTickingPhaseCount> phases{};  // the system of each ticking phase
-  // Every system, ticking ones in phase order, then the untimed ones in registration order:
-  // the order of Reset and of the destruction notices.
-  std::vector<EngineSystem*> all;
-};
-
-SystemList& Systems() {
-  static SystemList* systems = new SystemList();  // as long-lived as the systems it names
+// Systems registered by pointer: their owners keep them alive, so they outlive instances and
+// every new instance files them again.
+std::vector<EngineSystem*>& ExternalSystems() {
+  static auto* systems = new std::vector<EngineSystem*>();
   return *systems;
 }
 
+int g_systemSlots = 0;  // type slots handed out by Engine::NewSystemSlot
+
 EngineState* g_instance = nullptr;
 
-void Tick(FramePhase phase, float dt) {
-  if (EngineSystem* s = Systems().phases[static_cast<int>(phase)]) s->Tick(dt);
+// Routine calls made while no instance exists make one (it binds its routines).
+[[maybe_unused]] const bool kRoutinesFollowTheInstance = [] {
+  RoutineScheduler::SetStateSource([] { EngineState::Get(); });
+  return true;
+}();
+
+void Tick(EngineState& state, FramePhase phase, float dt) {
+  if (EngineSystem* s = state.systems.phases[static_cast<int>(phase)]) s->Tick(dt);
 }
 
+// By index: a system's Reset or notice may make another system, which grows the list.
 template <class Fn>
 void ForEachSystem(Fn&& fn) {
-  for (EngineSystem* s : Systems().all) fn(*s);
+  const std::vector<EngineSystem*>& all = EngineState::Get().systems.all;
+  for (std::size_t i = 0; i < all.size(); ++i) fn(*all[i]);
 }
 
 // Fixed steps: a lag accumulator, capped so a long stall does not spiral. Inside a fixed step
@@ -58,22 +62,76 @@ void RunFixedSteps(EngineState& loop, float dt) {
       ~FixedStepScope() { clock.inFixedTimeStep = false; }
     } fixedStep{clock};
     lifecycle::RunHook<lifecycle::Hook::FixedUpdate>();
-    Tick(FramePhase::Physics, static_cast<float>(fixedDt));
+    Tick(loop, FramePhase::Physics, static_cast<float>(fixedDt));
   }
 }
 
 }  // namespace
+
+void SystemTable::Add(EngineSystem* system) {
+  if (std::find(all.begin(), all.end(), system) != all.end()) return;
+  if (system->phase() != FramePhase::None) {
+    EngineSystem*& slot = phases[static_cast<int>(system->phase())];
+    if (slot)
+      throw std::logic_error("Engine::RegisterSystem: frame phase " + std::to_string(static_cast<int>(system->phase())) +
+                             " already has a system");
+    slot = system;
+  }
+  // Before the first system of a later phase (untimed ones go last, in registration order).
+  auto later = std::upper_bound(all.begin(), all.end(), system,
+                                [](const EngineSystem* a, const EngineSystem* b) { return a->phase() < b->phase(); });
+  all.insert(later, system);
+}
+
+EngineSystem& SystemTable::Adopt(int slot, std::unique_ptr<EngineSystem> system) {
+  Add(system.get());  // throws (and frees it) when the phase is taken
+  const auto index = static_cast<std::size_t>(slot);
+  if (owned.size() <= index) {
+    owned.resize(index + 1);
+    made.resize(index + 1, nullptr);
+  }
+  made[index] = system.get();
+  owned[index] = std::move(system);
+  Publish(true);
+  return *made[index];
+}
+
+void SystemTable::Publish(bool live) {
+  Engine::made_ = live ? made.data() : nullptr;
+  Engine::madeCount_ = live ? static_cast<int>(made.size()) : 0;
+}
+
+void SystemTable::FreeOwned() {
+  for (;;) {
+    // The last owned system in declared order; a destructor may have made another meanwhile.
+    auto last = std::find_if(all.rbegin(), all.rend(), [&](EngineSystem* s) {
+      return std::any_of(owned.begin(), owned.end(), [s](const auto& o) { return o.get() == s; });
+    });
+    if (last == all.rend()) return;
+    EngineSystem* system = *last;
+    all.erase(std::next(last).base());
+    if (system->phase() != FramePhase::None) phases[static_cast<int>(system->phase())] = nullptr;
+    auto owner = std::find_if(owned.begin(), owned.end(), [system](const auto& o) { return o.get() == system; });
+    made[static_cast<std::size_t>(owner - owned.begin())] = nullptr;  // the slot reads empty while it goes
+    std::unique_ptr<EngineSystem> freed = std::move(*owner);
+    freed.reset();
+  }
+}
 
 EngineState& EngineState::Get() {
   if (!g_instance) {
     g_instance = new EngineState();
     // Routines report what they throw to the error log, like every other hook.
     RoutineScheduler::SetErrorReporter([](const std::string& message) { Log::Error(message); });
+    for (EngineSystem* s : ExternalSystems()) g_instance->systems.Add(s);
   }
   return *g_instance;
 }
 
 void EngineState::Free() {
+  if (!g_instance) return;
+  g_instance->systems.FreeOwned();  // while the rest of the instance still works
+  g_instance->systems.Publish(false);
   delete g_instance;
   g_instance = nullptr;
 }
@@ -98,14 +156,14 @@ void Engine::Step(float dt) {
   lifecycle::RunStarts();
   lifecycle::RunHook<lifecycle::Hook::Update>();
   RoutineScheduler::Tick();
-  Tick(FramePhase::Tweens, dt);
-  Tick(FramePhase::Navigation, dt);
-  Tick(FramePhase::Animators, dt);
+  Tick(loop, FramePhase::Tweens, dt);
+  Tick(loop, FramePhase::Navigation, dt);
+  Tick(loop, FramePhase::Animators, dt);
   lifecycle::RunHook<lifecycle::Hook::LateUpdate>();
-  Tick(FramePhase::Render, dt);
-  Tick(FramePhase::Audio, dt);
+  Tick(loop, FramePhase::Render, dt);
+  Tick(loop, FramePhase::Audio, dt);
   lifecycle::RunHook<lifecycle::Hook::OnGUI>();
-  Tick(FramePhase::Overlay, dt);
+  Tick(loop, FramePhase::Overlay, dt);
 
   lifecycle::ProcessDestroyQueue(clock.timeAsDouble);
   SceneManager::ForEachScene([](Scene& s) { s.Compact(); });
@@ -127,19 +185,16 @@ void Engine::SetMaximumDeltaTime(float seconds) {
 
 void Engine::RegisterSystem(EngineSystem* system) {
   if (!system) return;
-  SystemList& loop = Systems();
-  if (std::find(loop.all.begin(), loop.all.end(), system) != loop.all.end()) return;
-  if (system->phase() != FramePhase::None) {
-    EngineSystem*& slot = loop.phases[static_cast<int>(system->phase())];
-    if (slot)
-      throw std::logic_error("Engine::RegisterSystem: frame phase " + std::to_string(static_cast<int>(system->phase())) +
-                             " already has a system");
-    slot = system;
-  }
-  // Before the first system of a later phase (untimed ones go last, in registration order).
-  auto later = std::upper_bound(loop.all.begin(), loop.all.end(), system,
-                                [](const EngineSystem* a, const EngineSystem* b) { return a->phase() < b->phase(); });
-  loop.all.insert(later, system);
+  std::vector<EngineSystem*>& external = ExternalSystems();
+  if (std::find(external.begin(), external.end(), system) != external.end()) return;
+  EngineState::Get().systems.Add(system);  // throws when the phase is taken
+  external.push_back(system);
+}
+
+int Engine::NewSystemSlot() { return g_systemSlots++; }
+
+EngineSystem& Engine::AdoptSystem(int slot, std::unique_ptr<EngineSystem> system) {
+  return EngineState::Get().systems.Adopt(slot, std::move(system));
 }
 
 void Engine::NotifyDestroyed(Object& object) {
@@ -165,8 +220,7 @@ void Engine::Shutdown() {
     return;
   }
   Reset();  // every object goes with its hooks while the scenes, queue and systems still work
-  EngineState::Free();
-  RoutineScheduler::SetErrorReporter(nullptr);
+  EngineState::Free();  // the systems, then the rest; the routines' state goes with it
 }
 
 }  // namespace engine

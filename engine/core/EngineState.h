@@ -4,15 +4,21 @@
 // makes a fresh one. The static façade (Engine, SceneManager, GameObject::Create, Destroy)
 // reaches it through EngineState::Get.
 //
-// The registered systems are not part of it: they are process-lifetime singletons of the
-// higher engine folders and stay registered (Shutdown drops their state with Reset).
+// It owns the systems too (physics, tweens, navigation, ...): each is made by Engine::System<T>
+// the first time it is asked for and freed by Shutdown, in the reverse of the order they run
+// in, before the rest of the instance. It owns the routine scheduler's state, bound while the
+// instance lives.
 #include "engine/base/DeferredList.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +28,28 @@ struct DestroyEntry {
   Object* object;  // nullptr once handled (the mark the sweep's Flush drops)
   std::weak_ptr<void> token;
   double atTime;  // 0: this frame's sweep
+};
+
+// The systems the frame loop drives: the instance's own and the ones registered by pointer.
+struct SystemTable {
+  std::array<EngineSystem*, kTickingPhaseCount> phases{};  // the system of each ticking phase
+  // Every system, ticking ones in phase order, then the untimed ones in registration order:
+  // the order of Reset and of the destruction notices, and reversed, of freeing.
+  std::vector<EngineSystem*> all;
+  // The systems the instance made, by type slot (Engine::System<T>); null while not made.
+  // `made` holds the same pointers for Engine's inline lookup.
+  std::vector<std::unique_ptr<EngineSystem>> owned;
+  std::vector<EngineSystem*> made;
+
+  /// Takes `system` into `slot` (filed with Add first).
+  EngineSystem& Adopt(int slot, std::unique_ptr<EngineSystem> system);
+  /// Points Engine's lookup at `made`, or at nothing (`live` false: the instance is going).
+  void Publish(bool live);
+
+  /// Files `system` under its phase. Throws std::logic_error when the phase is taken.
+  void Add(EngineSystem* system);
+  /// Frees the owned systems, last declared first; one a destructor makes meanwhile goes too.
+  void FreeOwned();
 };
 
 struct EngineState {
@@ -42,8 +70,20 @@ struct EngineState {
   bool loading = false;
   std::optional<std::string> pendingLoad;
 
-  EngineState() { Time::clock_ = &clock; }
-  ~EngineState() { Time::clock_ = nullptr; }
+  SystemTable systems;
+  std::unique_ptr<RoutineSchedulerState, void (*)(RoutineSchedulerState*)> routines = RoutineScheduler::NewState();
+
+  EngineState() {
+    Time::clock_ = &clock;
+    RoutineScheduler::Bind(routines.get());
+  }
+  ~EngineState() {
+    // The scenes (empty after Shutdown's Reset) go while the routines are still bound.
+    active.reset();
+    persistent.reset();
+    RoutineScheduler::Bind(nullptr);
+    Time::clock_ = nullptr;
+  }
   EngineState(const EngineState&) = delete;
   EngineState& operator=(const EngineState&) = delete;
 

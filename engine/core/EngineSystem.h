@@ -4,8 +4,11 @@
 // the phases in the order of FramePhase below, whatever order the systems registered in, so
 // the same input gives the same frame in every run (replays depend on it).
 //
-// Systems are process-lifetime singletons registered once with Engine::RegisterSystem,
-// usually on first use. A phase holds one system: registering a second system for a phase
+// The engine instance owns its systems: Engine::System<T>() makes one on first use and
+// Engine::Shutdown frees them all, last phase first, so nothing may keep a system (or a
+// reference into one) across a Shutdown; static façades such as Physics::Raycast look the
+// system up on every call. A system owned elsewhere (a test's probe) may be registered by
+// pointer with Engine::RegisterSystem. A phase holds one system: a second system for a phase
 // that is taken throws std::logic_error. Any number of systems may use FramePhase::None: they
 // never tick and only take part in Engine::Reset and the destruction notices.
 

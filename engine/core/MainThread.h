@@ -1,6 +1,15 @@
 #pragma once
 // The one door from other threads (the Java side) to the main thread: an action posted from
 // any thread runs once, on the main thread, in a later frame, in posting order.
+//
+// The queue is the one piece of engine state that does not belong to the engine instance, on
+// purpose: Java threads post at any time, also before the first instance exists, while
+// Engine::Shutdown frees one and after it (an SDK answer arriving as the app closes). Were
+// the queue in the instance, a post would have to take a lock that Shutdown also holds and
+// drop or park the action when no instance is there; kept apart (process-lifetime, never
+// freed, so a post during static destruction at exit is safe too), a post only takes the
+// queue's own mutex, and an action posted across a Shutdown runs in the next instance's
+// first frame.
 #include <cstdint>
 #include <functional>
 

@@ -7,12 +7,14 @@ namespace engine {
 void InputRecorder::Attach(PointerStream& stream) {
   Detach();
   stream_ = &stream;
+  streamLife_ = stream.lifeToken();
   stream.SetListener([this](const PointerEvent& event) { recording_.events.push_back(event); });
 }
 
 void InputRecorder::Detach() {
-  if (stream_) stream_->SetListener({});
+  if (PointerStream* stream = Stream()) stream->SetListener({});
   stream_ = nullptr;
+  streamLife_.reset();
 }
 
 void InputRecorder::NoteFrameTime(int frame, float seconds) {

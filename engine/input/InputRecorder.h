@@ -10,6 +10,8 @@
 //   recorder.Finish(frames); recorder.Save("run.rec", error);
 #include "engine/input/InputRecording.h"
 
+#include <memory>
+
 namespace engine {
 
 class PointerStream;
@@ -40,7 +42,10 @@ class InputRecorder {
 
  private:
   InputRecording recording_;
+  /// The stream attached to, while it lives (an Engine::Shutdown may free it first).
+  PointerStream* Stream() const { return streamLife_.expired() ? nullptr : stream_; }
   PointerStream* stream_ = nullptr;
+  std::weak_ptr<const void> streamLife_;
 };
 
 }  // namespace engine

@@ -7,18 +7,20 @@ namespace engine {
 void InputReplayer::Attach(PointerStream& stream) {
   Detach();
   stream_ = &stream;
+  streamLife_ = stream.lifeToken();
   stream.SetLiveInputClosed(true);
 }
 
 void InputReplayer::Detach() {
-  if (stream_) stream_->SetLiveInputClosed(false);
+  if (PointerStream* stream = Stream()) stream->SetLiveInputClosed(false);
   stream_ = nullptr;
+  streamLife_.reset();
 }
 
 void InputReplayer::FeedFrame(int frame) {
   const auto& events = recording_.events;
   while (nextEvent_ < events.size() && events[nextEvent_].frame <= frame) {
-    if (stream_) stream_->Replay(events[nextEvent_]);
+    if (PointerStream* stream = Stream()) stream->Replay(events[nextEvent_]);
     ++nextEvent_;
   }
 }

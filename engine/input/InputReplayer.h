@@ -17,6 +17,7 @@
 #include "engine/input/InputRecording.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -62,7 +63,10 @@ class InputReplayer {
 
  private:
   InputRecording recording_;
+  /// The stream attached to, while it lives (an Engine::Shutdown may free it first).
+  PointerStream* Stream() const { return streamLife_.expired() ? nullptr : stream_; }
   PointerStream* stream_ = nullptr;
+  std::weak_ptr<const void> streamLife_;
   std::size_t nextEvent_ = 0;
   std::size_t nextCheckpoint_ = 0;
 };

@@ -28,23 +28,17 @@ bool ParsePointerAction(std::string_view name, PointerAction& action) {
 
 namespace {
 
-// Engine::Reset reaches the stream through an engine system that does nothing per frame.
-class PointerStreamReset final : public EngineSystem {
+// The instance's stream, held by an engine system that does nothing per frame but Reset.
+class PointerStreamHolder final : public EngineSystem {
  public:
-  PointerStreamReset() : EngineSystem(FramePhase::None) {}
-  void Reset() override { PointerStream::current().Reset(); }
+  PointerStreamHolder() : EngineSystem(FramePhase::None) {}
+  void Reset() override { stream.Reset(); }
+  PointerStream stream;
 };
 
 }  // namespace
 
-PointerStream& PointerStream::current() {
-  static PointerStream* stream = [] {
-    static PointerStreamReset reset;
-    Engine::RegisterSystem(&reset);
-    return new PointerStream();
-  }();
-  return *stream;
-}
+PointerStream& PointerStream::current() { return Engine::System<PointerStreamHolder>().stream; }
 
 bool PointerStream::Down(int pointerId, glm::vec2 position, int button) {
   return Send({0, PointerAction::Down, pointerId, position, button}, EventSystem::current());

@@ -17,6 +17,7 @@
 #include "engine/input/PointerEvent.h"
 
 #include <functional>
+#include <memory>
 
 namespace engine {
 
@@ -24,7 +25,7 @@ class EventSystem;
 
 class PointerStream {
  public:
-  /// The process-wide stream.
+  /// The engine instance's stream (freed by Engine::Shutdown).
   static PointerStream& current();
 
   using Listener = std::function<void(const PointerEvent&)>;
@@ -49,11 +50,16 @@ class PointerStream {
   /// Forgets the listener and reopens the stream.
   void Reset();
 
+  /// Expires when the stream is freed (with the engine instance): what attached itself to the
+  /// stream checks it before it lets go.
+  std::weak_ptr<const void> lifeToken() const { return life_; }
+
  private:
   void Deliver(const PointerEvent& event, EventSystem& events);
 
   Listener listener_;
   bool liveClosed_ = false;
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

@@ -8,13 +8,13 @@
 
 namespace engine::nav {
 
-NavAgentSystem& NavAgentSystem::Instance() {
-  static NavAgentSystem* system = [] {
-    auto* s = new NavAgentSystem();
-    Engine::RegisterSystem(s);
-    return s;
-  }();
-  return *system;
+NavAgentSystem& NavAgentSystem::Instance() { return Engine::System<NavAgentSystem>(); }
+
+NavAgentSystem::~NavAgentSystem() { instanceMesh_ = nullptr; }
+
+void NavAgentSystem::SetActiveMesh(std::unique_ptr<NavMeshData> mesh) {
+  mesh_ = std::move(mesh);
+  instanceMesh_ = mesh_.get();
 }
 
 void NavAgentSystem::Add(NavMeshAgent* agent) {

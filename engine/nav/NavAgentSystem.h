@@ -8,34 +8,49 @@
 #include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
+class Engine;
 class NavMeshAgent;
 }
 
 namespace engine::nav {
 
+class NavMeshData;
+
 class NavAgentSystem final : public EngineSystem {
  public:
-  /// The one system, registered with the engine on first use.
+  /// The engine instance's system, made on first use; freed by Engine::Shutdown.
   static NavAgentSystem& Instance();
 
   void Add(NavMeshAgent* agent);
   void Remove(NavMeshAgent* agent);
   std::size_t agentCount() const;
 
+  /// The baked mesh the agents walk on (nav::ActiveMesh), freed with the system.
+  NavMeshData* activeMesh() const { return mesh_.get(); }
+  void SetActiveMesh(std::unique_ptr<NavMeshData> mesh);
+  /// The instance's mesh, or nullptr when there is no system (agents ask for it many times a
+  /// step, so the system keeps this one pointer up to date instead of being looked up).
+  static NavMeshData* ActiveMeshOfInstance() { return instanceMesh_; }
+  ~NavAgentSystem() override;
+
   void Tick(float dt) override;
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 
  private:
+  friend class engine::Engine;
   NavAgentSystem() : EngineSystem(FramePhase::Navigation) {}
   /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
   /// (NavAvoidance.cpp).
   void KeepApart(float dt);
   // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
   DeferredList<NavMeshAgent*> agents_;
+  std::unique_ptr<NavMeshData> mesh_;
+  static inline NavMeshData* instanceMesh_ = nullptr;  // mesh_ of the instance's system
 };
 
 }  // namespace engine::nav

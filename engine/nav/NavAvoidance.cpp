@@ -210,7 +210,7 @@ void FindNeighbours(const std::vector<Body>& bodies, float range, Neighbours& ou
 }  // namespace
 
 void NavAgentSystem::KeepApart(float dt) {
-  const NavMeshData* mesh = ActiveMesh();
+  const NavMeshData* mesh = mesh_.get();
   if (!mesh) return;
   std::vector<Body> bodies;
   bodies.reserve(agents_.size());

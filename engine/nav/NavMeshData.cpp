@@ -1,13 +1,8 @@
 #include "engine/nav/NavMeshData.h"
 
-namespace engine::nav {
+#include "engine/nav/NavAgentSystem.h"
 
-namespace {
-std::unique_ptr<NavMeshData>& Active() {
-  static auto* active = new std::unique_ptr<NavMeshData>();
-  return *active;
-}
-}  // namespace
+namespace engine::nav {
 
 NavMeshData::NavMeshData(dtNavMesh* mesh, dtNavMeshQuery* query, const NavMeshBuildSettings& settings,
                          int generation)
@@ -18,8 +13,9 @@ NavMeshData::~NavMeshData() {
   dtFreeNavMesh(mesh_);
 }
 
-NavMeshData* ActiveMesh() { return Active().get(); }
-void SetActiveMesh(std::unique_ptr<NavMeshData> data) { Active() = std::move(data); }
+// The navigation system of the engine instance holds the mesh; without one there is none.
+NavMeshData* ActiveMesh() { return NavAgentSystem::ActiveMeshOfInstance(); }
+void SetActiveMesh(std::unique_ptr<NavMeshData> data) { NavAgentSystem::Instance().SetActiveMesh(std::move(data)); }
 
 dtQueryFilter MakeFilter(int areaMask) {
   dtQueryFilter filter;

@@ -80,14 +80,7 @@ bool SolidBounds(const physics::BodyState& bs, btVector3& lo, btVector3& hi) {
 
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Instance() {
-  static PhysicsWorld* instance = [] {
-    auto* world = new PhysicsWorld();
-    Engine::RegisterSystem(world);
-    return world;
-  }();
-  return *instance;
-}
+PhysicsWorld& PhysicsWorld::Instance() { return Engine::System<PhysicsWorld>(); }
 
 PhysicsWorld::PhysicsWorld()
     : EngineSystem(FramePhase::Physics),

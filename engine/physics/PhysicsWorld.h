@@ -31,7 +31,7 @@ struct RaycastHit;
 
 class PhysicsWorld final : public EngineSystem {
  public:
-  /// Created, and registered with the engine, on first use; lives for the whole process.
+  /// The engine instance's world, made on first use; freed by Engine::Shutdown.
   static PhysicsWorld& Instance();
 
   void AddCollider(Collider& collider);
@@ -69,6 +69,7 @@ class PhysicsWorld final : public EngineSystem {
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
  private:
+  friend class Engine;
   PhysicsWorld();
 
   // Membership.

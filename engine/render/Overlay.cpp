@@ -27,14 +27,7 @@ class OverlayFrameSystem final : public EngineSystem {
   }
 };
 
-OverlayFrameSystem& System() {
-  static OverlayFrameSystem* system = [] {
-    auto* s = new OverlayFrameSystem();
-    Engine::RegisterSystem(s);
-    return s;
-  }();
-  return *system;
-}
+OverlayFrameSystem& System() { return Engine::System<OverlayFrameSystem>(); }
 
 }  // namespace
 

@@ -10,14 +10,7 @@
 
 namespace engine {
 
-Renderer& Renderer::Instance() {
-  static Renderer* renderer = [] {
-    auto* r = new Renderer();
-    Engine::RegisterSystem(r);
-    return r;
-  }();
-  return *renderer;
-}
+Renderer& Renderer::Instance() { return Engine::System<Renderer>(); }
 
 bool Renderer::Attach(Window& window, std::string& error) {
   Detach();

@@ -25,7 +25,8 @@ class Window;
 
 class Renderer final : public EngineSystem {
  public:
-  /// The process's renderer (registered with the frame loop on first use).
+  /// The engine instance's renderer, made on first use; freed by Engine::Shutdown (detach
+  /// it before: its GL resources need the context).
   static Renderer& Instance();
 
   /// Starts drawing into the window's context. Returns false with the reason in `error`.
@@ -60,6 +61,7 @@ class Renderer final : public EngineSystem {
   void OnObjectDestroyed(Object& object) override;
 
  private:
+  friend class Engine;
   Renderer() : EngineSystem(FramePhase::Render) {}
   Window* window_ = nullptr;
   SceneRenderer scene_;

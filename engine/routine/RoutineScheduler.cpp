@@ -13,14 +13,22 @@ namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // float frame times drift; don't lose a frame to it
 
-struct Root {
-  RoutineId id;
-  const void* owner;
-  Routine::Handle handle;
-  bool stopped = false;
-};
+}  // namespace
 
-struct SchedulerState {
+class RoutineSchedulerState {
+ public:
+  struct Root {
+    RoutineId id;
+    const void* owner;
+    Routine::Handle handle;
+    bool stopped = false;
+  };
+
+  ~RoutineSchedulerState() {
+    // Whatever is still held (an owner that never stopped its routines) goes with the state.
+    for (Root& r : roots)
+      if (r.handle) r.handle.destroy();
+  }
   // Walked while a routine's code is on the stack (Tick, Start, a stop from inside routine
   // code): nothing is freed then. Ended roots are freed by the Flush after the outermost walk.
   DeferredList<Root> roots;
@@ -30,9 +38,18 @@ struct SchedulerState {
   RoutineScheduler::ErrorReporter reportError = nullptr;
 };
 
+namespace {
+
+using SchedulerState = RoutineSchedulerState;
+using Root = RoutineSchedulerState::Root;
+
+SchedulerState* g_bound = nullptr;
+RoutineScheduler::StateSource g_source = nullptr;
+
 SchedulerState& State() {
-  static SchedulerState* state = new SchedulerState();
-  return *state;
+  if (!g_bound && g_source) g_source();
+  if (!g_bound) throw std::logic_error("RoutineScheduler: no engine instance holds the routines");
+  return *g_bound;
 }
 
 // Ends `h` and every routine awaiting it: none of them is resumed again.
@@ -131,6 +148,14 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
   return {};
 }
 
+std::unique_ptr<RoutineSchedulerState, void (*)(RoutineSchedulerState*)> RoutineScheduler::NewState() {
+  return {new RoutineSchedulerState(), [](RoutineSchedulerState* s) { delete s; }};
+}
+
+void RoutineScheduler::Bind(RoutineSchedulerState* state) { g_bound = state; }
+
+void RoutineScheduler::SetStateSource(StateSource source) { g_source = source; }
+
 RoutineId RoutineScheduler::Start(Routine routine, const void* owner) {
   SchedulerState& s = State();
   Routine::Handle handle = routine.Release();
@@ -182,16 +207,19 @@ void RoutineScheduler::Tick() {
   Sweep();
 }
 
+// The counts make no instance: without one, nothing runs.
 std::size_t RoutineScheduler::RunningCount() {
+  if (!g_bound) return 0;
   std::size_t n = 0;
-  for (const Root& r : State().roots)
+  for (const Root& r : g_bound->roots)
     if (!Ended(r)) ++n;
   return n;
 }
 
 std::size_t RoutineScheduler::RunningCount(const void* owner) {
+  if (!g_bound) return 0;
   std::size_t n = 0;
-  for (const Root& r : State().roots)
+  for (const Root& r : g_bound->roots)
     if (r.owner == owner && !Ended(r)) ++n;
   return n;
 }

@@ -1,10 +1,16 @@
 #pragma once
 // Runs the root routines of every owner once per frame. The frame loop calls SetClock at the
 // start of a frame and Tick after Update; components call Start / StopAll.
+//
+// The routines belong to the engine instance: it owns a RoutineSchedulerState and binds it
+// while it lives (Bind), so Engine::Shutdown frees every routine frame with the instance. A
+// static call made while no state is bound asks the source the engine installed
+// (SetStateSource), which makes the instance on first use.
 #include "engine/routine/Routine.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -16,8 +22,18 @@ struct RoutineId {
   explicit operator bool() const { return value != 0; }
 };
 
+class RoutineSchedulerState;
+
 class RoutineScheduler {
  public:
+  /// A fresh, empty set of routines (the engine instance holds one).
+  static std::unique_ptr<RoutineSchedulerState, void (*)(RoutineSchedulerState*)> NewState();
+  /// The state the static calls use from now on; nullptr unbinds it (the owner is going away).
+  static void Bind(RoutineSchedulerState* state);
+  /// What the static calls ask for a state while none is bound; it must bind one.
+  using StateSource = void (*)();
+  static void SetStateSource(StateSource source);
+
   /// Runs `routine` to its first suspension now; keeps it if it did not finish.
   static RoutineId Start(Routine routine, const void* owner);
   /// Drops every routine of `owner` without resuming it (safe from inside one of them).

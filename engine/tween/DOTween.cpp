@@ -1,5 +1,6 @@
 #include "engine/tween/DOTween.h"
 
+#include "engine/core/Engine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/ValueTween.h"
 
@@ -59,7 +60,10 @@ bool DOTween::IsTweening(const Object* target) {
 
 bool DOTween::IsTweening(const void* key) { return TweenManager::Instance().CountTarget(key) > 0; }
 
-int DOTween::TotalActiveTweens() { return TweenManager::Instance().ActiveCount(); }
+int DOTween::TotalActiveTweens() {
+  const TweenManager* manager = Engine::FindSystem<TweenManager>();  // none yet: none active
+  return manager ? manager->ActiveCount() : 0;
+}
 
 float DOTween::EasedValue(float from, float to, float fraction, Ease ease) {
   return from + (to - from) * EaseEvaluate(ease, fraction, 1.0f);

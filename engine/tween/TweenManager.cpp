@@ -23,15 +23,7 @@ float ConsumeDelay(Tween& t, float elapsed) {
 
 }  // namespace
 
-TweenManager& TweenManager::Instance() {
-  // Leaked on purpose, like the engine's own state: tweens may outlive static destruction.
-  static TweenManager* manager = [] {
-    auto* m = new TweenManager();
-    Engine::RegisterSystem(m);
-    return m;
-  }();
-  return *manager;
-}
+TweenManager& TweenManager::Instance() { return Engine::System<TweenManager>(); }
 
 TweenManager::Id TweenManager::Add(std::unique_ptr<Tween> tween) {
   tween->ease = TweenSettings::defaultEaseType;

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every tween and advances them once per frame, in the Tweens phase of Engine::Step
-// (after Update and the routines). Registered with the engine on first use.
+// (after Update and the routines). The engine instance makes it on first use and frees it,
+// with every tween, at Engine::Shutdown.
 //
 // Tweens are kept in slots addressed by (index, generation), so a TweenHandle to a killed
 // tween reads as dead even after its slot is reused. Tweens update in creation order; a
@@ -54,6 +55,7 @@ class TweenManager final : public EngineSystem {
   void Reset() override;
 
  private:
+  friend class Engine;
   TweenManager() : EngineSystem(FramePhase::Tweens) {}
 
   struct Slot {

@@ -16,11 +16,12 @@ namespace {
 
 using namespace ExecuteEvents;
 
-// Engine::Reset drops every pointer with the scene it pointed into.
-class EventSystemReset final : public EngineSystem {
+// The instance's event system. Engine::Reset drops every pointer with the scene it pointed into.
+class EventSystemHolder final : public EngineSystem {
  public:
-  EventSystemReset() : EngineSystem(FramePhase::None) {}
-  void Reset() override { EventSystem::current().Clear(); }
+  EventSystemHolder() : EngineSystem(FramePhase::None) {}
+  void Reset() override { events.Clear(); }
+  EventSystem events;
 };
 
 GameObject* ParentOf(GameObject* g) {
@@ -51,14 +52,7 @@ int ButtonIndex(PointerEventData::InputButton b) { return static_cast<int>(b); }
 
 }  // namespace
 
-EventSystem& EventSystem::current() {
-  static EventSystem* instance = [] {
-    static EventSystemReset reset;
-    Engine::RegisterSystem(&reset);
-    return new EventSystem();
-  }();
-  return *instance;
-}
+EventSystem& EventSystem::current() { return Engine::System<EventSystemHolder>().events; }
 
 void EventSystem::Clear() {
   pointers_.clear();

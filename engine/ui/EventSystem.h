@@ -25,7 +25,7 @@ namespace engine {
 
 class EventSystem {
  public:
-  /// The process-wide event system (cleared by Engine::Reset).
+  /// The engine instance's event system (cleared by Engine::Reset, freed by Engine::Shutdown).
   static EventSystem& current();
 
   /// Pixels the pointer must travel from its press before a drag begins.

@@ -6,8 +6,9 @@ namespace {
 constexpr int kMouse = -1;  // the window's pointer for the left mouse button
 }
 
-BotFinger::BotFinger(engine::PointerStream& stream)
-    : output_([&stream](engine::PointerAction action, glm::vec2 at) {
+BotFinger::BotFinger()
+    : output_([](engine::PointerAction action, glm::vec2 at) {
+        engine::PointerStream& stream = engine::PointerStream::current();
         switch (action) {
           case engine::PointerAction::Down: stream.Down(kMouse, at, 0); break;
           case engine::PointerAction::Move: stream.Move(kMouse, at); break;

@@ -7,17 +7,14 @@
 
 #include <functional>
 
-namespace engine {
-class PointerStream;
-}
-
 class BotFinger {
  public:
   /// Where the hand's movements go: an action at a screen position (pixels, bottom-left origin).
   using Output = std::function<void(engine::PointerAction, glm::vec2)>;
 
-  /// Through the pointer stream, as the window's mouse.
-  explicit BotFinger(engine::PointerStream& stream);
+  /// Through the engine instance's pointer stream, as the window's mouse (looked up at each
+  /// movement: the stream goes with the instance at Engine::Shutdown).
+  BotFinger();
   explicit BotFinger(Output output) : output_(std::move(output)) {}
 
   bool down() const { return down_; }

@@ -52,3 +52,33 @@ TEST_F(EngineTest, ManyThreadsPostEachActionRunsOnceOnMainThreadInPerThreadOrder
     for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i);
   }
 }
+
+// Posts keep coming from another thread while the main thread runs frames and shuts the engine
+// down between them (no instance exists for a while after each Shutdown): every action runs
+// once, in posting order, on the main thread.
+TEST(MainThreadAcrossShutdown, PostsFromAnotherThreadDuringShutdownsAllRunOnceInOrder) {
+  MainThread::MarkCurrentThreadAsMain();
+  constexpr int kShutdowns = 50;
+  std::vector<int> seen;
+  std::atomic<int> offMain{0};
+  std::atomic<int> shutdowns{0};
+  int posted = 0;
+  std::thread poster([&] {
+    for (; shutdowns.load() < kShutdowns; ++posted)
+      MainThread::Post([&, i = posted] {
+        if (!MainThread::IsMainThread()) ++offMain;
+        seen.push_back(i);
+      });
+  });
+  while (shutdowns.load() < kShutdowns) {
+    engine::Engine::Step(1.0f / 64.0f);
+    engine::Engine::Shutdown();
+    ++shutdowns;
+  }
+  poster.join();
+  engine::Engine::Step(1.0f / 64.0f);  // runs what was posted since the last frame began
+  engine::Engine::Shutdown();
+  EXPECT_EQ(offMain.load(), 0);
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(posted));
+  for (int i = 0; i < posted; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+}
