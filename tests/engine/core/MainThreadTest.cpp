@@ -58,27 +58,31 @@ TEST_F(EngineTest, ManyThreadsPostEachActionRunsOnceOnMainThreadInPerThreadOrder
 // once, in posting order, on the main thread.
 TEST(MainThreadAcrossShutdown, PostsFromAnotherThreadDuringShutdownsAllRunOnceInOrder) {
   MainThread::MarkCurrentThreadAsMain();
+  // A bounded number of posts: a poster left free to post until the shutdowns are done would
+  // outrun a slow (sanitized, loaded) main thread without end.
   constexpr int kShutdowns = 50;
+  constexpr int kPosts = 20000;
   std::vector<int> seen;
   std::atomic<int> offMain{0};
-  std::atomic<int> shutdowns{0};
-  int posted = 0;
+  std::atomic<bool> done{false};
   std::thread poster([&] {
-    for (; shutdowns.load() < kShutdowns; ++posted)
-      MainThread::Post([&, i = posted] {
+    for (int i = 0; i < kPosts; ++i) {
+      MainThread::Post([&, i] {
         if (!MainThread::IsMainThread()) ++offMain;
         seen.push_back(i);
       });
+      if (i % 64 == 0) std::this_thread::yield();  // lets the shutdowns fall between posts
+    }
+    done = true;
   });
-  while (shutdowns.load() < kShutdowns) {
+  for (int shutdowns = 0; shutdowns < kShutdowns || !done.load(); ++shutdowns) {
     engine::Engine::Step(1.0f / 64.0f);
     engine::Engine::Shutdown();
-    ++shutdowns;
   }
   poster.join();
   engine::Engine::Step(1.0f / 64.0f);  // runs what was posted since the last frame began
   engine::Engine::Shutdown();
   EXPECT_EQ(offMain.load(), 0);
-  ASSERT_EQ(seen.size(), static_cast<std::size_t>(posted));
-  for (int i = 0; i < posted; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kPosts));
+  for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
 }
