@@ -5,12 +5,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "tests/engine/physics/LayerSettingsFolder.h"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <functional>
-#include <unistd.h>
 
 using engine::GameObject;
 using engine::Physics;
@@ -149,28 +149,21 @@ class LayerSettingsTest : public PhysicsTest {
  protected:
   void SetUp() override {
     PhysicsTest::SetUp();
-    previous_ = engine::Application::dataPath();
-    dir_ = std::filesystem::temp_directory_path() / ("arena-matrix-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "settings");
+    settings_.emplace("arena-matrix");
   }
   void TearDown() override {
-    engine::Application::SetDataPath(previous_);
-    engine::LayerMask::Unload();
+    settings_.reset();
     PhysicsTest::TearDown();
-    std::filesystem::remove_all(dir_);
   }
-  std::filesystem::path Write(const std::string& text) {
-    const auto file = dir_ / "settings" / "layers.json";
-    std::ofstream(file) << text;
-    return file;
-  }
-  std::filesystem::path dir_, previous_;
+  std::filesystem::path Write(const std::string& text) { return settings_->Write(text); }
+  const std::filesystem::path& dir() const { return settings_->dir(); }
+  std::optional<LayerSettingsFolder> settings_;
 };
 
 TEST_F(LayerSettingsTest, TheFilesIgnoredPairsStartTheMatrixAndResetsGoBackToThem) {
   Write(R"({"layers": {"8": "Plane", "9": "Monster"}, "ignoreCollisions": [["Plane", "Monster"], [9, 9]]})");
   engine::LayerMask::Unload();
-  engine::Application::SetDataPath(dir_);
+  engine::Application::SetDataPath(dir());
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(8, 9));
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
   EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 9));

@@ -3,10 +3,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/physics/LayerMask.h"
+#include "tests/engine/physics/LayerSettingsFolder.h"
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <optional>
 
 using engine::LayerMask;
 
@@ -16,21 +16,12 @@ class LayerMaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LayerMask::Unload();
-    previous_ = engine::Application::dataPath();
-    dir_ = std::filesystem::temp_directory_path() / ("arena-layers-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "settings");
+    settings_.emplace("arena-layers");
   }
-  void TearDown() override {
-    engine::Application::SetDataPath(previous_);
-    LayerMask::Unload();
-    std::filesystem::remove_all(dir_);
-  }
-  std::filesystem::path Write(const std::string& text) {
-    const auto file = dir_ / "settings" / "layers.json";
-    std::ofstream(file) << text;
-    return file;
-  }
-  std::filesystem::path dir_, previous_;
+  void TearDown() override { settings_.reset(); }
+  std::filesystem::path Write(const std::string& text) { return settings_->Write(text); }
+  const std::filesystem::path& dir() const { return settings_->dir(); }
+  std::optional<LayerSettingsFolder> settings_;
 };
 
 TEST_F(LayerMaskTest, ProjectSettingsNameTheGameLayers) {
@@ -52,7 +43,7 @@ TEST_F(LayerMaskTest, ProjectSettingsNameTheGameLayers) {
 
 TEST_F(LayerMaskTest, TheFileIsReadOnFirstUseFromTheDataPath) {
   Write(R"({"layers": {"31": "Last", "6": "First"}})");
-  engine::Application::SetDataPath(dir_);
+  engine::Application::SetDataPath(dir());
   EXPECT_EQ(LayerMask::NameToLayer("Last"), 31);
   EXPECT_EQ(LayerMask::GetMask("First"), 1 << 6);
   EXPECT_EQ(LayerMask::GetMask("Last"), static_cast<int>(1u << 31));
@@ -89,11 +80,11 @@ TEST_F(LayerMaskTest, BadSettingsAreOneErrorLineAndLeaveTheBuiltInLayers) {
     EXPECT_EQ(LayerMask::NameToLayer("Old"), -1) << "a bad file replaces the old names too";
     EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
   }
-  EXPECT_FALSE(LayerMask::LoadSettings(dir_ / "missing.json"));
+  EXPECT_FALSE(LayerMask::LoadSettings(dir() / "missing.json"));
 }
 
 TEST_F(LayerMaskTest, MissingDefaultFileIsOneWarning) {
-  engine::Application::SetDataPath(dir_ / "nowhere");
+  engine::Application::SetDataPath(dir() / "nowhere");
   engine::LogCapture capture;
   EXPECT_EQ(LayerMask::NameToLayer("Plane"), -1);
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);

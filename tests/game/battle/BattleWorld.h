@@ -44,6 +44,13 @@ class BattleWorld : public coretest::CoreWorld {
   }
 
   Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
+  /// The map `id` with its wave's monsters taken off the field (gone at the next step).
+  Map* BuildEmptyMap(const std::string& id) {
+    Map* built = BuildMap(id);
+    for (const auto& m : std::vector<engine::Ref<Monster>>(built->allEnemyMonster)) engine::Destroy(&m->gameObject());
+    built->allEnemyMonster.clear();
+    return built;
+  }
 
   /// Play begins: monsters may act and the player holds slot 0's box.
   void StartPlay() {

@@ -16,9 +16,7 @@ class BoxTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    map = BuildMap("Meadow");
-    for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) engine::Destroy(&m->gameObject());
-    map->allEnemyMonster.clear();
+    map = BuildEmptyMap("Meadow");
     Spawn("Grim", -1, {12, 0, 14})->SetEnabled(false);  // far away: the wave goes on
     Steps(1);
   }

@@ -20,11 +20,7 @@ class FeelTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    map = BuildMap("Meadow");
-    for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) {
-      map->allEnemyMonster.clear();
-      engine::Destroy(&m->gameObject());
-    }
+    map = BuildEmptyMap("Meadow");
     Steps(1);
   }
 

@@ -13,12 +13,7 @@ class FightTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    map = BuildMap("Meadow");
-    // An empty field: the wave's own monsters are taken off it.
-    for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) {
-      map->allEnemyMonster.clear();
-      engine::Destroy(&m->gameObject());
-    }
+    map = BuildEmptyMap("Meadow");
     Steps(1);
   }
   Map* map = nullptr;

@@ -16,9 +16,7 @@ class PlayerTest : public BattleWorld {
  protected:
   void SetUp() override {
     BattleWorld::SetUp();
-    map = BuildMap("Meadow");
-    for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) engine::Destroy(&m->gameObject());
-    map->allEnemyMonster.clear();
+    map = BuildEmptyMap("Meadow");
     Steps(1);
     player->TakeBox("", 0);
     Steps(1);
