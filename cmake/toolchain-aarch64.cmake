@@ -41,3 +41,5 @@ set(ARENA_TARGET_JAVA_HOME "${ARENA_ARM64_SYSROOT}/usr/lib/jvm/java-17-openjdk-a
 set(ARENA_EMULATOR_ENV "QEMU_LD_PREFIX=${ARENA_ARM64_SYSROOT}" "JAVA_HOME=/usr/lib/jvm/java-17-openjdk-arm64")
 find_program(ARENA_QEMU_AARCH64 qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${ARENA_EMULATOR_ENV} ${ARENA_QEMU_AARCH64})
+# For scripts that run a built program as CTest does (scripts/test-arm64.sh).
+set(ARENA_EMULATOR_COMMAND "${CMAKE_CROSSCOMPILING_EMULATOR}" CACHE INTERNAL "")
