@@ -5,15 +5,25 @@
 # runs the test suite under the emulator, then the arm64 game headless, with and without its
 # Java side. Extra arguments go to ctest (e.g. -R Plist). ARENA_JOBS sets the parallelism
 # (every core by default).
+#
+# --ci builds and runs only the tests labelled arm64 (engine core, physics, property lists,
+# configuration, game core: the code where a processor's char signedness, alignment and
+# rounding show), which fits CI's time on a small machine; the whole suite is the default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+targets=()
+if [ "${1:-}" = "--ci" ]; then
+  shift
+  targets=(--target arm64_tests game)
+  set -- -L arm64 "$@"
+fi
 bash scripts/setup.sh
 bash scripts/arm64-setup.sh
 source scripts/build-env.sh
 jobs="${ARENA_JOBS:-$(nproc)}"
 
 cmake --preset arm64 > /dev/null
-cmake --build build-arm64 -j "$jobs"
+cmake --build build-arm64 -j "$jobs" "${targets[@]}"
 ctest --test-dir build-arm64 --output-on-failure -j "$jobs" "$@"
 
 # The same emulator command CTest runs the tests with.
