@@ -23,6 +23,12 @@ TEST(GameCommandLineTest, UsageErrorsAreOneLineOnStandardErrorWithStatusTwo) {
       {"--frames --data-dir X", "--frames: expected a value, got the option '--data-dir'"},
       {"--data-dir --frames 3", "--data-dir: expected a value, got the option '--frames'"},
       {"--frames", "--frames"},
+      // An empty path would fall back to the person's own folder, or name no file at all.
+      {"--autoplay 1 --data-dir ''", "--data-dir: expected a path, got an empty one"},
+      {"--data-dir '' --frames 3", "--data-dir: expected a path"},
+      {"--autoplay 1 --record ''", "--record: expected a path"},
+      {"--replay ''", "--replay: expected a path"},
+      {"--screenshot '' --frames 1", "--screenshot: expected a path"},
       {"--autoplay 0", "--autoplay: expected a number of levels from 1"},
       {"--seed 4294967296", "--seed: expected a seed from 0 to 4294967295"},
       {"--seed -3", "--seed: expected a seed"},
@@ -68,7 +74,8 @@ TEST(GameCommandLineTest, FailuresAreStatusOne) {
     std::string says;
   };
   const std::vector<Row> rows = {
-      {"--no-java --headless --scene no_such_scene --frames 1", "no_such_scene"},
+      {"--no-java --headless --scene no_such_scene --frames 1 --data-dir '" + (dir / "data").string() + "'",
+       "no_such_scene"},
       {"--replay '" + (dir / "missing.rec").string() + "'", "cannot replay"},
       {"--replay '" + (dir / "not-a-recording.rec").string() + "'", "not an input recording"},
       {"--replay '" + (dir / "bad-seed.rec").string() + "'", "field seed is not a number from 0 to 4294967295"},
