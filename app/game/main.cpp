@@ -19,6 +19,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/SignalExit.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/GameSet.h"
 
@@ -164,6 +165,15 @@ int RunGame(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(fresh.path());
   }
   engine::Random::InitState(options.seed);
+
+  // A second copy on the same folder would save its older record and counters over this one's.
+  engine::DataFolderLock folderLock;
+  const std::filesystem::path dataFolder = engine::Application::persistentDataPath();
+  if (folderLock.Acquire(dataFolder) == engine::DataFolderLock::Result::TakenByAnother) {
+    std::fprintf(stderr, "game: another copy of the game is using the data folder %s; close it first\n",
+                 dataFolder.c_str());
+    return 1;
+  }
 
   const GameSdkStart sdk = StartGameSdk(!options.noJava, options.javaSettings);
   if (!options.noJava && !sdk.java) {
