@@ -21,6 +21,7 @@
 #include "engine/render/SignalExit.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/ContentCheck.h"
 #include "game/core/GameSet.h"
 
 #include <SDL.h>
@@ -189,6 +190,11 @@ int RunGame(int argc, char** argv) {
   const bool ownLoop = watched && !options.window && !options.screenshot;
   SetUpEngineModules(options.headless || noDisplay || ownLoop);
   SetUpGameModules();
+  // Broken content would start a game that cannot be played (or is lost or won at once).
+  if (const std::optional<std::string> broken = CheckGameContent()) {
+    std::fprintf(stderr, "game: the content cannot be played: %s\n", broken->c_str());
+    return 1;
+  }
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
 
   // The first frame that shows the main page, timed from the process start.

@@ -18,9 +18,14 @@ struct GameRun {
   std::string err;
 
   /// The lines of standard output that start with `prefix`.
-  std::vector<std::string> LinesStartingWith(const std::string& prefix) const {
+  std::vector<std::string> LinesStartingWith(const std::string& prefix) const { return Starting(out, prefix); }
+  /// The lines of standard error that start with `prefix`.
+  std::vector<std::string> ErrLinesStartingWith(const std::string& prefix) const { return Starting(err, prefix); }
+
+ private:
+  static std::vector<std::string> Starting(const std::string& text, const std::string& prefix) {
     std::vector<std::string> lines;
-    std::istringstream in(out);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
       if (line.rfind(prefix, 0) == 0) lines.push_back(line);
     return lines;
@@ -34,7 +39,8 @@ inline std::string SlurpFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-inline GameRun RunGame(const std::string& args) {
+/// Runs the game with `args`; `environment` ("NAME=value ...") is set for it alone.
+inline GameRun RunGame(const std::string& args, const std::string& environment = "") {
   const auto dir = std::filesystem::path(::testing::TempDir());
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string tag = test ? test->name() : "suite";  // null in a suite's set-up
@@ -42,7 +48,7 @@ inline GameRun RunGame(const std::string& args) {
   const auto out = dir / (unique + "_out.txt");
   const auto err = dir / (unique + "_err.txt");
   const std::string command =
-      std::string("'") + GAME_EXE + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
+      (environment.empty() ? std::string() : "env " + environment + " ") + "'" + GAME_EXE + "' " + args + " > '" + out.string() + "' 2> '" + err.string() + "'";
   GameRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
