@@ -83,6 +83,10 @@ void from_json(const nlohmann::json& j, UserData& v) {
   ReadIfPresent(j, "clickMoreGame", read.clickMoreGame);
   ReadIfPresent(j, "isDefault", read.isDefault);
   ReadIfPresent(j, "ADAddBoxNum", read.ADAddBoxNum);
+  if (auto roster = j.find("allMonster");
+      roster != j.end() && roster->is_array() && roster->size() > static_cast<std::size_t>(kMaxRosterSlots))
+    throw nlohmann::json::out_of_range::create(
+        406, "allMonster must not have more than " + std::to_string(kMaxRosterSlots) + " entries", &j);
   ReadIfPresent(j, "allMonster", read.allMonster);
   read.unknownFields =
       UnknownFields(j, {"setData", "Level", "insertNum", "clickMoreGame", "isDefault", "ADAddBoxNum", "allMonster"});
@@ -92,5 +96,7 @@ void from_json(const nlohmann::json& j, UserData& v) {
   if (read.Level > kMaxLevel)
     throw nlohmann::json::out_of_range::create(406, "Level must not be above " + std::to_string(kMaxLevel), &j);
   if (read.ADAddBoxNum < 0) throw nlohmann::json::out_of_range::create(406, "ADAddBoxNum must not be negative", &j);
+  if (read.ADAddBoxNum > kMaxAdSlots)
+    throw nlohmann::json::out_of_range::create(406, "ADAddBoxNum must not be above " + std::to_string(kMaxAdSlots), &j);
   v = std::move(read);
 }

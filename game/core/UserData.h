@@ -8,8 +8,8 @@
 //     "allMonster": [ { "id": "", "isADDAdd": false }, ... ] }
 //
 // Reading is strict about kinds and ranges (a text where a number belongs, a number that does
-// not fit its 32-bit field, a negative Level or ADAddBoxNum, a Level above kMaxLevel: the
-// record is unreadable) and lenient about absent fields, which keep their new-player values.
+// not fit its 32-bit field, a negative Level or ADAddBoxNum, a Level above kMaxLevel, more
+// than kMaxAdSlots bought slots or kMaxRosterSlots roster entries: the record is unreadable) and lenient about absent fields, which keep their new-player values.
 // Fields the game does not know (written by a newer version) are kept, at every level of the
 // record, and written back unchanged with the next save.
 #include <nlohmann/json.hpp>
@@ -17,6 +17,14 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+/// Roster limits. The roster bar keeps every entry on screen beside the panels' buttons, with
+/// touch targets a finger can still hit, up to kMaxRosterSlots entries: at most kMaxBaseSlots
+/// slots without advertisements (the data asset's allBox) and kMaxAdSlots bought by them. A
+/// record with more is not one the game wrote: it is unreadable.
+inline constexpr std::int32_t kMaxBaseSlots = 15;
+inline constexpr std::int32_t kMaxAdSlots = 9;
+inline constexpr std::int32_t kMaxRosterSlots = kMaxBaseSlots + kMaxAdSlots;
 
 /// The highest Level a record holds: shown (and reported) as Level + 1, which must still fit.
 inline constexpr std::int32_t kMaxLevel = 2147483646;

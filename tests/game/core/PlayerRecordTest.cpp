@@ -61,6 +61,13 @@ TEST_F(PlayerRecord, AbsentFieldsKeepNewPlayerValues) {
   EXPECT_TRUE(loaded.record.allMonster.empty());
 }
 
+// A record whose roster list has `slots` empty entries.
+std::string RecordWithRoster(int slots) {
+  nlohmann::json roster = nlohmann::json::array();
+  for (int i = 0; i < slots; ++i) roster.push_back({{"id", ""}, {"isADDAdd", false}});
+  return nlohmann::json{{"allMonster", roster}}.dump();
+}
+
 struct UnreadableCase {
   const char* name;
   std::string bytes;
@@ -81,6 +88,10 @@ TEST_F(PlayerRecord, UnreadableValueIsMovedAsideByteForByteAndTheNewRecordLoadsN
       {"a level written as a large fraction", R"({"Level": 2.5e9})", false},
       {"an interstitial count of 2^32", R"({"insertNum": 4294967296})", false},
       {"a slot count of 2^32 + 1", R"({"ADAddBoxNum": 4294967297})", false},
+      // More roster than the game ever writes: it would hang the start-up building the bar.
+      {"one bought slot beyond the limit", R"({"ADAddBoxNum": 10})", false},
+      {"the largest slot count", R"({"ADAddBoxNum": 2147483647})", false},
+      {"a roster list beyond the limit", RecordWithRoster(25), false},
       {"not text", "{\"Level\": 1}", true},
   };
   for (const UnreadableCase& c : cases) {
@@ -112,6 +123,16 @@ TEST_F(PlayerRecord, UnreadableValueIsMovedAsideByteForByteAndTheNewRecordLoadsN
     EXPECT_EQ(GetRaw("GameData.unreadable.1"), original);
     NextRun();
   }
+}
+
+TEST_F(PlayerRecord, TheLongestRosterTheGameWritesLoads) {
+  nlohmann::json record = nlohmann::json::parse(RecordWithRoster(24));
+  record["ADAddBoxNum"] = 9;
+  PutRaw("GameData", record.dump());
+  const PlayerRecordLoad loaded = LoadPlayerRecord("GameData");
+  EXPECT_TRUE(loaded.wasStored);
+  EXPECT_EQ(loaded.record.allMonster.size(), 24u);
+  EXPECT_EQ(loaded.record.ADAddBoxNum, 9);
 }
 
 TEST_F(PlayerRecord, FieldsOfANewerVersionAreWrittenBackUnchanged) {
