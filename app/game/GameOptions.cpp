@@ -77,7 +77,7 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
                    ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max(), "a seed from 0 to 4294967295"));
   auto* startLevel = app.add_option("--start-level", o.startLevel, "Autoplay: the level to start at (1 and up)")
                          ->check(NotAnOption())
-                         ->check(WholeNumber(1, 100000, "a level from 1 to 100000"));
+                         ->check(WholeNumber(1, kMaxStartLevel, "a level from 1 to " + std::to_string(kMaxStartLevel)));
   auto* record = app.add_option("--record", o.recordPath, "Write the seed and every input event to FILE")
                      ->check(NotAnOption())
                      ->check(NotEmpty());

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+/// The highest --start-level: the bot skips there one level at a time through the settings
+/// panel, about 80 frames a skip, so 1000 levels are some 80000 frames (well under a minute).
+inline constexpr int kMaxStartLevel = 1000;
+
 struct GameOptions {
   bool headless = false;
   bool window = false;

@@ -14,6 +14,8 @@ namespace {
 // Longest game time one level may take before the session gives up on it (and on the start
 // of the next one): far beyond any level of the shipped content.
 constexpr int kLevelFrameBudget = 60 * 60 * 10;
+// The bot skips to its start level before the first one: each skip may take this long on top.
+constexpr int kSkipFrameBudget = 60 * 10;
 // Longest wait for the SDK's answers before a frame.
 constexpr int kSdkAnswerTimeoutMs = 5000;
 
@@ -65,9 +67,9 @@ bool GameSession::BeginFrame() {
       return false;
     }
   }
-  if ((setup_.bot || setup_.replay) && frame - levelStartFrame_ > kLevelFrameBudget) {
-    std::fprintf(out_, "level %d: not over after %d s of game time; giving up\n", levelsDone_ + 1,
-                 kLevelFrameBudget / 60);
+  const int budget = kLevelFrameBudget + (levelsDone_ == 0 ? (setup_.startLevel - 1) * kSkipFrameBudget : 0);
+  if ((setup_.bot || setup_.replay) && frame - levelStartFrame_ > budget) {
+    std::fprintf(out_, "level %d: not over after %d s of game time; giving up\n", levelsDone_ + 1, budget / 60);
     timedOut_ = true;
     over_ = true;
     return false;

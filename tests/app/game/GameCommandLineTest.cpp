@@ -33,6 +33,7 @@ TEST(GameCommandLineTest, UsageErrorsAreOneLineOnStandardErrorWithStatusTwo) {
       {"--seed 4294967296", "--seed: expected a seed from 0 to 4294967295"},
       {"--seed -3", "--seed: expected a seed"},
       {"--autoplay 2 --start-level 0", "--start-level: expected a level from 1"},
+      {"--autoplay 2 --start-level 1001", "--start-level: expected a level from 1 to 1000"},
       {"--start-level 2", "--start-level requires --autoplay"},
       {"--java reward", "--java: expected KEY=VALUE, got 'reward'"},
       {"--java reward=false --no-java", "excludes"},
@@ -60,6 +61,14 @@ TEST(GameCommandLineTest, HelpGoesToStandardOutputWithStatusZero) {
                                "--window", "--screenshot", "--data-dir"})
       EXPECT_NE(run.out.find(option), std::string::npos) << args << " does not mention " << option;
   }
+}
+
+// Skipping ahead takes the bot about 80 frames a level, before the first level starts: 470
+// skips are more than one level's own budget, and must not count against it.
+TEST(GameCommandLineTest, AStartLevelBeyondOneLevelsBudgetIsReachedAndPlayed) {
+  const GameRun run = RunGame("--autoplay 1 --start-level 470 --seed 3 --no-java");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.LinesStartingWith("level 470 (map ").size(), 1u) << run.out;
 }
 
 TEST(GameCommandLineTest, FailuresAreStatusOne) {
