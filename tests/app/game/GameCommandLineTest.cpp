@@ -71,6 +71,26 @@ TEST(GameCommandLineTest, AStartLevelBeyondOneLevelsBudgetIsReachedAndPlayed) {
   EXPECT_EQ(run.LinesStartingWith("level 470 (map ").size(), 1u) << run.out;
 }
 
+// A font setting that names no font (here the project's README) is one error line, and the
+// frame is drawn with the built-in font.
+TEST(GameCommandLineTest, AFontThatIsNotAFontIsOneLineAndTheBuiltInFont) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("game_cli_font_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto readme = std::filesystem::path(PROJECT_SOURCE) / "README.md";
+  const auto shot = dir / "shot.png";
+  const GameRun run = RunGame("--no-java --frames 3 --screenshot '" + shot.string() + "' --data-dir '" +
+                                  (dir / "data").string() + "'",
+                              "SDL_VIDEODRIVER=offscreen ARENA_FONT='" + readme.string() + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  int fontLines = 0;
+  std::istringstream err(run.err);
+  for (std::string line; std::getline(err, line);) fontLines += line.find("ARENA_FONT") != std::string::npos;
+  EXPECT_EQ(fontLines, 1) << run.err;
+  EXPECT_NE(run.err.find("not a font; the built-in font is used"), std::string::npos) << run.err;
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(GameCommandLineTest, FailuresAreStatusOne) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / "game_cli_fail";
   std::filesystem::create_directories(dir);
