@@ -251,6 +251,7 @@ int RunGame(int argc, char** argv) {
   setup.recordPath = options.recordPath;
   setup.replay = replay;
   setup.replayMismatch = mismatch;
+  if (replay) setup.replayInterrupted = replay->recording().Field("interrupted");
   GameSession session(std::move(setup), stdout);
   if (session.recorder()) WriteSessionFields(session.recorder()->recording(), options);
 
@@ -292,6 +293,7 @@ int RunGame(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(Clock::now() - playStart).count();
   engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount()) + " frames in " + std::to_string(wall) +
                     " s of wall time");
+  if (status == 130 || status == 143) session.NoteInterrupted(status == 130 ? "SIGINT" : "SIGTERM");
   status = std::max(status, session.Finish());
   engine::Engine::Shutdown();
   return status;

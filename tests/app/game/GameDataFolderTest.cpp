@@ -5,66 +5,11 @@
 #include "engine/core/Application.h"
 #include "engine/storage/SaveStore.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
-
-extern char** environ;
 
 namespace {
-
-// A game process started in the background, its output going to files.
-class Background {
- public:
-  Background(const std::filesystem::path& dir, const std::string& name, const std::vector<std::string>& args)
-      : out_(dir / (name + "_out.txt")), err_(dir / (name + "_err.txt")) {
-    std::vector<std::string> argv = {GAME_EXE};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, GAME_EXE, &files, nullptr, raw.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-  }
-  ~Background() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-  }
-
-  /// Waits up to `seconds` for `text` in standard output (or error); false when it never came.
-  bool WaitFor(const std::string& text, bool inStderr, double seconds) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (SlurpFile(inStderr ? err_ : out_).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-  void Signal(int signal) const { ::kill(pid_, signal); }
-  /// The raw wait status.
-  int Wait() {
-    int status = 0;
-    if (pid_ > 0) ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-  std::string Out() const { return SlurpFile(out_); }
-  std::string Err() const { return SlurpFile(err_); }
-
- private:
-  std::filesystem::path out_, err_;
-  pid_t pid_ = -1;
-};
 
 class GameDataFolder : public ::testing::Test {
  protected:
