@@ -177,6 +177,7 @@ int RunGame(int argc, char** argv) {
   }
 
   const GameSdkStart sdk = StartGameSdk(!options.noJava, options.javaSettings);
+  if (!sdk.warning.empty()) std::fprintf(stderr, "game: %s\n", sdk.warning.c_str());
   if (!options.noJava && !sdk.java) {
     std::fprintf(stderr, "game: no Java side (%s); running on the stand-alone bridge\n", sdk.error.c_str());
     if (!options.javaSettings.empty()) {

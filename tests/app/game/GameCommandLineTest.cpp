@@ -91,6 +91,42 @@ TEST(GameCommandLineTest, AFontThatIsNotAFontIsOneLineAndTheBuiltInFont) {
   std::filesystem::remove_all(dir);
 }
 
+// Under an address-space limit the Java VM's default reservations do not fit, and HotSpot
+// would end the process itself. The game sizes the VM to the limit, or below what a VM needs
+// runs on the stand-alone bridge; either way with one line, and the level is played.
+TEST(GameCommandLineTest, UnderAnAddressSpaceLimitTheGameStillPlaysWithOneWarning) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve far more address space than any of these limits";
+#else
+  const struct {
+    const char* kib;
+    const char* says;
+  } cases[] = {
+      {"3145728", "game: the address-space limit of 3072 MiB is too small for the Java VM's defaults"},
+      {"1048576", "game: the address-space limit of 1024 MiB is too small for the Java VM's defaults"},
+      {"700000", "game: no Java side (the address-space limit of 683 MiB leaves no room for a Java VM"},
+  };
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("game_cli_limit_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kib);
+    const auto out = dir / "out.txt", err = dir / "err.txt";
+    const std::string command = std::string("ulimit -v ") + c.kib + " && '" + GAME_EXE +
+                                "' --autoplay 1 --seed 3 >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    const std::string said = SlurpFile(err);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw << "\n" << said;
+    int gameLines = 0;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) gameLines += line.rfind("game: ", 0) == 0;
+    EXPECT_EQ(gameLines, 1) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_NE(SlurpFile(out).find("autoplay: 1 levels, 1 won, 0 lost"), std::string::npos);
+  }
+  std::filesystem::remove_all(dir);
+#endif
+}
+
 TEST(GameCommandLineTest, FailuresAreStatusOne) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / "game_cli_fail";
   std::filesystem::create_directories(dir);
