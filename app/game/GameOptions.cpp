@@ -63,7 +63,7 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   app.add_option("--scene", o.scene, "Scene to load from assets/scenes/ (default: game; startup: the test arena)")
       ->check(NotAnOption())
       ->check(NotEmpty());
-  app.add_option("--frames", o.frames, "Frames to run before exiting (0: until the window closes)")
+  app.add_option("--frames", o.frames, "Frames to run before exiting (0: until the window closes; headless, 300; with --autoplay, --record or --replay, until the session ends)")
       ->check(NotAnOption())
       ->check(WholeNumber(0, std::numeric_limits<int>::max(), "a whole number of frames from 0 to " + std::to_string(std::numeric_limits<int>::max())));
   app.add_option("--data-dir", o.dataDir, "Where preferences and saves live")->check(NotAnOption())->check(NotEmpty());

@@ -14,7 +14,7 @@ struct GameOptions {
   bool headless = false;
   bool window = false;
   std::string scene = "game";
-  int frames = 0;  // 0: run until the window closes (headless: the frame loop's default)
+  int frames = 0;  // 0: until the window closes; headless, 300; a watched session, until it ends
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;
   int autoplayLevels = 0;  // 0: no bot

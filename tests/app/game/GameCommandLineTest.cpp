@@ -60,6 +60,8 @@ TEST(GameCommandLineTest, HelpGoesToStandardOutputWithStatusZero) {
     for (const char* option : {"--autoplay", "--seed", "--start-level", "--record", "--replay", "--java", "--no-java",
                                "--window", "--screenshot", "--data-dir"})
       EXPECT_NE(run.out.find(option), std::string::npos) << args << " does not mention " << option;
+    // What --frames 0 does headless, as the run does it (300 frames), not only with a window.
+    EXPECT_NE(run.out.find("headless, 300"), std::string::npos) << run.out;
   }
 }
 
