@@ -40,8 +40,9 @@ GameObject* GameObject::Create(std::string name, Transform* parent, Scene* rootS
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
-  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
   components_.push_back(std::move(component));
+  // Only once it is held: a push that fails frees the component, and nothing may point at it.
+  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
   if (scene_) scene_->Register(c);
   if (!activeInHierarchy_) return;  // wakes when the object first becomes active
   if (scene_ && scene_->InBatch()) {
