@@ -253,7 +253,9 @@ TEST_P(RosterSize, NeverCoversAPanelButtonAndKeepsEntriesTouchable) {
     Frames(1);
     engine::Transform& row = *manager().monsterBarUI->barNode;
     const auto buttons = PanelButtons(row);
-    ASSERT_FALSE(inPlay ? false : buttons.empty());
+    if (!inPlay) {
+      ASSERT_FALSE(buttons.empty()) << "the main page has its Start and settings buttons";
+    }
     int entries = 0;
     for (int i = 0; i < row.childCount(); ++i) {
       engine::GameObject& child = row.GetChild(i)->gameObject();
