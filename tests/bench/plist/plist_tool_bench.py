@@ -5,8 +5,8 @@
 
 Builds a document of settings-like records (the shape plist_bench uses) with plistlib and
 prints, for each plist-tool given (the second one is, say, the build before a change):
-  - XML -> binary of a 2 MB document, whole process, best of N runs, and the ratio to
-    plistutil doing the same conversion;
+  - XML -> binary of a 2 MB document (and of a 5 MB one holding one large dictionary), whole
+    process, best of N runs, and the ratio to plistutil doing the same conversion;
   - the size of its binary output with --share against plistlib's binary file of the same
     document;
   - the peak resident memory of binary -> XML of a 10 MB binary file, as a multiple of the
@@ -88,12 +88,18 @@ def main():
     big_size_kib = big.stat().st_size / 1024
 
     out = work / "out"
-    theirs = best_time([plistutil, "-i", str(xml), "-o", str(out), "-f", "bin"], args.runs)
-    print("XML -> binary, %.1f MB XML, best of %d runs" % (xml.stat().st_size / 1e6, args.runs))
-    print("  %-40s %8.2f ms" % ("plistutil", theirs * 1e3))
-    for tool in args.tools:
-        ours = best_time([str(tool), "convert", "--to", "binary", str(xml), str(out)], args.runs)
-        print("  %-40s %8.2f ms   %.1fx plistutil" % (tool, ours * 1e3, theirs / ours))
+    # A second document whose root is one large dictionary: libplist's dictionaries are
+    # searched in order, so its time grows with the square of their size.
+    flat = work / "flat.xml"
+    flat.write_bytes(plistlib.dumps({"key_%06d" % i: {"v": i, "s": "text %d" % i} for i in range(40000)},
+                                    fmt=plistlib.FMT_XML, sort_keys=False))
+    for source, what in ((xml, "records"), (flat, "one dictionary of 40000 entries")):
+        theirs = best_time([plistutil, "-i", str(source), "-o", str(out), "-f", "bin"], args.runs)
+        print("XML -> binary, %.1f MB XML (%s), best of %d runs" % (source.stat().st_size / 1e6, what, args.runs))
+        print("  %-40s %8.2f ms" % ("plistutil", theirs * 1e3))
+        for tool in args.tools:
+            ours = best_time([str(tool), "convert", "--to", "binary", str(source), str(out)], args.runs)
+            print("  %-40s %8.2f ms   %.1fx plistutil" % (tool, ours * 1e3, theirs / ours))
 
     print("binary size of the same document (%d records)" % len(small["records"]))
     print("  %-40s %8d bytes" % ("plistlib", len(theirs_binary)))
