@@ -60,11 +60,13 @@ LOGIC_FLIPS = {"&&": "||", "||": "&&"}
 ARITH_FLIPS = {"+": "-", "-": "+"}
 
 _OPERATOR = re.compile(r"(?<=\s)(<=|>=|==|!=|&&|\|\||<|>|\+|-)(?=\s)")
-_INT_LITERAL = re.compile(r"(?<![\w.])(\d+)(?![\w.])")
+_INT_LITERAL = re.compile(r"(?<![\w.])(?<![eE][-+])(\d+)(?![\w.])")
 _IF_CONDITION = re.compile(r"\b(if|while)\s*\(")
 _RETURN_BOOL = re.compile(r"\breturn\s+(true|false)\s*;")
 _CALL_STATEMENT = re.compile(r"^(\s*)([A-Za-z_][\w:.>\-]*\s*\(.*\))\s*;\s*$")
-_TWO_ARG_CALL = re.compile(r"\b[A-Za-z_]\w*\(([^(),]+),\s*([^(),]+)\)")
+_TWO_ARG_CALL = re.compile(r"\b([A-Za-z_]\w*)\(([^(),]+),\s*([^(),]+)\)")
+# Swapping these changes nothing, so such a fault could never be caught.
+_SYMMETRIC = {"max", "min", "hypot", "swap", "Distance", "distance", "dot", "Dot"}
 _VOID_FUNCTION = re.compile(r"^(?!\s)(?:static\s+|inline\s+)*void\s+[\w:]+\s*\(")
 
 _DECLARES = re.compile(r"(?<![=!<>])=(?!=)|;")
@@ -126,6 +128,16 @@ def _matching_paren(code: str, open_index: int) -> int:
     return -1
 
 
+def _starts_statement(code: list[str], index: int) -> bool:
+    """Whether line `index` starts a statement (the code before it ends one), not a continuation."""
+    for previous in reversed(code[:index]):
+        stripped = previous.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        return stripped[-1] in ";{}:"
+    return True
+
+
 def find_faults(lines: list[str]) -> list[Fault]:
     code = _mask_literals_and_comments(lines)
     found: list[tuple[str, int, int, int, str]] = []
@@ -140,6 +152,8 @@ def find_faults(lines: list[str]) -> list[Fault]:
             op = m.group(1)
             for table, kind in ((COMPARISON_FLIPS, "flip comparison"), (LOGIC_FLIPS, "swap logic"),
                                 (ARITH_FLIPS, "swap arithmetic")):
+                if kind == "swap arithmetic" and ('"' in masked or "std::string" in masked):
+                    continue  # `+` joining strings has no `-`: such a fault only fails to build
                 if op in table:
                     found.append((kind, number, m.start(1), m.end(1), table[op]))
 
@@ -164,19 +178,21 @@ def find_faults(lines: list[str]) -> list[Fault]:
             found.append(("flip returned bool", number, m.start(1), m.end(1), flipped))
 
         call = _CALL_STATEMENT.match(masked)
-        if call:
+        if call and _starts_statement(code, number - 1):
             head = re.match(r"[A-Za-z_]\w*", call.group(2))
             if head and head.group(0) not in _NOT_A_CALL:
                 start = len(call.group(1))
                 found.append(("drop call", number, start, len(text.rstrip()), ";"))
 
         for m in _TWO_ARG_CALL.finditer(masked):
-            first, second = m.group(1).strip(), m.group(2).strip()
-            if first == second or _PARAMETER.search(first) or _PARAMETER.search(second):
+            first, second = m.group(2).strip(), m.group(3).strip()
+            if m.group(1) in _SYMMETRIC or first == second:
+                continue
+            if _PARAMETER.search(first) or _PARAMETER.search(second):
                 continue  # a declaration's parameters, not a call's arguments
-            a0, a1 = m.start(1), m.end(2)
-            original_first = text[m.start(1):m.end(1)].strip()
-            original_second = text[m.start(2):m.end(2)].strip()
+            a0, a1 = m.start(2), m.end(3)
+            original_first = text[m.start(2):m.end(2)].strip()
+            original_second = text[m.start(3):m.end(3)].strip()
             found.append(("swap arguments", number, a0, a1, f"{original_second}, {original_first}"))
 
         # An early return at the top of a void function body.
@@ -206,6 +222,17 @@ def run(cmd: list[str], timeout: float, cwd: Path, env: dict[str, str]) -> tuple
         return None, out
 
 
+def tests_of_executables(build: Path, names: list[str], env: dict[str, str]) -> str:
+    """A ctest -R expression matching exactly the tests that these executables run."""
+    status, out = run(["ctest", "--test-dir", str(build), "--show-only=json-v1"], 300, ROOT, env)
+    wanted = {n.strip() for n in names if n.strip()}
+    tests = [t["name"] for t in json.loads(out).get("tests", [])
+             if t.get("command") and Path(t["command"][0]).name in wanted]
+    if not tests:
+        raise SystemExit(f"mutate: no test runs in {', '.join(sorted(wanted))}")
+    return "^(" + "|".join(re.escape(t) for t in tests) + ")$"
+
+
 def diff_of(path: str, before: list[str], after: list[str]) -> str:
     return "".join(difflib.unified_diff(before, after, f"a/{path}", f"b/{path}", n=1))
 
@@ -217,6 +244,8 @@ def main(argv: list[str]) -> int:
                         help="build folder (configured with the release preset when missing)")
     parser.add_argument("--tests", default="", help="ctest -R regular expression (default: every test)")
     parser.add_argument("--label", default="", help="ctest -L label")
+    parser.add_argument("--exe", default="",
+                        help="comma-separated test executables (e.g. engine_core_tests) whose tests run")
     parser.add_argument("--target", action="append", default=[],
                         help="build only these targets (default: all)")
     parser.add_argument("--seed", type=int, default=1)
@@ -267,7 +296,9 @@ def main(argv: list[str]) -> int:
             build_cmd += ["--target", target]
         test_cmd = ["ctest", "--test-dir", str(build), "-j", str(args.jobs), "--stop-on-failure",
                     "--timeout", "120"]
-        if args.tests:
+        if args.exe:
+            test_cmd += ["-R", tests_of_executables(build, args.exe.split(","), env)]
+        elif args.tests:
             test_cmd += ["-R", args.tests]
         if args.label:
             test_cmd += ["-L", args.label]
