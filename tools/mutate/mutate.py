@@ -272,6 +272,8 @@ def main(argv: list[str]) -> int:
             print(f"mutate: could not configure {build}")
             return 2
 
+    # A SIGTERM must restore the file as Ctrl-C does.
+    signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
     interrupted = False
     for relative in args.files:
         path = ROOT / relative
