@@ -298,17 +298,17 @@ def main(argv: list[str]) -> int:
             build_cmd += ["--target", target]
         test_cmd = ["ctest", "--test-dir", str(build), "-j", str(args.jobs), "--stop-on-failure",
                     "--timeout", "120"]
-        if args.exe:
-            test_cmd += ["-R", tests_of_executables(build, args.exe.split(","), env)]
-        elif args.tests:
-            test_cmd += ["-R", args.tests]
-        if args.label:
-            test_cmd += ["-L", args.label]
         status, out = run(build_cmd, 3600, ROOT, env)
         if status != 0:
             print(out[-4000:])
             print("mutate: the unchanged tree does not build")
             return 2
+        if args.exe:  # the tests are known once their executables are built
+            test_cmd += ["-R", tests_of_executables(build, args.exe.split(","), env)]
+        elif args.tests:
+            test_cmd += ["-R", args.tests]
+        if args.label:
+            test_cmd += ["-L", args.label]
         status, out = run(test_cmd, args.test_timeout, ROOT, env)
         if status != 0:
             print(out[-4000:])
