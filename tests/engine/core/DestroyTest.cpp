@@ -262,3 +262,48 @@ TEST_F(EngineTest, DestroyImmediateFreesAMarkedChildThatAHookMovedElsewhere) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "child.OnDestroy"), 1) << static_cast<int>(hook);
   }
 }
+
+// Nothing passed to Destroy comes back to life before it is freed: re-enabling it, or
+// reactivating its object before the sweep, or a hook of the sweep that reactivates the dying
+// object (reached before the component's own turn), runs no Awake, OnEnable or Start again.
+TEST_F(EngineTest, WhatIsDestroyedNeverWakesOrEnablesAgain) {
+  struct Toggler : engine::Behaviour {
+    void OnDisable() override {
+      gameObject().SetActive(false);
+      gameObject().SetActive(true);
+    }
+  };
+  enum class Revive { ReEnable, Reactivate, ReactivateFromTheSweep };
+  struct Row {
+    const char* how;
+    Revive revive;
+  };
+  const Row rows[] = {{"re-enabled", Revive::ReEnable},
+                      {"object reactivated", Revive::Reactivate},
+                      {"object reactivated by a hook of the sweep", Revive::ReactivateFromTheSweep}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    std::vector<std::string> journal;
+    GameObject* go = GameObject::Create("G");
+    if (row.revive == Revive::ReactivateFromTheSweep) go->AddComponent<Toggler>();
+    auto* r = go->AddComponent<Recorder>(&journal);
+    Frames(1);
+    journal.clear();
+    switch (row.revive) {
+      case Revive::ReEnable:
+        engine::Destroy(r);
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+        break;
+      case Revive::Reactivate:
+        engine::Destroy(r);
+        go->SetActive(false);
+        go->SetActive(true);
+        break;
+      case Revive::ReactivateFromTheSweep: engine::Destroy(go); break;
+    }
+    Frames(1);
+    for (const std::string& hook : {std::string("r.Awake"), std::string("r.OnEnable"), std::string("r.Start")})
+      EXPECT_EQ(std::count(journal.begin(), journal.end(), hook), 0) << row.how << ": " << hook;
+  }
+}
