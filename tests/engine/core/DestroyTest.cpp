@@ -307,3 +307,44 @@ TEST_F(EngineTest, WhatIsDestroyedNeverWakesOrEnablesAgain) {
       EXPECT_EQ(std::count(journal.begin(), journal.end(), hook), 0) << row.how << ": " << hook;
   }
 }
+
+// A routine that a destroy hook starts ends with the component: whether the component alone or
+// its whole object is destroyed, and whether OnDisable or OnDestroy starts it, it never resumes.
+TEST_F(EngineTest, RoutineStartedByADestroyHookEndsWithItsComponent) {
+  struct Late : engine::Behaviour {
+    bool fromDisable = false;
+    int* ran = nullptr;
+    engine::Routine After() {
+      co_await engine::NextFrame();
+      ++*ran;
+    }
+    void OnDisable() override {
+      if (fromDisable) StartCoroutine(After());
+    }
+    void OnDestroy() override {
+      if (!fromDisable) StartCoroutine(After());
+    }
+  };
+  struct Row {
+    const char* what;
+    bool wholeObject;
+    bool fromDisable;
+  };
+  const Row rows[] = {{"component, OnDisable", false, true},
+                      {"component, OnDestroy", false, false},
+                      {"object, OnDisable", true, true}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int ran = 0;
+    GameObject* go = GameObject::Create("Late");
+    auto* late = go->AddComponent<Late>();
+    late->ran = &ran;
+    late->fromDisable = row.fromDisable;
+    Frames(1);
+    if (row.wholeObject) engine::Destroy(go);
+    else engine::Destroy(late);
+    Frames(3);
+    EXPECT_EQ(ran, 0) << row.what;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.what;
+  }
+}
