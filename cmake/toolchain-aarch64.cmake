@@ -35,10 +35,12 @@ unset(ENV{PKG_CONFIG_PATH})
 # The JNI headers and libjvm of the target's JDK (the Java tools stay the host's).
 set(ARENA_TARGET_JAVA_HOME "${ARENA_ARM64_SYSROOT}/usr/lib/jvm/java-17-openjdk-arm64")
 
-# The emulator sees the sysroot as /, so JAVA_HOME is the JDK's path inside it.
-# ARENA_EMULATOR_ENV also goes to the tests that start an arm64 program from a shell, which
-# binfmt_misc hands to the emulator without the emulator command (scripts/arm64-setup.sh).
-set(ARENA_EMULATOR_ENV "QEMU_LD_PREFIX=${ARENA_ARM64_SYSROOT}" "JAVA_HOME=/usr/lib/jvm/java-17-openjdk-arm64")
+# The emulator sees the sysroot as /, so JAVA_HOME is the JDK's path inside it; ARENA_EMULATOR
+# tells a test that it runs emulated. ARENA_EMULATOR_ENV also goes to the tests that start an
+# arm64 program from a shell, which binfmt_misc hands to the emulator without the emulator
+# command (scripts/arm64-setup.sh).
+set(ARENA_EMULATOR_ENV "QEMU_LD_PREFIX=${ARENA_ARM64_SYSROOT}" "JAVA_HOME=/usr/lib/jvm/java-17-openjdk-arm64"
+    "ARENA_EMULATOR=qemu-user")
 find_program(ARENA_QEMU_AARCH64 qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env ${ARENA_EMULATOR_ENV} ${ARENA_QEMU_AARCH64})
 # For scripts that run a built program as CTest does (scripts/test-arm64.sh).
