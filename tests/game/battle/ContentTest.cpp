@@ -11,6 +11,8 @@
 #include "game/core/AutoDestroy.h"
 #include "game/core/ContentCheck.h"
 
+#include <cmath>
+
 namespace battletest {
 namespace {
 
@@ -21,7 +23,7 @@ TEST_F(ContentTest, TheDataAssetAndItsTemplatesPassTheContentCheck) {
 }
 
 TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
-  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
     SCOPED_TRACE(id);
     Map* map = BuildMap(id);
     ASSERT_TRUE(engine::NavMesh::IsBaked());
@@ -33,17 +35,21 @@ TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::SamplePosition(player->transform().position(), hit, 1.0f, engine::NavMesh::AllAreas))
         << "the enemies must be able to reach the player";
+    // Something to catch in the first wave (the box in hand starts empty), an enemy to fight
+    // somewhere in the level.
+    bool catchFirst = false, enemy = false;
     for (std::size_t w = 0; w < map->allLevelPart.size(); ++w) {
-      bool catchable = false, enemy = false;
       for (const LevelPartConfig& point : map->allLevelPart[w].all) {
         const MonsterConfig* type = matter->GetMonsterData(point.monsterID);
         ASSERT_NE(type, nullptr) << point.monsterID;
-        (type->kind == MonsterKind::Pocket ? catchable : enemy) = true;
+        catchFirst |= w == 0 && type->kind == MonsterKind::Pocket;
+        enemy |= type->kind == MonsterKind::Enemy;
         EXPECT_TRUE(engine::NavMesh::SamplePosition(point.pos->position(), hit, 0.5f, engine::NavMesh::AllAreas))
             << "wave " << w << " spawn of " << point.monsterID << " is off the mesh";
       }
-      EXPECT_TRUE(catchable && enemy) << "wave " << w << " needs monsters to catch and enemies";
     }
+    EXPECT_TRUE(catchFirst) << "the first wave needs a monster to catch";
+    EXPECT_TRUE(enemy) << "the level needs an enemy";
     for (std::size_t i = 0; i < map->allEnemyMonster.size(); ++i) {
       Monster* m = map->allEnemyMonster[i].get();
       ASSERT_NE(m, nullptr);
@@ -56,14 +62,22 @@ TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
   }
 }
 
-TEST_F(ContentTest, TheFirstLevelHoldsOneMonsterToCatchAndOneWeakEnemy) {
-  Map* map = BuildMap("Meadow");
-  ASSERT_EQ(map->allLevelPart.size(), 1u);
-  ASSERT_EQ(map->allLevelPart[0].all.size(), 2u);
-  int pockets = 0;
-  for (const LevelPartConfig& p : map->allLevelPart[0].all)
-    pockets += matter->GetMonsterData(p.monsterID)->kind == MonsterKind::Pocket;
-  EXPECT_EQ(pockets, 1);
+// The first level teaches one thing at a time: a wave with one monster to catch, then a wave
+// with one enemy that any caught monster beats one on one.
+TEST_F(ContentTest, TheFirstLevelHoldsOneMonsterToCatchThenOneWeakEnemy) {
+  Map* map = BuildMap(matter->allLevel.at(0).LevelId);
+  ASSERT_EQ(map->allLevelPart.size(), 2u);
+  ASSERT_EQ(map->allLevelPart[0].all.size(), 1u);
+  ASSERT_EQ(map->allLevelPart[1].all.size(), 1u);
+  const MonsterConfig* wild = matter->GetMonsterData(map->allLevelPart[0].all[0].monsterID);
+  const MonsterConfig* enemy = matter->GetMonsterData(map->allLevelPart[1].all[0].monsterID);
+  ASSERT_TRUE(wild && enemy);
+  EXPECT_EQ(wild->kind, MonsterKind::Pocket);
+  EXPECT_EQ(enemy->kind, MonsterKind::Enemy);
+  // The caught monster hits double; it fells the enemy before the enemy fells it.
+  const float mine = std::ceil(float(enemy->lifeNum) / float(2 * wild->power)) * wild->atkCD;
+  const float theirs = std::ceil(float(wild->lifeNum) / float(enemy->power)) * enemy->atkCD;
+  EXPECT_LT(mine * 3.0f, theirs) << wild->ID << " against " << enemy->ID;
 }
 
 TEST_F(ContentTest, EveryMonsterTemplateCarriesWhatTheFightUses) {
@@ -124,7 +138,7 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
 // Read at 540 x 960: from where the player stands, every monster of the wave is at least 48 px
 // tall on screen, however far its spawn point.
 TEST_F(ContentTest, EveryMonsterOfAWaveIsAtLeast48PixelsTallFromThePlayersPlace) {
-  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
     Map* map = BuildMap(id);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_EQ(cam->pixelHeight(), 960);
