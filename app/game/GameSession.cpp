@@ -3,6 +3,7 @@
 #include "GameSdk.h"
 #include "RunIdentity.h"
 #include "bot/AutoplayBot.h"
+#include "bot/NoviceBot.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/PointerStream.h"
@@ -24,7 +25,11 @@ std::string CheckpointText(const engine::InputCheckpoint& c) {
 }  // namespace
 
 GameSession::GameSession(GameSessionSetup setup, std::FILE* out) : setup_(std::move(setup)), out_(out) {
-  if (setup_.bot) bot_ = std::make_unique<AutoplayBot>(BotFinger(), setup_.startLevel);
+  if (setup_.bot && setup_.novice) {
+    bot_ = std::make_unique<NoviceBot>(BotFinger(), setup_.startLevel, setup_.seed);
+  } else if (setup_.bot) {
+    bot_ = std::make_unique<AutoplayBot>(BotFinger(), setup_.startLevel);
+  }
   if (setup_.recordPath) {
     recorder_ = std::make_unique<engine::InputRecorder>();
     recorder_->Attach(engine::PointerStream::current());

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-class AutoplayBot;
+class BotPlayer;
 
 struct GameSessionSetup {
   /// Levels to play (autoplay), or to watch for (replay; 0: as recorded).
@@ -30,6 +30,9 @@ struct GameSessionSetup {
   bool bot = false;
   /// 1-based level the bot starts at (it skips there through the settings panel).
   int startLevel = 1;
+  /// The novice bot (a first-time player) instead of the expert one; `seed` seeds its hand.
+  bool novice = false;
+  unsigned seed = 1;
   /// Stop after this many frames (0: no limit but the per-level budget).
   int maxFrames = 0;
   std::optional<std::string> recordPath;
@@ -59,7 +62,7 @@ class GameSession {
   GameSessionSetup setup_;
   std::FILE* out_;
   LevelWatcher watcher_;
-  std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<BotPlayer> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   int levelsDone_ = 0;
   int won_ = 0;

@@ -231,6 +231,8 @@ int RunGame(int argc, char** argv) {
   setup.levels = options.autoplayLevels;
   setup.bot = options.autoplayLevels > 0 && !replay;
   setup.startLevel = options.startLevel;
+  setup.novice = options.skill == "novice";
+  setup.seed = options.seed;
   setup.maxFrames = options.frames;
   setup.recordPath = options.recordPath;
   setup.replay = replay;
