@@ -41,6 +41,13 @@ GameSession::~GameSession() = default;
 
 bool GameSession::BeginFrame() {
   if (over_) return false;
+  if (lingerLeft_ >= 0) {
+    if (lingerLeft_-- == 0) {
+      over_ = true;
+      return false;
+    }
+    return true;
+  }
   const int frame = engine::Time::frameCount();
   if (recorder_ && frame > 0) recorder_->NoteFrameTime(frame - 1, engine::Time::unscaledDeltaTime());
 
@@ -56,6 +63,10 @@ bool GameSession::BeginFrame() {
     Report(*result);
     levelStartFrame_ = frame;
     if (setup_.levels > 0 && levelsDone_ >= setup_.levels) {
+      if (setup_.framesAfterEnd > 0) {
+        lingerLeft_ = setup_.framesAfterEnd - 1;
+        return true;
+      }
       over_ = true;
       return false;
     }

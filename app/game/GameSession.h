@@ -35,6 +35,9 @@ struct GameSessionSetup {
   unsigned seed = 1;
   /// Stop after this many frames (0: no limit but the per-level budget).
   int maxFrames = 0;
+  /// Frames to go on stepping, with no input, after the last level ended (so a screenshot of
+  /// the last frame shows the game-over panel opened and settled).
+  int framesAfterEnd = 0;
   std::optional<std::string> recordPath;
   /// Present when replaying.
   std::shared_ptr<engine::InputReplayer> replay;
@@ -71,5 +74,6 @@ class GameSession {
   bool diverged_ = false;
   bool timedOut_ = false;
   bool over_ = false;
+  int lingerLeft_ = -1;  // frames still to step after the last level ended; -1 before that
   int frames_ = 0;
 };
