@@ -565,9 +565,11 @@ THEMES = {
 }
 
 # Each wave: (player position, [(monster, spawn position)]); the player's node faces the wave
-# (facing). Wild monsters that may be caught stand nearer the player than the enemies, so there
-# is time to catch one and throw it; enemies start about 10 m away, so the fight that meets them
-# halfway is 5 to 8 m from the player and fills the middle of a phone's screen.
+# (facing). Wild monsters that may be caught stand 7 to 9 m from the player, nearer than the
+# enemies (12 to 16 m), so there is time to catch one and throw it; enemies walk in, and the
+# fight that meets them is 4 to 8 m from the camera, in the middle of a phone's screen. The
+# last waves of Frost and Volcano are what the novice bot finds hardest (see
+# scripts/novice-curve.sh).
 MAPS = {
     # The first level teaches one thing at a time. Wave 0: one slow monster to catch, straight
     # in front of the crosshair and 9 m away (it needs about 16 s to reach a player who does
@@ -587,14 +589,14 @@ MAPS = {
               [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
                ((0, 0, -10), [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
                ((0, 0, 12), [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
-                             ("Grub", (3, 0, 21))])]),
+                             ("Grim", (3, 0, 26))])]),
     "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
                          (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
                 [((0, 0, -41), [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
                  ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Shade", (0, 0, -4))]),
                  ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Brute", (0, 0, 18))]),
                  ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
-                               ("Grub", (1, 0, 34))])]),
+                               ("Grim", (0, 0, 41))])]),
 }
 
 
