@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -133,6 +134,35 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
   Steps(60);  // 1.2 s: both effects have removed themselves
   EXPECT_EQ(RootObjectsNamed("HitEff"), 0);
   EXPECT_EQ(RootObjectsNamed("BornMonsterEff"), 0);
+}
+
+// A monster that comes to strike stands within the 0.8 reach of the player's place and lunges
+// toward it; one may also walk through that place. Neither reaches into the camera: the
+// camera sits behind the place, so the body (its collider, moved forward by the attack pose's
+// lunge) stays a good way beyond the near plane.
+TEST_F(ContentTest, AMonsterAtThePlayersPlaceOrStrikingAtReachStaysClearOfTheCamera) {
+  constexpr float kReach = 0.8f;
+  constexpr float kLunge = 0.32f;  // the attack pose's forward move of the body
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  player->transform().SetPosition({0, 0, 0});
+  player->transform().SetRotation(glm::quat(1, 0, 0, 0));
+  const glm::vec3 lens = cam->transform().position();
+  for (const MonsterConfig& type : matter->allMonster) {
+    engine::GameObject* go = engine::Instantiate(*type.monster);
+    const auto* body = go->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr) << type.ID;
+    for (const float ahead : {0.0f, kReach - kLunge}) {
+      // The nearest point of the body's capsule to the lens, the capsule standing at `ahead`.
+      const float half = std::max(0.0f, body->height() * 0.5f - body->radius());
+      const glm::vec3 axis = glm::vec3(0, 0, ahead) + body->center();
+      const float y = glm::clamp(lens.y, axis.y - half, axis.y + half);
+      const float gap = glm::distance(lens, glm::vec3(axis.x, y, axis.z)) - body->radius();
+      EXPECT_GE(gap, 0.3f) << type.ID << " at " << ahead << " m in front of the player's place";
+      EXPECT_GT(gap, cam->nearClipPlane) << type.ID;
+    }
+    engine::Destroy(go);
+  }
 }
 
 // Read at 540 x 960: from where the player stands, every monster of the wave is at least 48 px
