@@ -537,6 +537,12 @@ def arena(theme, width, depth, obstacles, waves):
     wave_nodes, parts = [], []
     for w, (player_pos, spawns) in enumerate(waves):
         yaw, pitch = facing(player_pos, spawns)
+        if w > 0:
+            # Later waves keep the heading down the arena that the jump carries the player
+            # along (their monsters stand ahead, within the view), tipped down to the same
+            # distance: measured with the bots, turning onto one monster here made the last
+            # levels harder to read and to win.
+            yaw = 0.0
         kids = [node("Player", position=list(player_pos), rotation=[pitch, yaw, 0])]
         points = []
         for i, (mid, pos) in enumerate(spawns):
@@ -594,11 +600,11 @@ MAPS = {
               [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
                ((0, 0, -10), [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
                ((0, 0, 12), [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
-                             ("Grim", (3, 0, 26))])]),
+                             ("Grub", (3, 0, 21))])]),
     "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
                          (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
                 [((0, 0, -41), [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
-                 ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Shade", (0, 0, -4))]),
+                 ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Grub", (0, 0, -10))]),
                  ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Brute", (0, 0, 18))]),
                  ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
                                ("Grim", (0, 0, 41))])]),
