@@ -216,3 +216,38 @@ TEST_F(KillTest, WithoutSafeModeExceptionsReachTheCaller) {
 }
 
 }  // namespace
+
+// Killing a target's tweens also kills what their completion or kill callbacks start on that
+// target, counts each, and leaves what they start on another target running.
+TEST_F(KillTest, KillByTargetTakesTheTweensItsCallbacksStartOnTheSameTarget) {
+  struct Row {
+    const char* what;
+    bool complete;
+    bool fromKill;  // OnKill starts the follow-up (else OnComplete)
+    bool sameTarget;
+    int count;
+  };
+  const Row rows[] = {
+      {"OnComplete, same target", true, false, true, 3},
+      {"OnKill, same target", false, true, true, 2},
+      {"OnKill while completing, same target", true, true, true, 3},
+      {"OnComplete, other target", true, false, false, 2},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int target = 0;
+    int other = 0;
+    TweenHandle follow;
+    auto start = [&] {
+      follow = TweenValue(9.0f, 1.0f).SetTarget(row.sameTarget ? &target : &other);
+    };
+    TweenHandle first = TweenValue(4.0f, 1.0f).SetTarget(&target);
+    if (row.fromKill) first.OnKill(start);
+    else first.OnComplete(start);
+    Frames(2);
+    EXPECT_EQ(DOTween::Kill(&target, row.complete), row.count) << row.what;
+    ASSERT_TRUE(follow.IsActive() != row.sameTarget) << row.what;
+    EXPECT_FALSE(DOTween::IsTweening(&target)) << row.what;
+    EXPECT_EQ(DOTween::IsTweening(&other), !row.sameTarget) << row.what;
+  }
+}
