@@ -11,11 +11,10 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Player.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
 
@@ -100,7 +99,7 @@ void Monster::LandBlow(std::int32_t side) {
     target->HitMe(blow);
     GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, target, blow});
   } else {
-    Player* player = battle::CurrentPlayer();
+    Player* player = map ? map->player.get() : nullptr;
     if (side != -1 || !player || DistanceBetween(transform(), player->transform()) >= kReach) return;
     player->HitMe();
     GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, nullptr, 0});
@@ -145,7 +144,7 @@ void Monster::Die(bool Hide) {
   if (index != -1) {
     GameSet::instance().events.rosterChanged.Emit();
   } else if (!Hide) {
-    if (Map* map = battle::CurrentMap()) map->CheckCanNextLevel();
+    if (Map* on = map.get()) on->CheckCanNextLevel();
   }
 }
 
@@ -198,14 +197,14 @@ void Monster::AttackStance(const glm::vec3& target) {
 }
 
 void Monster::ChooseTarget() {
-  Map* map = battle::CurrentMap();
+  Map* on = map.get();
   if (index == -1) {
-    Monster* nearest = map ? Nearest(transform(), map->allPlayerMonster) : nullptr;
+    Monster* nearest = on ? Nearest(transform(), on->allPlayerMonster) : nullptr;
     if (nearest) {
       atkTarget = nearest;
       return;
     }
-    Player* player = battle::CurrentPlayer();
+    Player* player = on ? on->player.get() : nullptr;
     if (!player) return;
     const glm::vec3 at = player->transform().position();
     if (glm::distance(transform().position(), at) > kReach)
@@ -214,7 +213,7 @@ void Monster::ChooseTarget() {
       AttackStance(at);
     return;
   }
-  if (Monster* nearest = map ? Nearest(transform(), map->allEnemyMonster) : nullptr) atkTarget = nearest;
+  if (Monster* nearest = on ? Nearest(transform(), on->allEnemyMonster) : nullptr) atkTarget = nearest;
 }
 
 void Monster::FixedUpdate() {

@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/DOTween.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Box.h"
 #include "game/battle/CaptureShrink.h"
 #include "game/battle/Map.h"
@@ -42,7 +42,7 @@ void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
 }
 
 void CameraShake(bool can) {
-  if (GameManager* manager = battle::Manager()) manager->CameraShake(can);
+  if (GameManager* manager = GameSet::instance().gameManager.get()) manager->CameraShake(can);
 }
 
 engine::Animator* AnimatorOf(const engine::Ref<aniState>& relay) {
@@ -180,11 +180,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   // A box still away from the hand (thrown, not yet landed) goes with the hand's old box.
   if (Box* away = usingBox.get(); away && away->transform().parent() != boxNode.get())
     engine::Destroy(&away->gameObject());
-  if (GameManager* manager = battle::Manager()) {
-    manager->CleanNode(*boxNode);
-  } else {
-    for (int i = 0; i < boxNode->childCount(); ++i) engine::Destroy(&boxNode->GetChild(i)->gameObject());
-  }
+  engine::DestroyChildren(*boxNode);
   usingBox.reset();
   const Matter* matter = GameSet::instance().matter.get();
   if (!matter || !matter->box) return;
@@ -192,7 +188,9 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   copy->transform().SetLocalPosition(glm::vec3(0.0f));
   copy->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   usingBox = copy->GetComponent<Box>();
-  if (usingBox) usingBox->SetState(id, index);
+  if (!usingBox) return;
+  usingBox->player = this;
+  usingBox->SetState(id, index);
 }
 
 void Player::HitMe() {
@@ -211,7 +209,7 @@ void Player::CaptureAttempt(Monster& m) {
   SetBeam(false);
   GameSet& game = GameSet::instance();
   const Matter* matter = game.matter.get();
-  const MonsterConfig* type = battle::MonsterType(m.monsterID);
+  const MonsterConfig* type = game.GetMonsterData(m.monsterID);
   if (matter) PlayAudio(matter->flashDoneAudio);
   if (!type) return;
   if (type->kind == MonsterKind::Enemy) {
@@ -230,7 +228,7 @@ void Player::CaptureAttempt(Monster& m) {
   game.events.captureMade.Emit(m, slot);
   CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);
   m.Die(true);
-  if (Map* map = battle::CurrentMap()) map->RemoveEnemyMonster(&m);
+  if (Map* on = m.map.get()) on->RemoveEnemyMonster(&m);
   game.events.rosterChanged.Emit();
   if (matter) PlayAudio(matter->takeTueAudio);
 }

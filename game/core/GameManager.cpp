@@ -114,14 +114,12 @@ void GameManager::SetMapState() {
   engine::GameObject* copy = engine::Instantiate(*record->map, mapNode.get());
   nowMap = copy->GetComponent<Map>();
   if (!nowMap) return;
+  nowMap->player = player;
   nowMap->Init();
   game.events.mapBuilt.Emit(*nowMap);
 }
 
-void GameManager::CleanNode(engine::Transform& node) {
-  // Destroy marks now and removes at the end of the frame: children added later stay.
-  for (int i = 0; i < node.childCount(); ++i) engine::Destroy(&node.GetChild(i)->gameObject());
-}
+void GameManager::CleanNode(engine::Transform& node) { engine::DestroyChildren(node); }
 
 void GameManager::CameraShake(float power, float time) {
   engine::Transform* cam = mainCam.get();

@@ -75,6 +75,10 @@ GameSet& GameSet::instance() {
 
 void GameSet::ResetForTests() { Slot().reset(new GameSet()); }
 
+const MonsterConfig* GameSet::GetMonsterData(const std::string& id) const {
+  return matter ? matter->GetMonsterData(id) : nullptr;
+}
+
 void GameSet::SetGameConfig() {
   if (isLoad) return;
   isLoad = true;

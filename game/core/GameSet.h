@@ -48,6 +48,9 @@ class GameSet {
   bool canFight = false;                       // monsters may act
   GameEvents events;                           // what the battle tells (GameEvents.h)
 
+  /// The data asset's monster type `id`, or nullptr (also before the data asset is loaded).
+  const MonsterConfig* GetMonsterData(const std::string& id) const;
+
   /// The start-up configuration; runs once per run.
   void SetGameConfig();
   /// Brings the roster to allBox + ADAddBoxNum entries (never shortens it) and marks the

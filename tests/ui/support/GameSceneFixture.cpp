@@ -201,9 +201,5 @@ Monster* GameSceneFixture::SpawnOnMap(const std::string& id, std::int32_t index)
   Map* map = manager().nowMap.get();
   const MonsterConfig* config = matter->GetMonsterData(id);
   if (!map || !config) return nullptr;
-  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
-  auto* monster = go->GetComponent<Monster>();
-  if (index >= 0) map->AddPlayerMonster(monster); else map->AddEnemyMonster(monster);
-  monster->SetConfig(*config, index);
-  return monster;
+  return map->SpawnMonster(*config, index, map->monsterNode->position());
 }

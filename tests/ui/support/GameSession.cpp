@@ -86,16 +86,6 @@ Monster* GameSession::Spawn(const std::string& id, std::int32_t index, glm::vec3
   Map* map = CurrentMap();
   const Matter* matter = GameSet::instance().matter.get();
   const MonsterConfig* config = matter ? matter->GetMonsterData(id) : nullptr;
-  if (!map || !config || !config->monster) return nullptr;
-  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
-  go->transform().SetPosition(position);
-  auto* monster = go->GetComponent<Monster>();
-  if (!monster) return nullptr;
-  if (index < 0) {
-    map->AddEnemyMonster(monster);
-  } else {
-    map->AddPlayerMonster(monster);
-  }
-  monster->SetConfig(*config, index);
-  return monster;
+  if (!map || !config) return nullptr;
+  return map->SpawnMonster(*config, index, position);
 }
