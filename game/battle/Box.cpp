@@ -130,7 +130,7 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
   const Matter* matter = game.matter.get();
   if (matter && matter->BornMonsterEff)
     engine::Instantiate(*matter->BornMonsterEff, h, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (matter && game.audioManager) game.audioManager->PlayAudio(matter->BornMonsterAudio);
+  if (matter) PlayGameAudio(matter->BornMonsterAudio);
   if (GameManager* manager = game.gameManager.get()) manager->CameraShake(1.0f, 0.3f);
   if (Monster* monster = released.get()) game.events.boxLanded.Emit(*this, *monster);
   game.events.rosterChanged.Emit();
@@ -170,8 +170,8 @@ namespace {
 
 void ReadBox(Box& b, const engine::FieldReader& f) {
   b.meshRenderer = f.Component<engine::MeshRenderer>("meshRenderer");
-  if (engine::GameObject* node = f.Object("monsterNode")) b.monsterNode = &node->transform();
-  if (engine::GameObject* node = f.Object("shakeNode")) b.shakeNode = &node->transform();
+  b.monsterNode = f.Node("monsterNode");
+  b.shakeNode = f.Node("shakeNode");
   b.rg = f.Component<engine::Rigidbody>("rg");
   b.col = f.Component<engine::Collider>("col");
 }

@@ -157,7 +157,7 @@ engine::Transform* NodeAt(const engine::FieldReader& f, const nlohmann::json& re
 }
 
 void ReadMap(Map& map, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("monsterNode")) map.monsterNode = &node->transform();
+  map.monsterNode = f.Node("monsterNode");
   if (!f.Has("allLevelPart")) return;
   const nlohmann::json& waves = f.Raw().at("allLevelPart");
   if (!waves.is_array()) f.Fail("allLevelPart", "expected a list of waves");

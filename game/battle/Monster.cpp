@@ -29,10 +29,6 @@ const int kAtk = engine::Animator::StringToHash("Atk");
 const int kDie = engine::Animator::StringToHash("Die");
 const int kHappy = engine::Animator::StringToHash("Happy");
 
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
-
 float DistanceBetween(const engine::Transform& a, const engine::Transform& b) {
   return glm::distance(a.position(), b.position());
 }
@@ -112,7 +108,7 @@ void Monster::HitMe(std::int32_t hitPower) {
   if (isDie) return;
   const Matter* matter = GameSet::instance().matter.get();
   if (matter && !matter->FightAudio.empty())
-    PlayAudio(matter->FightAudio[static_cast<std::size_t>(
+    PlayGameAudio(matter->FightAudio[static_cast<std::size_t>(
         engine::Random::Range(0, static_cast<int>(matter->FightAudio.size())))]);
   if (life > hitPower) {
     life -= hitPower;
@@ -121,7 +117,7 @@ void Monster::HitMe(std::int32_t hitPower) {
   }
   life = 0;
   Die(false);
-  if (matter) PlayAudio(matter->MonsterDieAudio);
+  if (matter) PlayGameAudio(matter->MonsterDieAudio);
 }
 
 void Monster::SetLifeBar() { GameSet::instance().events.monsterHurt.Emit(*this); }
@@ -243,7 +239,7 @@ void ReadMonster(Monster& m, const engine::FieldReader& f) {
   m.nav = f.Component<engine::NavMeshAgent>("nav");
   m.ani = f.Component<aniState>("ani");
   m.col = f.Component<engine::Collider>("col");
-  if (engine::GameObject* node = f.Object("UINode")) m.UINode = &node->transform();
+  m.UINode = f.Node("UINode");
 }
 
 }  // namespace

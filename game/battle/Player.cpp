@@ -37,10 +37,6 @@ constexpr float kDragScale = 0.1f;
 const int kState = engine::Animator::StringToHash("state");
 const int kThrow = engine::Animator::StringToHash("throw");
 
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
-
 void CameraShake(bool can) {
   if (GameManager* manager = GameSet::instance().gameManager.get()) manager->CameraShake(can);
 }
@@ -210,11 +206,11 @@ void Player::CaptureAttempt(Monster& m) {
   GameSet& game = GameSet::instance();
   const Matter* matter = game.matter.get();
   const MonsterConfig* type = game.GetMonsterData(m.monsterID);
-  if (matter) PlayAudio(matter->flashDoneAudio);
+  if (matter) PlayGameAudio(matter->flashDoneAudio);
   if (!type) return;
   if (type->kind == MonsterKind::Enemy) {
     engine::Log::Info("不能捕捉");
-    if (matter) PlayAudio(matter->takeFalseAudio);
+    if (matter) PlayGameAudio(matter->takeFalseAudio);
     game.events.captureRefused.Emit(m);
     return;
   }
@@ -230,7 +226,7 @@ void Player::CaptureAttempt(Monster& m) {
   m.Die(true);
   if (Map* on = m.map.get()) on->RemoveEnemyMonster(&m);
   game.events.rosterChanged.Emit();
-  if (matter) PlayAudio(matter->takeTueAudio);
+  if (matter) PlayGameAudio(matter->takeTueAudio);
 }
 
 void Player::SetAnimatorState() {
@@ -278,19 +274,14 @@ void Player::FixedUpdate() {
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> ClipField(const engine::FieldReader& f, const char* name) {
-  const std::string path = f.ResourcePath(name);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::AudioClip>(path);
-}
-
 void ReadPlayer(Player& p, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("viewNode")) p.viewNode = &node->transform();
-  if (engine::GameObject* node = f.Object("boxNode")) p.boxNode = &node->transform();
-  if (engine::GameObject* node = f.Object("throwNode")) p.throwNode = &node->transform();
+  p.viewNode = f.Node("viewNode");
+  p.boxNode = f.Node("boxNode");
+  p.throwNode = f.Node("throwNode");
   p.au = f.Component<engine::AudioSource>("au");
   p.lineEff = f.Component<engine::ParticleSystem>("lineEff");
-  p.lineShooting = ClipField(f, "lineShooting");
-  p.lineShootOn = ClipField(f, "lineShootOn");
+  p.lineShooting = f.Resource<engine::AudioClip>("lineShooting");
+  p.lineShootOn = f.Resource<engine::AudioClip>("lineShootOn");
   p.ani = f.Component<aniState>("ani");
   f.Get("camView", p.camView);
 }

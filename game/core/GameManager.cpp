@@ -167,11 +167,6 @@ void GameManager::FlyObj(std::shared_ptr<engine::Template> what, std::int32_t va
 
 namespace {
 
-engine::Transform* NodeField(const engine::FieldReader& f, const char* name) {
-  engine::GameObject* go = f.Object(name);
-  return go ? &go->transform() : nullptr;
-}
-
 void ReadGameManager(GameManager& m, const engine::FieldReader& f) {
   m.mainPageUI = f.Component<UI>("mainPageUI");
   m.settingUI = f.Component<UI>("settingUI");
@@ -180,9 +175,9 @@ void ReadGameManager(GameManager& m, const engine::FieldReader& f) {
   m.monsterBarUI = f.Component<MonsterBarUI>("monsterBarUI");
   m.BGM = f.Component<engine::AudioSource>("BGM");
   m.player = f.Component<Player>("player");
-  m.mapNode = NodeField(f, "mapNode");
-  m.mainCam = NodeField(f, "mainCam");
-  m.TopUINode = NodeField(f, "TopUINode");
+  m.mapNode = f.Node("mapNode");
+  m.mainCam = f.Node("mainCam");
+  m.TopUINode = f.Node("TopUINode");
 }
 
 }  // namespace

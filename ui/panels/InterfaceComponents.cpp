@@ -27,21 +27,8 @@ namespace {
 
 using engine::FieldReader;
 
-engine::Transform* Node(const FieldReader& f, const char* field) {
-  engine::GameObject* go = f.Object(field);
-  return go ? &go->transform() : nullptr;
-}
-
-std::shared_ptr<engine::Template> TemplateField(const FieldReader& f, const char* field) {
-  const std::string path = f.ResourcePath(field);
-  if (path.empty()) return nullptr;
-  auto loaded = engine::Resources::Load<engine::Template>(path);
-  if (!loaded) f.Fail(field, "no template at '" + path + "'");
-  return loaded;
-}
-
 void ReadPanel(UI& ui, const FieldReader& f) {
-  if (f.Has("allUI")) ui.allUI = Node(f, "allUI");
+  if (f.Has("allUI")) ui.allUI = f.Node("allUI");
   if (f.Has("bg")) ui.bg = f.Component<engine::CanvasGroup>("bg");
 }
 
@@ -61,7 +48,7 @@ void RegisterInterfaceComponents() {
   });
   RegisterPanel<GameUI>("GameUI", [](GameUI& p, const FieldReader& f) {
     if (f.Has("touch")) p.touch = f.Component<JoysticksPanel>("touch");
-    if (f.Has("starUI")) p.starUI = Node(f, "starUI");
+    if (f.Has("starUI")) p.starUI = f.Node("starUI");
     if (f.Has("bar")) p.bar = f.Component<engine::Image>("bar");
     if (f.Has("errorAni")) p.errorAni = f.Component<engine::Animation>("errorAni");
   });
@@ -80,9 +67,9 @@ void RegisterInterfaceComponents() {
   });
 
   engine::ComponentRegistry::Register<MonsterBarUI>("MonsterBarUI", [](MonsterBarUI& bar, const FieldReader& f) {
-    if (f.Has("barNode")) bar.barNode = Node(f, "barNode");
-    bar.addBoxItemUI = TemplateField(f, "addBoxItemUI");
-    bar.boxItemUI = TemplateField(f, "boxItemUI");
+    if (f.Has("barNode")) bar.barNode = f.Node("barNode");
+    bar.addBoxItemUI = f.Resource<engine::Template>("addBoxItemUI");
+    bar.boxItemUI = f.Resource<engine::Template>("boxItemUI");
   });
   engine::ComponentRegistry::Register<BoxItemUI>("BoxItemUI", [](BoxItemUI& item, const FieldReader& f) {
     item.isSelectNode = f.Object("isSelectNode");
@@ -123,7 +110,7 @@ void RegisterInterfaceComponents() {
   });
   engine::ComponentRegistry::Register<ButtonPressFeedback>("ButtonPressFeedback");
   engine::ComponentRegistry::Register<CrosshairFeedback>("CrosshairFeedback", [](CrosshairFeedback& c, const FieldReader& f) {
-    if (f.Has("errorMark")) c.errorMark = Node(f, "errorMark");
+    if (f.Has("errorMark")) c.errorMark = f.Node("errorMark");
     f.Get("beamScale", c.beamScale);
     f.Get("response", c.response);
   });
