@@ -78,6 +78,11 @@ struct GameEvents {
   /// Player: a capture attempt on a type that cannot be caught; the monster is untouched.
   engine::Event<Monster&> captureRefused;
 
+  // -- Advertisements -----------------------------------------------------------------------
+  /// GameSet::PlayVideoAD: a rewarded advertisement could not be shown (the game manager
+  /// shows the "ADNotReady" toast).
+  engine::Event<> rewardAdUnavailable;
+
   // -- The box ------------------------------------------------------------------------------
   /// Box::ThrowIt: the box left the hand (its body is dynamic and pushed).
   engine::Event<Box&> boxThrown;

@@ -108,10 +108,7 @@ void GameSet::PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> ca
         std::function<void()> reward = GameSet::instance().ADDoneCall;
         if (reward) reward();
       },
-      [] {
-        if (GameManager* manager = GameSet::instance().gameManager.get())
-          manager->ShowToast(engine::Localization::Get("ADNotReady"));
-      },
+      [] { GameSet::instance().events.rewardAdUnavailable.Emit(); },
       true);
 }
 

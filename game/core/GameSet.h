@@ -61,7 +61,7 @@ class GameSet {
 
   /// Shows a rewarded advertisement at `key`; `call` runs when the reward is granted. The
   /// action is read when the result arrives, so the newest request's action runs. When it
-  /// cannot be shown, a toast shows the term "ADNotReady".
+  /// cannot be shown, rewardAdUnavailable is emitted (the game manager toasts "ADNotReady").
   void PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> call);
   /// Shows an interstitial at `key`, counts it in insertNum and saves.
   void PlayInsertAD(Palvo::PLVIVAdPositionName key);

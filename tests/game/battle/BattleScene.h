@@ -23,7 +23,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
+#include "app/game/GameSetup.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
@@ -33,7 +33,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameUI.h"
-#include "ui/panels/InterfaceComponents.h"
 #include "ui/panels/UI.h"
 
 #include <memory>

@@ -27,9 +27,11 @@
 #include "engine/ui/UIComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/ExtendFun.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "sdk/manager/PLVSDKManager.h"
 #include "tests/sdk/facade/MockSDK.h"
+#include "ui/widgets/WidgetComponents.h"
 
 namespace coretest {
 
@@ -52,6 +54,8 @@ class CoreWorld : public ::testing::Test {
       engine::RegisterAudioComponents();
       engine::RegisterAnimComponents();
       RegisterCoreComponents();
+      RegisterGameManager();
+      RegisterWidgetComponents();
       return true;
     }();
     (void)registered;
