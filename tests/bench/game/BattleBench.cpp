@@ -5,6 +5,7 @@
 // Run with the assets in reach: ARENA_ASSETS=<repo>/assets build/bin/game_battle_bench
 #include "tests/game/battle/BattleScene.h"
 #include "tests/game/battle/LevelBot.h"
+#include "tests/game/core/ProcessState.h"
 #include "tests/sdk/facade/MockSDK.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -33,15 +34,9 @@ battletest::BattleScene FreshWorld() {
     return std::filesystem::path(pattern);
   }();
   engine::Log::SetEnabled(false);
-  engine::Application::SetPersistentDataPath(storage);
-  engine::SaveStore::Close();
-  engine::PlayerPrefs::ReloadFromDisk();
-  engine::Engine::Reset();
-  engine::AudioSystem::UseSilentBackend();
-  Palvo::PLVSDKManager::ResetInstance();
+  testsupport::ResetProcessState(storage);
   Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(
       std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>());
-  GameSet::ResetForTests();
   battletest::RegisterBattleWorldComponents();
   return battletest::BuildBattleScene();
 }
