@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
+  revision::HierarchyChanged();
   // Children first, then components in reverse order of creation.
   if (transform_) transform_->children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -32,7 +33,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent, Scene* rootS
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
-  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+  if (!transform_) transform_ = ComponentCast<Transform>(c);
   components_.push_back(std::move(component));
   if (scene_) scene_->Register(c);
   if (!activeInHierarchy_) return;  // wakes when the object first becomes active
@@ -56,6 +57,7 @@ void GameObject::SetScene(Scene* scene) {
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  revision::HierarchyChanged();
   RefreshActive(transform_->parent_ ? transform_->parent_->gameObject().activeInHierarchy() : true);
 }
 
@@ -85,6 +87,7 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::MarkDestroyPending() {
+  revision::HierarchyChanged();
   destroyPending_ = true;
   for (auto& child : transform_->children_) child->MarkDestroyPending();
 }
