@@ -162,6 +162,21 @@ TweenHandle DOLookAt(Transform& transform, glm::vec3 towards, float duration, Ax
   return TweenHandle(TweenManager::Instance().Add(std::move(tween))).SetTarget(&transform);
 }
 
+TweenHandle DOLookAtAgain(const TweenHandle& running, Transform& transform, glm::vec3 towards, float duration,
+                          AxisConstraint axisConstraint, glm::vec3 up) {
+  auto* look = dynamic_cast<RotationTween*>(TweenManager::Instance().Find(running.id()));
+  if (!look || !look->isLookAt || look->target != &transform || look->sequenceParent) {
+    running.Kill();
+    return DOLookAt(transform, towards, duration, axisConstraint, up);
+  }
+  look->lookTowards = towards;
+  look->lookAxis = axisConstraint;
+  look->lookUp = up;
+  look->duration = duration;
+  RestartTween(*look);
+  return running;
+}
+
 TweenHandle DOScale(Transform& transform, glm::vec3 endValue, float duration) {
   return Vec3Tween(transform, LocalScaleGetter(transform), LocalScaleSetter(transform), endValue, duration, false);
 }
