@@ -1,5 +1,8 @@
 #include "AllocationCounter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -11,10 +14,34 @@ thread_local int t_openWindows = 0;
 thread_local std::size_t t_count = 0;
 thread_local std::size_t t_bytes = 0;
 
+// ARENA_ALLOCATION_TRACE=N prints the call stacks of the first N counted allocations to
+// standard error, to find where a frame allocates.
+int TraceBudget() {
+  static const int budget = [] {
+    const char* value = std::getenv("ARENA_ALLOCATION_TRACE");
+    return value ? std::atoi(value) : 0;
+  }();
+  return budget;
+}
+thread_local int t_traced = 0;
+thread_local bool t_tracing = false;
+
+void Trace() {
+  if (t_tracing || t_traced >= TraceBudget()) return;
+  t_tracing = true;  // backtrace may allocate on its first call
+  ++t_traced;
+  void* frames[24];
+  const int depth = ::backtrace(frames, 24);
+  ::write(2, "-- allocation\n", 14);
+  ::backtrace_symbols_fd(frames, depth, 2);
+  t_tracing = false;
+}
+
 void Note(std::size_t size) {
-  if (t_openWindows > 0) {
+  if (t_openWindows > 0 && !t_tracing) {
     ++t_count;
     t_bytes += size;
+    Trace();
   }
 }
 

@@ -6,18 +6,42 @@
 
 PointerHandlerList::HandlerId PointerHandlerList::Add(Handler handler) {
   const HandlerId id = nextId_++;
-  handlers_.push_back({id, std::move(handler)});
+  (invoking_ > 0 ? added_ : handlers_).push_back({id, std::move(handler)});
   return id;
 }
 
 bool PointerHandlerList::Remove(HandlerId id) {
-  return std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }) > 0;
+  if (std::erase_if(added_, [id](const Entry& e) { return e.id == id; }) > 0) return true;
+  if (invoking_ == 0) return std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; }) > 0;
+  // A handler may be running: mark it, the list shrinks once the call is over.
+  for (Entry& e : handlers_)
+    if (e.id == id && !e.removed) return e.removed = true;
+  return false;
+}
+
+int PointerHandlerList::count() const {
+  const auto live = std::count_if(handlers_.begin(), handlers_.end(), [](const Entry& e) { return !e.removed; });
+  return static_cast<int>(live + static_cast<std::ptrdiff_t>(added_.size()));
+}
+
+void PointerHandlerList::Settle() const {
+  std::erase_if(handlers_, [](const Entry& e) { return e.removed; });
+  for (Entry& e : added_) handlers_.push_back(std::move(e));
+  added_.clear();
 }
 
 void PointerHandlerList::Invoke(engine::PointerEventData& eventData) const {
-  const std::vector<Entry> snapshot = handlers_;
-  for (const Entry& e : snapshot)
-    if (e.handler) e.handler(eventData);
+  struct Scope {  // also when a handler throws
+    const PointerHandlerList& list;
+    explicit Scope(const PointerHandlerList& l) : list(l) { ++list.invoking_; }
+    ~Scope() {
+      if (--list.invoking_ == 0) list.Settle();
+    }
+  } scope(*this);
+  // handlers_ neither grows nor shrinks while invoking_ is set, so its entries stay put.
+  const std::size_t count = handlers_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (handlers_[i].handler) handlers_[i].handler(eventData);
 }
 
 Event_OnKinroEvent* Event_OnKinroEvent::Add(engine::GameObject& object) {

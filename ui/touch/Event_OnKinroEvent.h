@@ -28,16 +28,23 @@ class PointerHandlerList {
   HandlerId Add(Handler handler);
   /// Returns whether the handler was in the list.
   bool Remove(HandlerId id);
-  bool empty() const { return handlers_.empty(); }
-  int count() const { return static_cast<int>(handlers_.size()); }
+  bool empty() const { return count() == 0; }
+  int count() const;
+  /// Calls the handlers that were in the list when the call began, in order, also those a
+  /// handler removes meanwhile; handlers added meanwhile wait for the next call. Nothing is
+  /// copied, so an event allocates nothing.
   void Invoke(engine::PointerEventData& eventData) const;
 
  private:
   struct Entry {
     HandlerId id;
     Handler handler;
+    bool removed = false;  // taken out during an Invoke; dropped when it ends
   };
-  std::vector<Entry> handlers_;
+  void Settle() const;
+  mutable std::vector<Entry> handlers_;
+  mutable std::vector<Entry> added_;  // added during an Invoke; joins the list when it ends
+  mutable int invoking_ = 0;
   HandlerId nextId_ = 1;
 };
 
