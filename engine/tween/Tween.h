@@ -63,6 +63,10 @@ class Tween {
 
   // The manager's slot for this tween (see TweenManager).
   std::uint32_t slot = 0;
+  // Set by TweenManager::Make: how a freed tween of this kind is put back to its just-made
+  // state for reuse, and which kind it is.
+  void (*renew)(Tween&) = nullptr;
+  const void* kind = nullptr;
 
   bool hasLoops() const { return loops == -1 || loops > 1; }
   /// Duration of all loops; infinity for endless tweens.

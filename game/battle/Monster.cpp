@@ -13,7 +13,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/battle/BattleAccess.h"
 #include "game/battle/Map.h"
-#include "game/core/EffectPool.h"
 #include "game/battle/Player.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -110,7 +109,7 @@ void Monster::LandBlow(std::int32_t side) {
     player->HitMe();
   }
   const Matter* matter = GameSet::instance().matter.get();
-  if (matter && matter->HitEff) EffectPool::Spawn(*matter->HitEff, transform().position(), transform().rotation());
+  if (matter && matter->HitEff) engine::Instantiate(*matter->HitEff, transform().position(), transform().rotation());
 }
 
 void Monster::HitMe(std::int32_t hitPower) {
