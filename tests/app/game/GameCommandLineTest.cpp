@@ -35,6 +35,8 @@ TEST(GameCommandLineTest, UsageErrorsAreOneLineOnStandardErrorWithStatusTwo) {
       {"--autoplay 2 --start-level 0", "--start-level: expected a level from 1"},
       {"--autoplay 2 --start-level 1001", "--start-level: expected a level from 1 to 1000"},
       {"--start-level 2", "--start-level requires --autoplay"},
+      {"--autoplay 1 --skill master", "--skill: master not in {expert,novice}"},
+      {"--skill novice", "--skill requires --autoplay"},
       {"--java reward", "--java: expected KEY=VALUE, got 'reward'"},
       {"--java reward=false --no-java", "excludes"},
       {"--replay some.rec --autoplay 2", "excludes"},
@@ -58,7 +60,7 @@ TEST(GameCommandLineTest, HelpGoesToStandardOutputWithStatusZero) {
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_TRUE(run.err.empty()) << args << ": " << run.err;
     for (const char* option : {"--autoplay", "--seed", "--start-level", "--record", "--replay", "--java", "--no-java",
-                               "--window", "--screenshot", "--data-dir"})
+                               "--window", "--screenshot", "--data-dir", "--skill"})
       EXPECT_NE(run.out.find(option), std::string::npos) << args << " does not mention " << option;
     // What --frames 0 does headless, as the run does it (300 frames), not only with a window.
     EXPECT_NE(run.out.find("headless, 300"), std::string::npos) << run.out;
