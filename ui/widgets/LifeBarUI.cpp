@@ -27,9 +27,10 @@ void LifeBarUI::SetUIState(float v) {
 
   if (engine::Transform* root = allUI.get()) {
     engine::DOTween::Kill(root, false);
-    engine::Ref<engine::Transform> bar = root;
-    engine::DOShakePosition(*root, 0.1f, 10.0f, 10, 90.0f, false, true).OnComplete([bar] {
-      if (bar) engine::DOLocalMove(*bar, glm::vec3(0.0f), 0.1f);
+    // The shake completes only while its target, allUI (a child of this bar), is alive; the
+    // callback holds just `this`, so it fits in the callback without an allocation.
+    engine::DOShakePosition(*root, 0.1f, 10.0f, 10, 90.0f, false, true).OnComplete([this] {
+      if (engine::Transform* bar = allUI.get()) engine::DOLocalMove(*bar, glm::vec3(0.0f), 0.1f);
     });
   }
 
