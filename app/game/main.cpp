@@ -20,7 +20,9 @@
 #include "engine/render/RunLoop.h"
 #include "engine/render/SignalExit.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
 #include "game/core/GameSet.h"
+#include "ui/widgets/GameFps.h"
 
 #include <SDL.h>
 
@@ -180,6 +182,7 @@ int RunGame(int argc, char** argv) {
   SetUpEngineModules(options.headless || noDisplay || ownLoop);
   SetUpGameModules();
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
+  if (options.fps) engine::GameObject::Create("Fps")->AddComponent<GameFps>();
 
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;

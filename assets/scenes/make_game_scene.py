@@ -193,8 +193,10 @@ def main_page():
                   term="Title")
     level = node("LevelLab", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(900, 170))] +
                  text("Level 1", 136, YELLOW))
+    # The level is written into LevelLab at run time; its shadow copies it.
     level_shadow = node("LevelShadow", [rect((0.5, 1), pivot=(0.5, 1), pos=(4, -386), size=(900, 170))] +
-                        text("Level 1", 136, [0, 0, 0, 0.65]))
+                        text("Level 1", 136, [0, 0, 0, 0.65]) +
+                        [{"type": "TextShadow", "source": {"ref": root + "/Content/LevelLab"}}])
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
                  [title, level_shadow, level, start, settings], 0.18, False)
@@ -224,9 +226,10 @@ def settings_panel():
         toggle("Haptics", "SettingUI.ChangeShakeClick", root, "Haptics", "Haptics", -410),
         button("Privacy", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -610), size=(720, 160)), BLUE, "Privacy policy", 56,
                "SettingUI.InFoClick", root, term="Privacy"),
-        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "Previous level", 48,
+        # Wide enough for "Previous level" on one line, as "Next level" is.
+        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(420, 160)), SLOT, "Previous level", 48,
                "SettingUI.LastLevel", root, term="PreviousLevel"),
-        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Next level", 48,
+        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(420, 160)), SLOT, "Next level", 48,
                "SettingUI.NextLevel", root, term="NextLevel"),
         button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(460, 160)), VERMILION, "Close", 60,
                "UI.CloseMe", root, term="Close"),
@@ -400,11 +403,12 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
-                        # Life bars and toasts (Top) draw first, right over the arena: under the
-                        # crosshair, the roster bar and the modal panels, so they never hide the aim
-                        # or cover a button (toasts sit clear of the screens' own texts).
-                        [node("Top", [stretch()]), game_panel(), main_page(), roster_bar(), settings_panel(),
-                         game_over_panel(), danger_flash(), node("Fps", [stretch(), {"type": "GameFps"}])]))
+                        # The top layer (life bars, toasts) draws over the play screen, the main
+                        # page and the roster bar, and under the modal panels, which dim and cover
+                        # it as they cover the arena. The frame counter is not in the scene: the
+                        # game adds it with --fps.
+                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch()]), settings_panel(),
+                         game_over_panel(), danger_flash()]))
     return {"objects": objects}
 
 

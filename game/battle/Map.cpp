@@ -30,8 +30,12 @@ void Map::Init() {
   levelIndex = 0;
   allPlayerMonster.clear();
   allEnemyMonster.clear();
-  if (allLevelPart.empty()) return;
   Player* player = battle::CurrentPlayer();
+  // A new level starts looking where its first wave's pose looks, not where the last level's
+  // drags left the aim.
+  if (engine::Transform* view = player ? player->viewNode.get() : nullptr)
+    view->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (allLevelPart.empty()) return;
   if (engine::Transform* at = allLevelPart[0].playerPos.get(); player && at) {
     player->transform().SetPosition(at->position());
     player->transform().SetRotation(at->rotation());

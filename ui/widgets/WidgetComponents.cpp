@@ -5,9 +5,11 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "ui/widgets/GameFps.h"
 #include "ui/widgets/LangIma.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "ui/widgets/TextShadow.h"
 #include "ui/widgets/UI_anim_Bt.h"
 #include "ui/widgets/XAdaptor.h"
 
@@ -36,4 +38,6 @@ void RegisterWidgetComponents() {
     l.ENIma = SpriteField(f, "ENIma");
   });
   engine::ComponentRegistry::Register<GameFps>("GameFps");
+  engine::ComponentRegistry::Register<TextShadow>(
+      "TextShadow", [](TextShadow& s, const engine::FieldReader& f) { s.source = f.Component<engine::Text>("source"); });
 }

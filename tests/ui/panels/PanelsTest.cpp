@@ -10,7 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Player.h"
+#include "ui/widgets/GameFps.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "engine/core/Scene.h"
 #include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -535,6 +537,40 @@ TEST_F(PanelsTest, ThePlayScreenHandsTheFingerAndItsDragsToThePlayer) {
   events.PointerUp(0, at + glm::vec2(120.0f, 0.0f));
   EXPECT_FALSE(player.touchIsOn);
   EXPECT_FALSE(player.canRay);
+}
+
+TEST_F(PanelsTest, TheLevelLabelsShadowShowsTheSameLevelAsTheLabel) {
+  LoadGameScene();
+  const engine::Text* shadow = Find("Canvas/MainPage/Content/LevelShadow")->GetComponent<engine::Text>();
+  for (int level : {0, 1, 10}) {
+    SCOPED_TRACE(level);
+    GameSet::instance().userData.Level = level;
+    manager().mainPageUI->ShowUI();
+    Frames(1);
+    EXPECT_EQ(shadow->text, LevelLabel());
+    EXPECT_EQ(shadow->text, "Level " + std::to_string(level + 1));
+  }
+}
+
+TEST_F(PanelsTest, TheNextLevelStartsWithTheAimStraightAheadWhateverTheLastLevelsDragsLeft) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.4f);
+  Player& player = *manager().player;
+  player.DealDrag({300.0f, -200.0f});
+  ASSERT_GT(glm::length(glm::eulerAngles(player.viewNode->localRotation())), 0.3f);
+  manager().gameOverUI->ShowUI(true);
+  Seconds(0.5f);
+  Tap("Canvas/GameOverPanel/Content/Win/Body/Continue");
+  Frames(1);
+  const glm::quat aim = player.viewNode->localRotation();
+  EXPECT_NEAR(std::abs(aim.w), 1.0f, 1e-5f) << "still turned by the last level's drags";
+}
+
+TEST_F(PanelsTest, TheSceneShowsNoFrameCounterToPlayers) {
+  LoadGameScene();
+  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+    EXPECT_TRUE(root->GetComponentsInChildren<GameFps>().empty()) << root->name;
 }
 
 struct TargetsCase {
