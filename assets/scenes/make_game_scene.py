@@ -245,24 +245,46 @@ def settings_panel():
 def game_over_panel():
     root = "Canvas/GameOverPanel"
 
-    def variant(name, title, title_term, colour, caption, caption_term, method, accent):
+    def portrait(name, y, ring):
+        """A monster's portrait on a round plate with a ring of the side's colour."""
+        return node(name, [rect(pos=(0, y), size=(220, 220))], [
+            node("Ring", [rect(size=(220, 220)), image(ring, "circle")]),
+            node("Plate", [rect(size=(196, 196)), image(SLOT, "circle")]),
+            node("Portrait", [rect(size=(168, 168)), image(WHITE, preserveAspect=True)])])
+
+    def line(name, y, height, size, colour, wrap_width=840):
+        return node(name, [rect(pos=(0, y), size=(wrap_width, height))] + text("", size, colour))
+
+    def variant(name, title, title_term, colour, caption, caption_term, method, accent, report):
         return node(name, [stretch()], [
             # Opaque: the crosshair and the capture bar stood out through a see-through body.
-            node("Body", [rect(size=(900, 820)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
+            node("Body", [rect(size=(900, 1120)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
-                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(840, 150))] +
                      text(title, 100, colour, term=title_term)),
-                button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(620, 190)), GREEN, caption, 76,
+            ] + report + [
+                button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 80), size=(620, 190)), GREEN, caption, 76,
                        method, root, term=caption_term),
             ])])
 
+    # What the level came to (LevelReport fills the texts and portraits).
+    win_report = [line("Level", 280, 80, 60, WHITE), line("Stats", 200, 64, 44, [0.80, 0.84, 0.92, 1]),
+                  portrait("Hero", 20, GREEN), line("HeroName", -160, 70, 50, YELLOW)]
+    lose_report = [portrait("Foe", 170, VERMILION), line("Reason", -10, 80, 58, WHITE),
+                   line("Tip", -150, 150, 42, [0.80, 0.84, 0.92, 1], 800)]
     win = variant("Win", "Level complete!", "LevelWon", YELLOW, "Continue", "Continue",
-                  "GameOverUI.WinBackToMainClick", YELLOW)
+                  "GameOverUI.WinBackToMainClick", YELLOW, win_report)
     lose = variant("Lose", "Level failed", "LevelLost", [1.0, 0.55, 0.45, 1],
-                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION)
+                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION, lose_report)
+    body = root + "/Content/%s/Body/%s"
+    report = {"type": "LevelReport", "levelLab": {"ref": body % ("Win", "Level")},
+              "statsLab": {"ref": body % ("Win", "Stats")}, "winPortrait": {"ref": body % ("Win", "Hero/Portrait")},
+              "heroLab": {"ref": body % ("Win", "HeroName")}, "reasonLab": {"ref": body % ("Lose", "Reason")},
+              "losePortrait": {"ref": body % ("Lose", "Foe/Portrait")}, "tipLab": {"ref": body % ("Lose", "Tip")}}
     over = panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                    "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
                  [win, lose], 0.62, True, active=False)
+    over["components"].append(report)
     # A lost level: red edges fade in over the dimmed arena, behind the panel's body. It takes
     # no touches, and hides with the panel.
     vignette = node("LossVignette", [stretch(), image([0.78, 0.04, 0.03, 0], "edge_glow", sliced=True, sliceBorder=[100] * 4),

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/core/ExtendFun.h"
@@ -62,6 +63,7 @@ void GameManager::SetBGMState() {
 void GameManager::StartGame() {
   GameSet& game = GameSet::instance();
   game.canFight = true;
+  if (player) player->tally = Player::Tally{.startTime = engine::Time::time()};
   if (player && !game.userData.allMonster.empty()) player->TakeBox(game.userData.allMonster[0].id, 0);
   HideAllUI();
   if (gameUI) gameUI->ShowUI();

@@ -7,7 +7,8 @@
 //
 // ShowUI(isWin), in order: monsters stop acting (canFight false); the panel opens; both
 // variants are hidden; an interstitial is requested (IV_Success / IV_Fail); the win or lose
-// sound plays; the variant shows; the level end is reported with the 1-based level
+// sound plays; the variant shows and, with a LevelReport beside the panel, says what happened
+// in the level; the level end is reported with the 1-based level
 // (StageSucc / StageFail) before Level changes.
 // WinBackToMainClick advances and saves Level; LoseBackToMainClick changes and saves nothing.
 // Both then play the button sound, hide every panel, show the main page and rebuild the map.

@@ -10,6 +10,7 @@
 #include "engine/ui/UIActions.h"
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
+#include "ui/panels/LevelReport.h"
 #include "ui/panels/MainPageUI.h"
 #include "ui/panels/ScreenFeedback.h"
 #include "ui/panels/SettingUI.h"
@@ -68,6 +69,15 @@ void RegisterInterfaceComponents() {
   RegisterPanel<GameOverUI>("GameOverUI", [](GameOverUI& p, const FieldReader& f) {
     p.winNode = f.Object("winNode");
     p.loseNode = f.Object("loseNode");
+  });
+  engine::ComponentRegistry::Register<LevelReport>("LevelReport", [](LevelReport& r, const FieldReader& f) {
+    r.levelLab = f.Component<engine::Text>("levelLab");
+    r.statsLab = f.Component<engine::Text>("statsLab");
+    r.winPortrait = f.Component<engine::Image>("winPortrait");
+    r.heroLab = f.Component<engine::Text>("heroLab");
+    r.reasonLab = f.Component<engine::Text>("reasonLab");
+    r.losePortrait = f.Component<engine::Image>("losePortrait");
+    r.tipLab = f.Component<engine::Text>("tipLab");
   });
   RegisterPanel<SettingUI>("SettingUI", [](SettingUI& p, const FieldReader& f) {
     p.audioOnNode = f.Object("audioOnNode");

@@ -13,6 +13,8 @@
 #include "ui/widgets/GameFps.h"
 #include "ui/widgets/LifeBarUI.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Localization.h"
 #include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -571,6 +573,67 @@ TEST_F(PanelsTest, TheSceneShowsNoFrameCounterToPlayers) {
   LoadGameScene();
   for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
     EXPECT_TRUE(root->GetComponentsInChildren<GameFps>().empty()) << root->name;
+}
+
+// The game-over panel says what the level came to: on a win the level, what the player did
+// and the monster that won; on a loss who reached the player and a tip that fits what the
+// player did.
+TEST_F(PanelsTest, TheGameOverPanelReportsTheLevelAndExplainsALoss) {
+  LoadGameScene();
+  struct Row {
+    const char* name;
+    bool won;
+    Player::Tally tally;
+    const char* ally;       // a player's monster standing on the field, or ""
+    const char* inHand;     // the box in hand, or ""
+    const char* nearFoe;    // the enemy nearest the player, or ""
+    std::string say;        // the report's first line
+    std::string second;     // the stats (won) or the tip (lost)
+    const char* portrait;   // whose portrait shows, or "" for none
+  };
+  const std::vector<Row> rows = {
+      {"won with a monster standing", true, {1, 2, 0.0f}, "Flamo", "", "", "Level 1 \u00b7 A",
+       "1 caught \u00b7 2 thrown \u00b7 42 s", "Flamo"},
+      {"won by catching", true, {1, 0, 0.0f}, "", "Sprout", "", "Level 1 \u00b7 A",
+       "1 caught \u00b7 0 thrown \u00b7 42 s", "Sprout"},
+      {"won with nothing to show", true, {0, 0, 0.0f}, "", "", "", "Level 1 \u00b7 A",
+       "0 caught \u00b7 0 thrown \u00b7 42 s", ""},
+      {"lost without a catch", false, {0, 0, 0.0f}, "", "", "Grim", "Grim reached you",
+       engine::Localization::Get("TipCatch"), "Grim"},
+      {"lost without a throw", false, {1, 0, 0.0f}, "", "Sprout", "Grim", "Grim reached you",
+       engine::Localization::Get("TipThrow"), "Grim"},
+      {"lost after throwing", false, {2, 3, 0.0f}, "", "", "Flamo", "Flamo reached you",
+       engine::Localization::Get("TipSendMore"), "Flamo"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    BackToMainPage();
+    Frames(1);
+    manager().StartGame();
+    Frames(1);
+    Player& player = *manager().player;
+    player.tally = row.tally;
+    player.tally.startTime = engine::Time::time() - 42.3f;
+    player.TakeBox(row.inHand, 0);
+    const glm::vec3 at = player.transform().position();
+    if (*row.ally) SpawnOnMap(row.ally, 0)->transform().SetPosition(at + glm::vec3(0, 0, 6));
+    if (*row.nearFoe) {
+      SpawnOnMap(row.nearFoe, -1)->transform().SetPosition(at + glm::vec3(0, 0, 1));
+      SpawnOnMap("Sprout", -1)->transform().SetPosition(at + glm::vec3(0, 0, 9));  // farther away
+    }
+    Frames(1);
+    manager().gameOverUI->ShowUI(row.won);
+    const std::string body = row.won ? "Canvas/GameOverPanel/Content/Win/Body/" : "Canvas/GameOverPanel/Content/Lose/Body/";
+    auto said = [&](const char* part) { return Find(body + part)->GetComponent<engine::Text>()->text; };
+    EXPECT_EQ(said(row.won ? "Level" : "Reason"), row.say);
+    EXPECT_EQ(said(row.won ? "Stats" : "Tip"), row.second);
+    EXPECT_FALSE(row.second.empty());
+    engine::GameObject* plate = Find(body + (row.won ? "Hero" : "Foe"));
+    const engine::Image* portrait = Find(body + (row.won ? "Hero/Portrait" : "Foe/Portrait"))->GetComponent<engine::Image>();
+    EXPECT_EQ(plate->activeInHierarchy(), *row.portrait != 0);
+    if (*row.portrait) EXPECT_EQ(portrait->sprite, matter->GetMonsterData(row.portrait)->headIma);
+    if (row.won) EXPECT_EQ(said("HeroName"), *row.portrait ? std::string(row.portrait) + " won the fight!" : "");
+  }
 }
 
 struct TargetsCase {
