@@ -121,7 +121,7 @@ def crosshair():
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
                  "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
-    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CrosshairFeedback",
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CanvasGroup"}, {"type": "CrosshairFeedback",
                                                                     "errorMark": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}}],
                 kids)
 

@@ -18,6 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
+#include "game/battle/MonsterSide.h"
 #include "ui/widgets/LifeBarUI.h"
 
 #include <vector>
@@ -86,7 +87,10 @@ void Monster::SetConfig(const MonsterConfig& config, std::int32_t newIndex) {
   if (matter && matter->lifeBarUI) {
     engine::GameObject* bar = engine::Instantiate(*matter->lifeBarUI, manager ? manager->TopUINode.get() : nullptr);
     lifeBar = bar->GetComponent<LifeBarUI>();
-    if (lifeBar) lifeBar->SetUIState(index == -1);
+    if (lifeBar) {
+      lifeBar->SetUIState(index == -1);
+      lifeBar->SetSideColor(ColorsOf(SideOf(*this)).bar);  // three sides, not two
+    }
   }
   if (ani) {
     engine::Ref<Monster> self = this;

@@ -135,6 +135,7 @@ void RegisterInterfaceComponents() {
   engine::ComponentRegistry::Register<CrosshairFeedback>("CrosshairFeedback", [](CrosshairFeedback& c, const FieldReader& f) {
     if (f.Has("errorMark")) c.errorMark = Node(f, "errorMark");
     f.Get("beamScale", c.beamScale);
+    f.Get("noBoxAlpha", c.noBoxAlpha);
     f.Get("response", c.response);
   });
   engine::ComponentRegistry::Register<DangerFlash>("DangerFlash", [](DangerFlash& c, const FieldReader& f) {

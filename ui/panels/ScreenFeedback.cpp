@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/BattleAccess.h"
+#include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
@@ -41,6 +42,12 @@ void CrosshairFeedback::Update() {
   const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime() * 3.0f / response) : 1.0f;
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
+  // Nothing to aim while the hand is empty or its box is in flight: the crosshair gives way.
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    const Box* box = player ? player->usingBox.get() : nullptr;
+    const float seen = box && !box->isThrowing ? 1.0f : noBoxAlpha;
+    group->alpha += (seen - group->alpha) * k;
+  }
 }
 
 namespace {

@@ -21,6 +21,11 @@ void LifeBarUI::SetUIState(bool isEnemy) {
   if (engine::Image* slow = bar_slow.get()) slow->fillAmount = 1.0f;
 }
 
+void LifeBarUI::SetSideColor(const glm::vec4& color) {
+  if (engine::Image* fill = bar_write.get()) fill->color = color;
+  if (engine::Image* mark = pointer.get()) mark->color = color;
+}
+
 void LifeBarUI::SetUIState(float v) {
   value = v;
   if (engine::Image* fill = bar_write.get()) fill->fillAmount = v;

@@ -19,6 +19,7 @@ void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
   if (engine::GameObject* root = f.Object("allUI")) bar.allUI = &root->transform();
   bar.bar_write = f.Component<engine::Image>("bar_write");
   bar.bar_slow = f.Component<engine::Image>("bar_slow");
+  if (f.Has("pointer")) bar.pointer = f.Component<engine::Image>("pointer");
 }
 
 std::shared_ptr<engine::Sprite> SpriteField(const engine::FieldReader& f, const char* name) {

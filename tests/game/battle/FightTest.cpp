@@ -2,6 +2,10 @@
 // chasing, the attack cool-down, and the enemy that walks to the player.
 #include "tests/game/battle/BattleWorld.h"
 
+#include "game/battle/MonsterSide.h"
+#include "ui/widgets/LifeBarUI.h"
+#include "engine/ui/Image.h"
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -240,21 +244,40 @@ TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
   EXPECT_LT(eyes[0]->localScale().y, 0.5f);
 }
 
-TEST_F(FightTest, TheRingUnderAMonsterShowsItsSideWhiteForOneThatMayBeCaught) {
+// Three sides read apart: the ring, the life bar's colour and (own monsters) a collar. A caught
+// monster on the player's side never looks like a wild one of its kind.
+TEST_F(FightTest, EachSideShowsItsOwnRingBarAndCollar) {
   struct Row {
     const char* id;
     int index;
-    glm::vec4 ring;
+    ShownSide side;
   };
-  for (const Row row : {Row{"Sprout", -1, {1, 1, 1, 1}}, Row{"Grim", -1, {0.84f, 0.37f, 0.0f, 1}},
-                        Row{"Sprout", 0, {0.0f, 0.45f, 0.70f, 1}}}) {
+  struct Look {
+    glm::vec4 ring, bar;
+    bool collar;
+  };
+  std::vector<Look> looks;
+  for (const Row row : {Row{"Sprout", -1, ShownSide::Wild}, Row{"Grim", -1, ShownSide::Enemy},
+                        Row{"Sprout", 0, ShownSide::Own}}) {
     SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.index));
     Monster* m = Spawn(row.id, row.index, {0, 0, 4});
     Steps(1);
+    EXPECT_EQ(SideOf(*m), row.side);
     engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    engine::Transform* collar = m->transform().Find("Body/Collar");
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->materials[0].color, row.ring);
+    ASSERT_NE(collar, nullptr);
+    ASSERT_TRUE(m->lifeBar);
+    looks.push_back({ring->materials[0].color, m->lifeBar->bar_write->color, collar->gameObject().activeSelf()});
+    EXPECT_EQ(looks.back().ring, ColorsOf(row.side).ring);
+    EXPECT_EQ(looks.back().bar, ColorsOf(row.side).bar);
+    EXPECT_EQ(looks.back().collar, row.side == ShownSide::Own);
   }
+  for (std::size_t a = 0; a < looks.size(); ++a)
+    for (std::size_t b = a + 1; b < looks.size(); ++b) {
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].ring), glm::vec3(looks[b].ring)), 0.3f) << a << " and " << b;
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].bar), glm::vec3(looks[b].bar)), 0.3f) << a << " and " << b;
+    }
 }
 
 }  // namespace

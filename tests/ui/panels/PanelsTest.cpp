@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/Box.h"
 #include "game/battle/Player.h"
 #include "ui/widgets/GameFps.h"
 #include "ui/widgets/LifeBarUI.h"
@@ -324,6 +325,25 @@ TEST_F(PanelsTest, AButtonGivesWayWhilePressedAndSpringsBackWhenReleased) {
   EXPECT_GT(settings.transform().localScale().x, 1.0f);
   Seconds(0.2f);
   EXPECT_NEAR(settings.transform().localScale().x, 1.0f, 1e-3f);
+}
+
+// With no box to aim (none in hand, or the box in flight) the crosshair gives way.
+TEST_F(PanelsTest, TheCrosshairFadesWhileThePlayerHasNoBoxToAim) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.3f);
+  Player& player = *manager().player;
+  const engine::CanvasGroup& seen = *manager().gameUI->starUI->gameObject().GetComponent<engine::CanvasGroup>();
+  EXPECT_NEAR(seen.alpha, 1.0f, 0.01f) << "an empty box aims the beam";
+  player.usingBox->isThrowing = true;
+  Seconds(0.3f);
+  EXPECT_LT(seen.alpha, 0.35f) << "the box is in flight";
+  player.usingBox.reset();
+  Seconds(0.3f);
+  EXPECT_LT(seen.alpha, 0.35f) << "the hand is empty";
+  player.TakeBox("Sprout", 0);
+  Seconds(0.3f);
+  EXPECT_NEAR(seen.alpha, 1.0f, 0.01f) << "a filled box is aimed again";
 }
 
 TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {

@@ -12,13 +12,22 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/UI.h"
+#include "engine/core/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/MonsterSide.h"
+#include "game/battle/Player.h"
 #include "ui/widgets/LifeBarUI.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 void PinGraphicsLibraries();
 
@@ -107,6 +116,108 @@ TEST_F(ScreenRenderTest, BothLevelSkipButtonsFitTheirCaptionOnOneLine) {
     ASSERT_GT(next, 8);
     EXPECT_LE(previous, next * 13 / 10) << "previous level: " << previous << " rows, next level: " << next;
   }
+}
+
+/// WCAG relative luminance of a drawn pixel.
+float Luminance(glm::u8vec4 p) {
+  auto lin = [](int c) {
+    const float v = static_cast<float>(c) / 255.0f;
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * lin(p.r) + 0.7152f * lin(p.g) + 0.0722f * lin(p.b);
+}
+
+/// WCAG contrast ratio of two drawn pixels (1 to 21).
+float Contrast(glm::u8vec4 a, glm::u8vec4 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+float ColourDistance(glm::u8vec4 a, glm::u8vec4 b) {
+  return glm::distance(glm::vec3(a.r, a.g, a.b), glm::vec3(b.r, b.g, b.b));
+}
+
+// On every map, a wild monster, an enemy and one of the player's own stand side by side in
+// front of the player. Each side's markers (the ring under the monster and its life bar, each
+// a coloured core on a dark rim) must stand out against that map's ground: the core or the rim
+// at 3:1 or more. And the three sides' cores must not look alike.
+TEST_F(ScreenRenderTest, EverySidesMarkersStandOutOnEveryMapsGround) {
+  GameSet& game = GameSet::instance();
+  const auto& levels = game.matter->allLevel;
+  std::vector<std::string> mapsSeen;
+  for (int level = 0; level < static_cast<int>(levels.size()); ++level) {
+    if (std::find(mapsSeen.begin(), mapsSeen.end(), levels[level].LevelId) != mapsSeen.end()) continue;
+    mapsSeen.push_back(levels[level].LevelId);
+    SCOPED_TRACE(levels[level].LevelId);
+    game.userData.Level = level;
+    GameManager& manager = GameSession::Manager();
+    manager.HideAllUI();
+    manager.SetMapState();
+    GameSession::Frames(2);
+    manager.StartGame();
+    game.canFight = false;  // they stand where they are put
+    for (const auto& ref : GameSession::CurrentMap()->allEnemyMonster)  // the wave's own go away
+      if (Monster* m = ref.get()) m->transform().SetPosition(m->transform().position() + glm::vec3(0, -50, 0));
+    Player& player = *manager.player;
+    const engine::Camera& cam = *engine::Camera::main();
+    glm::vec3 ahead = player.viewNode->forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 right = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+    const glm::vec3 base = player.transform().position() + ahead * 5.0f;
+    struct Placed {
+      ShownSide side;
+      Monster* m;
+    };
+    const std::vector<Placed> placed = {
+        {ShownSide::Wild, GameSession::Spawn("Sprout", -1, base - right * 1.6f)},
+        {ShownSide::Enemy, GameSession::Spawn("Grim", -1, base)},
+        {ShownSide::Own, GameSession::Spawn("Sprout", 0, base + right * 1.6f)}};
+    GameSession::Frames(40);  // the game panel has opened
+    const engine::PixelImage shot = Draw();
+    auto screen = [&](glm::vec3 world) {
+      const glm::vec3 p = cam.WorldToScreenPoint(world);
+      return glm::vec2(p.x, p.y);
+    };
+    // The ground between the player and the monsters, clear of their rings and shadows.
+    const glm::u8vec4 ground = PixelAt(shot, screen(player.transform().position() + ahead * 4.0f + right * 3.4f));
+    std::vector<glm::u8vec4> ringCores, barCores;
+    for (const Placed& p : placed) {
+      SCOPED_TRACE(static_cast<int>(p.side));
+      ASSERT_NE(p.m, nullptr);
+      const glm::vec3 at = p.m->transform().position();
+      auto radiusOf = [&](const char* part) {
+        const engine::Transform* t = p.m->transform().Find(part);
+        const engine::MeshRenderer* r = t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
+        if (!r) ADD_FAILURE() << "no " << part;
+        return r ? r->size.x * 0.5f : 0.0f;
+      };
+      const float shadow = radiusOf("Shadow"), ring = radiusOf("Ring"), rim = radiusOf("RingRim");
+      // Along the camera's right, where the rings are not foreshortened; the far side of the body.
+      const glm::u8vec4 ringCore = PixelAt(shot, screen(at + right * ((shadow + ring) * 0.5f) + glm::vec3(0, 0.02f, 0)));
+      const glm::u8vec4 ringRim = PixelAt(shot, screen(at + right * ((ring + rim) * 0.5f) + glm::vec3(0, 0.01f, 0)));
+      EXPECT_GE(std::max(Contrast(ringCore, ground), Contrast(ringRim, ground)), 3.0f) << "the ring";
+      engine::GameObject& fill = p.m->lifeBar->bar_write->gameObject();
+      const auto c = engine::RequireRectTransform(fill).GetWorldCorners();
+      const glm::u8vec4 barCore = PixelAt(shot, {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
+      const glm::u8vec4 barRim = PixelAt(shot, {(c[0].x + c[2].x) * 0.5f, c[2].y + 1.0f});
+      EXPECT_GE(std::max(Contrast(barCore, ground), Contrast(barRim, ground)), 3.0f) << "the life bar";
+      ringCores.push_back(ringCore);
+      barCores.push_back(barCore);
+    }
+    for (std::size_t a = 0; a < placed.size(); ++a)
+      for (std::size_t b = a + 1; b < placed.size(); ++b) {
+        EXPECT_GT(ColourDistance(ringCores[a], ringCores[b]), 60.0f) << "rings of sides " << a << " and " << b;
+        EXPECT_GT(ColourDistance(barCores[a], barCores[b]), 60.0f) << "bars of sides " << a << " and " << b;
+      }
+    if (const char* dir = std::getenv("ARENA_RENDER_TEST_SHOTS"))
+      engine::WritePng(std::string(dir) + "/sides_" + levels[level].LevelId + ".png", shot);
+    for (const Placed& p : placed) {
+      p.m->DeleBar();
+      engine::Destroy(&p.m->gameObject());
+    }
+  }
+  EXPECT_EQ(mapsSeen.size(), 4u);
 }
 
 }  // namespace
