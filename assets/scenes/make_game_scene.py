@@ -126,6 +126,21 @@ def crosshair():
                 kids)
 
 
+def edge_arrows():
+    """Arrows at the screen's edge toward enemies coming for the player from off screen (EdgeArrows
+    turns each one): a vermilion chevron pointing right, on a dark outline."""
+    def arrow(i):
+        bars = []
+        for name, angle, y in (("Upper", -40, 17), ("Lower", 40, -17)):
+            bars.append({"name": name + "Outline", "rotation": [0, 0, angle],
+                         "components": [rect(pos=(-8, y), size=(74, 30)), image(INK)]})
+        for name, angle, y in (("Upper", -40, 17), ("Lower", 40, -17)):
+            bars.append({"name": name, "rotation": [0, 0, angle],
+                         "components": [rect(pos=(-8, y), size=(64, 20)), image(VERMILION)]})
+        return node("Arrow%d" % i, [rect(size=(90, 90))], bars, active=False)
+    return node("EdgeArrows", [stretch(), {"type": "EdgeArrows"}], [arrow(i) for i in range(4)])
+
+
 def game_panel():
     stick = node("Stick", [rect((0, 0), pivot=(0.5, 0.5), pos=(540, 640), size=(240, 240)),
                            # The play screen uses the stick only as a touch area: a drawn stick
@@ -160,7 +175,8 @@ def game_panel():
                                "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
                                "bar": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"},
                                "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
-                 [touch, crosshair(), capture, hint, banner], 0.0, False)
+                 [touch, crosshair(), capture, hint, banner, edge_arrows(),
+                  node("StrikeWarning", [{"type": "StrikeWarning"}])], 0.0, False)
 
 
 def gear():

@@ -15,6 +15,7 @@
 #include "ui/panels/ScreenFeedback.h"
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/TermText.h"
+#include "ui/panels/ThreatDisplay.h"
 #include "ui/panels/ToastUI.h"
 #include "ui/roster/BoxItemUI.h"
 #include "ui/roster/MonsterBarUI.h"
@@ -156,6 +157,10 @@ void RegisterInterfaceComponents() {
   engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
     if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
   });
+  engine::ComponentRegistry::Register<StrikeWarning>("StrikeWarning",
+                                                     [](StrikeWarning& c, const FieldReader& f) { f.Get("lead", c.lead); });
+  engine::ComponentRegistry::Register<EdgeArrows>("EdgeArrows",
+                                                  [](EdgeArrows& c, const FieldReader& f) { f.Get("margin", c.margin); });
   engine::ComponentRegistry::Register<TermText>("TermText", [](TermText& t, const FieldReader& f) { f.Get("term", t.term); });
 
   using engine::UIActions;

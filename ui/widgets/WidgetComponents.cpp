@@ -20,6 +20,7 @@ void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
   bar.bar_write = f.Component<engine::Image>("bar_write");
   bar.bar_slow = f.Component<engine::Image>("bar_slow");
   if (f.Has("pointer")) bar.pointer = f.Component<engine::Image>("pointer");
+  if (f.Has("threat")) bar.threat = f.Object("threat");
 }
 
 std::shared_ptr<engine::Sprite> SpriteField(const engine::FieldReader& f, const char* name) {

@@ -163,7 +163,7 @@ TEST_F(ScreenRenderTest, EverySidesMarkersStandOutOnEveryMapsGround) {
     glm::vec3 ahead = player.viewNode->forward();
     ahead.y = 0.0f;
     ahead = glm::normalize(ahead);
-    const glm::vec3 right = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), ahead));
     const glm::vec3 base = player.transform().position() + ahead * 5.0f;
     struct Placed {
       ShownSide side;
