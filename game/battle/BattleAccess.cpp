@@ -8,8 +8,6 @@
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
-#include "ui/panels/GameUI.h"
-#include "ui/roster/MonsterBarUI.h"
 
 namespace battle {
 
@@ -23,21 +21,6 @@ Map* CurrentMap() {
 Player* CurrentPlayer() {
   GameManager* m = Manager();
   return m ? m->player.get() : nullptr;
-}
-
-UI* GameOverPanel() {
-  GameManager* m = Manager();
-  return m ? m->gameOverUI.get() : nullptr;
-}
-
-GameUI* GamePanel() {
-  GameManager* m = Manager();
-  return m ? m->gameUI.get() : nullptr;
-}
-
-void RefreshRosterBar() {
-  GameManager* m = Manager();
-  if (m && m->monsterBarUI) m->monsterBarUI->SetUIState(false);
 }
 
 engine::Camera* MainCamera() {

@@ -4,12 +4,8 @@
 #include <string>
 
 class GameManager;
-class GameOverUI;
-class GameUI;
 class Map;
-class MonsterBarUI;
 class Player;
-class UI;
 struct MonsterConfig;
 namespace engine {
 class Camera;
@@ -21,10 +17,6 @@ namespace battle {
 GameManager* Manager();
 Map* CurrentMap();
 Player* CurrentPlayer();
-UI* GameOverPanel();
-GameUI* GamePanel();
-/// Rebuilds the roster bar in play mode (SetUIState(false)).
-void RefreshRosterBar();
 /// engine::Camera::main(), looked up once per frame: the look-up walks every component of the
 /// scene, and every monster's life bar asks for it every frame.
 engine::Camera* MainCamera();

@@ -102,6 +102,7 @@ void Box::ThrowIt(glm::vec3 dir) {
     rg->SetAngularVelocity({10.0f, 0.0f, 0.0f});
   }
   ExtendFun::DelayDoSecond(this, kReturnAfter, [this] { BackToPlayer(); });
+  GameSet::instance().events.boxThrown.Emit(*this);
 }
 
 bool Box::IsLeftBehind() const {
@@ -136,11 +137,13 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
   GameSet& game = GameSet::instance();
   const MonsterConfig* type = battle::MonsterType(monsterID);
   Map* map = battle::CurrentMap();
+  engine::Ref<Monster> released;
   if (type && type->monster) {
     engine::GameObject* copy = engine::Instantiate(*type->monster, map ? map->monsterNode.get() : nullptr);
     if (Monster* monster = copy->GetComponent<Monster>()) {
       if (map) map->AddPlayerMonster(monster);
       monster->SetConfig(*type, index);
+      released = monster;
     }
     copy->transform().SetPosition(h);
   }
@@ -151,7 +154,8 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
     engine::Instantiate(*matter->BornMonsterEff, h, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (matter && game.audioManager) game.audioManager->PlayAudio(matter->BornMonsterAudio);
   if (GameManager* manager = battle::Manager()) manager->CameraShake(1.0f, 0.3f);
-  battle::RefreshRosterBar();
+  if (Monster* monster = released.get()) game.events.boxLanded.Emit(*this, *monster);
+  game.events.rosterChanged.Emit();
   game.Shake(AllShake::tips);
 }
 
@@ -174,6 +178,7 @@ void Box::BackToPlayer() {
     self->isThrowing = false;
     Player* holder = battle::CurrentPlayer();
     self->SetShake(holder && holder->touchIsOn);
+    GameSet::instance().events.boxReturned.Emit(*self);
   });
 }
 

@@ -19,6 +19,9 @@
 // into the hand). An empty box never releases anything. Only the first contact of a physics
 // step counts: the others of that step find the box already on its way back, or gone.
 //
+// Events (GameEvents): boxThrown from ThrowIt, boxLanded and rosterChanged on a landing that
+// released a monster, boxReturned when the jump back into the hand completes.
+//
 // A box the player no longer holds (a new box was taken while this one was away) releases
 // nothing and never comes back: its next contact or its return removes it, so the hand and
 // the player's usingBox keep the new box. Main thread only.

@@ -8,7 +8,6 @@
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
-#include "ui/panels/UI.h"
 
 #include <algorithm>
 
@@ -80,6 +79,7 @@ void Map::NextPart() {
   if (levelIndex >= waves || !GameSet::instance().canFight) return;
   ++levelIndex;
   if (levelIndex < waves) {
+    GameSet::instance().events.waveCleared.Emit(*this, levelIndex - 1);
     Player* player = battle::CurrentPlayer();
     engine::Transform* at = allLevelPart[static_cast<std::size_t>(levelIndex)].playerPos.get();
     if (!player || !at) {
@@ -94,7 +94,7 @@ void Map::NextPart() {
     });
     return;
   }
-  if (UI* panel = battle::GameOverPanel()) panel->ShowUI(true);
+  GameSet::instance().events.levelEnded.Emit(true);
   for (const engine::Ref<Monster>& m : std::vector<engine::Ref<Monster>>(allPlayerMonster))
     if (Alive(m)) m->Win();
 }
@@ -109,7 +109,12 @@ void Map::OnPlayerArrived() {
     if (Player* player = battle::CurrentPlayer()) player->TakeBox(m->monsterID, m->index);
     engine::Destroy(&m->gameObject());
   }
-  battle::RefreshRosterBar();
+  GameSet::instance().events.rosterChanged.Emit();
+}
+
+void Map::ReviveMonster(Monster& m) {
+  RemovePlayerMonster(&m);
+  GameSet::instance().events.monsterRevived.Emit(m);
 }
 
 void Map::OnDestroy() {

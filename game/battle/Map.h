@@ -14,9 +14,12 @@
 // pose. When every enemy is down, NextPart() jumps the player to the next wave's position (power 10, 1 jump, 2 s, turning to
 // the node's rotation in 2 s); when the turn completes the new wave spawns and every living
 // player's monster is recalled into its box (the hand ends up holding the box of the one
-// released last). After the last wave the level is won: the game-over panel opens as won and
-// the living player's monsters celebrate. Once the level has ended (won, or lost: monsters may
+// released last). After the last wave the level is won: levelEnded(true) is emitted (the game
+// manager opens the game-over panel as won) and the living player's monsters celebrate. Once the level has ended (won, or lost: monsters may
 // no longer fight) NextPart does nothing.
+//
+// Events (GameEvents): waveCleared as the next wave begins, levelEnded(true) after the last,
+// rosterChanged once the monsters are recalled at a wave change, monsterRevived.
 //
 // Destroying the map removes every listed monster and its life bar (the bars live on the
 // interface layer, not under the map). Main thread only.
@@ -47,6 +50,9 @@ class Map : public engine::Behaviour {
   void AddEnemyMonster(Monster* m);
   /// Removes the first occurrence, then checks whether the wave is over.
   void RemoveEnemyMonster(Monster* m);
+  /// A revive of the fallen player's monster `m`: it leaves the player's list (so its slot's
+  /// box can be taken again) and monsterRevived is emitted.
+  void ReviveMonster(Monster& m);
   /// NextPart when no listed enemy is alive.
   void CheckCanNextLevel();
   void NextPart();

@@ -18,8 +18,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
-#include "game/battle/MonsterSide.h"
-#include "ui/widgets/LifeBarUI.h"
 
 #include <vector>
 
@@ -82,16 +80,8 @@ void Monster::SetConfig(const MonsterConfig& config, std::int32_t newIndex) {
   life = maxLife = config.lifeNum;
   atkCD = config.atkCD;
 
-  const Matter* matter = GameSet::instance().matter.get();
-  GameManager* manager = battle::Manager();
-  if (matter && matter->lifeBarUI) {
-    engine::GameObject* bar = engine::Instantiate(*matter->lifeBarUI, manager ? manager->TopUINode.get() : nullptr);
-    lifeBar = bar->GetComponent<LifeBarUI>();
-    if (lifeBar) {
-      lifeBar->SetUIState(index == -1);
-      lifeBar->SetSideColor(ColorsOf(SideOf(*this)).bar);  // three sides, not two
-    }
-  }
+  // The interface gives the monster its life bar (AttachLifeBar) while this runs.
+  GameSet::instance().events.monsterConfigured.Emit(*this);
   if (ani) {
     engine::Ref<Monster> self = this;
     const std::int32_t side = index;
@@ -106,11 +96,14 @@ void Monster::LandBlow(std::int32_t side) {
   if (isDie || !GameSet::instance().canFight) return;
   if (Monster* target = atkTarget.get()) {
     if (DistanceBetween(transform(), target->transform()) >= kReach) return;
-    target->HitMe(power * (side == -1 ? 1 : 2));
+    const std::int32_t blow = power * (side == -1 ? 1 : 2);
+    target->HitMe(blow);
+    GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, target, blow});
   } else {
     Player* player = battle::CurrentPlayer();
     if (side != -1 || !player || DistanceBetween(transform(), player->transform()) >= kReach) return;
     player->HitMe();
+    GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, nullptr, 0});
   }
   const Matter* matter = GameSet::instance().matter.get();
   if (matter && matter->HitEff) engine::Instantiate(*matter->HitEff, transform().position(), transform().rotation());
@@ -132,8 +125,11 @@ void Monster::HitMe(std::int32_t hitPower) {
   if (matter) PlayAudio(matter->MonsterDieAudio);
 }
 
-void Monster::SetLifeBar() {
-  if (lifeBar) lifeBar->SetUIState(static_cast<float>(life) / static_cast<float>(maxLife));
+void Monster::SetLifeBar() { GameSet::instance().events.monsterHurt.Emit(*this); }
+
+void Monster::AttachLifeBar(engine::Ref<LifeBarUI> bar, engine::Transform& node) {
+  lifeBar = std::move(bar);
+  lifeBarNode_ = &node;
 }
 
 void Monster::Die(bool Hide) {
@@ -145,8 +141,9 @@ void Monster::Die(bool Hide) {
   } else if (engine::Animator* a = Animator()) {
     a->SetTrigger(kDie);
   }
+  GameSet::instance().events.monsterFell.Emit(*this, Hide);
   if (index != -1) {
-    battle::RefreshRosterBar();
+    GameSet::instance().events.rosterChanged.Emit();
   } else if (!Hide) {
     if (Map* map = battle::CurrentMap()) map->CheckCanNextLevel();
   }
@@ -157,16 +154,17 @@ void Monster::Win() {
 }
 
 void Monster::DeleBar() {
-  if (LifeBarUI* bar = lifeBar.get()) engine::Destroy(&bar->gameObject());
+  if (engine::Transform* node = lifeBar ? lifeBarNode_.get() : nullptr) engine::Destroy(&node->gameObject());
   lifeBar.reset();
+  lifeBarNode_.reset();
 }
 
 void Monster::Update() {
-  LifeBarUI* bar = lifeBar.get();
+  engine::Transform* bar = lifeBar ? lifeBarNode_.get() : nullptr;
   engine::Camera* cam = bar && UINode ? battle::MainCamera() : nullptr;
   if (!cam) return;
   const glm::vec3 screen = cam->WorldToScreenPoint(UINode->position());
-  bar->transform().SetPosition({screen.x, screen.y, 0.0f});
+  bar->SetPosition({screen.x, screen.y, 0.0f});
 }
 
 void Monster::SetSpeed(float value) {

@@ -76,6 +76,9 @@ void MonsterPose::Awake() {
   const auto seed = static_cast<unsigned>(gameObject().GetInstanceID()) * 2654435761u;
   blinkPeriod_ = 2.0f + static_cast<float>(seed % 3000u) / 1000.0f;
   blinkPhase_ = static_cast<float>((seed / 3000u) % 1000u) / 1000.0f * blinkPeriod_;
+  GameSet::instance().events.beamProgress.Subscribe(*this, [this](const BeamProgress& beam) {
+    beamOnMe_ = beam.target && &beam.target->gameObject() == &gameObject();
+  });
 }
 
 void MonsterPose::LateUpdate() {
@@ -122,7 +125,7 @@ std::optional<glm::vec3> MonsterPose::GazePoint() const {
   if (!monster->IsEnemy() || !player) return std::nullopt;
   const engine::Camera* cam = battle::MainCamera();
   const glm::vec3 viewer = cam ? cam->transform().position() : player->transform().position();
-  if (player->beamOn.get() == monster) return viewer;
+  if (beamOnMe_) return viewer;
   // An enemy with no player's monster left to fight walks to the player.
   const Map* map = battle::CurrentMap();
   if (GameSet::instance().canFight && map && !AnyAlive(map->allPlayerMonster)) return viewer;

@@ -13,7 +13,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/DOTween.h"
-#include "engine/ui/Image.h"
 #include "game/battle/BattleAccess.h"
 #include "game/battle/Box.h"
 #include "game/battle/CaptureShrink.h"
@@ -23,8 +22,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
-#include "engine/anim/Animation.h"
-#include "ui/panels/GameUI.h"
 
 #include <algorithm>
 
@@ -55,11 +52,10 @@ engine::Animator* AnimatorOf(const engine::Ref<aniState>& relay) {
   return a->GetComponent<engine::Animator>();
 }
 
-// The screen point of the game panel's crosshair; the screen centre without one.
-glm::vec3 CrosshairPoint(const engine::Camera& cam) {
-  GameUI* panel = battle::GamePanel();
-  if (panel && panel->starUI) {
-    const glm::vec3 p = panel->starUI->position();
+// The screen point of the crosshair; the screen centre without one.
+glm::vec3 CrosshairPoint(const engine::Camera& cam, const engine::Transform* crosshair) {
+  if (crosshair) {
+    const glm::vec3 p = crosshair->position();
     return {p.x, p.y, 0.0f};
   }
   return {cam.pixelWidth() * 0.5f, cam.pixelHeight() * 0.5f, 0.0f};
@@ -105,17 +101,27 @@ void Player::StopAudio() {
   if (au) au->Stop();
 }
 
+void Player::SetBeam(bool on) {
+  if (canRay == on) return;
+  canRay = on;
+  GameEvents& events = GameSet::instance().events;
+  if (on)
+    events.beamStarted.Emit();
+  else
+    events.beamStopped.Emit();
+}
+
 void Player::DealTouch(bool isOn) {
   Box* box = usingBox.get();
   if (!box) {
-    canRay = false;
+    SetBeam(false);
     StopBeamEffect();
     return;
   }
   if (box->monsterID.empty()) {
     if (isOn) {
       touchIsOn = true;
-      canRay = true;
+      SetBeam(true);
       if (box->isThrowing) return;
       Zoom(kZoomIn);
       CameraShake(true);
@@ -123,7 +129,7 @@ void Player::DealTouch(bool isOn) {
       PlayBeamClip(lineShooting);
     } else {
       touchIsOn = false;
-      canRay = false;
+      SetBeam(false);
       Zoom(kZoomOut);
       CameraShake(false);
       StopBeamEffect();
@@ -138,7 +144,7 @@ void Player::DealTouch(bool isOn) {
   }
   if (isOn) {
     touchIsOn = true;
-    canRay = false;
+    SetBeam(false);
     box->SetShake(true);
     if (box->isThrowing) return;
     Zoom(kZoomIn);
@@ -148,7 +154,7 @@ void Player::DealTouch(bool isOn) {
     return;
   }
   touchIsOn = false;
-  canRay = false;
+  SetBeam(false);
   if (!box->isThrowing) {
     if (ani) {
       engine::Ref<Player> self = this;
@@ -195,8 +201,9 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
 void Player::HitMe() {
   // The first blow ends the level; later ones, and blows between levels, change nothing.
   if (!GameSet::instance().canFight) return;
-  ++blowsTaken;
-  if (UI* panel = battle::GameOverPanel()) panel->ShowUI(false);
+  GameEvents& events = GameSet::instance().events;
+  events.playerHit.Emit();
+  events.levelEnded.Emit(false);
 }
 
 void Player::CaptureAttempt(Monster& m) {
@@ -204,7 +211,7 @@ void Player::CaptureAttempt(Monster& m) {
   Zoom(kZoomOut);
   CameraShake(false);
   StopBeamEffect();
-  canRay = false;
+  SetBeam(false);
   GameSet& game = GameSet::instance();
   const Matter* matter = game.matter.get();
   const MonsterConfig* type = battle::MonsterType(m.monsterID);
@@ -213,8 +220,7 @@ void Player::CaptureAttempt(Monster& m) {
   if (type->kind == MonsterKind::Enemy) {
     engine::Log::Info("不能捕捉");
     if (matter) PlayAudio(matter->takeFalseAudio);
-    GameUI* panel = battle::GamePanel();
-    if (panel && panel->errorAni) panel->errorAni->Play();
+    game.events.captureRefused.Emit(m);
     return;
   }
   skipTouch = true;
@@ -225,10 +231,11 @@ void Player::CaptureAttempt(Monster& m) {
   TakeBox(caught, slot);
   ++tally.captures;
   game.SaveUserData();
+  game.events.captureMade.Emit(m, slot);
   CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);
   m.Die(true);
   if (Map* map = battle::CurrentMap()) map->RemoveEnemyMonster(&m);
-  battle::RefreshRosterBar();
+  game.events.rosterChanged.Emit();
   if (matter) PlayAudio(matter->takeTueAudio);
 }
 
@@ -239,6 +246,7 @@ void Player::SetAnimatorState() {
 
 void Player::FixedUpdate() {
   const float dt = engine::Time::fixedDeltaTime();
+  Monster* beamOn = nullptr;  // the wild monster the beam rests on this step
   if (canRay) {
     if (shakeTimer < 0.0f) {
       shakeTimer = kPulseEvery;
@@ -249,7 +257,7 @@ void Player::FixedUpdate() {
     Monster* wild = nullptr;
     if (engine::Camera* cam = battle::MainCamera()) {
       engine::RaycastHit hit;
-      if (engine::Physics::Raycast(cam->ScreenPointToRay(CrosshairPoint(*cam)), hit, engine::Physics::Infinity,
+      if (engine::Physics::Raycast(cam->ScreenPointToRay(CrosshairPoint(*cam, crosshair.get())), hit, engine::Physics::Infinity,
                                    engine::Physics::DefaultRaycastLayers)) {
         engine::Collider* c = hit.collider.get();
         if (c && c->CompareTag("Monster"))
@@ -268,12 +276,10 @@ void Player::FixedUpdate() {
   } else {
     if (au && au->isPlaying()) au->Stop();
     timer = 0.0f;
-    beamOn.reset();
   }
   SetAnimatorState();
   if (au) au->SetVolume(GameSet::instance().userData.setData.music ? 1.0f : 0.0f);
-  GameUI* panel = battle::GamePanel();
-  if (panel && panel->bar) panel->bar->fillAmount = timer / kCaptureTime;
+  GameSet::instance().events.beamProgress.Emit(BeamProgress{canRay, beamOn, timer / kCaptureTime});
 }
 
 namespace {

@@ -11,10 +11,13 @@
 #include "game/core/ExtendFun.h"
 #include "game/core/GameSet.h"
 #include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/MonsterSide.h"
 #include "game/battle/Player.h"
 #include "ui/panels/GameUI.h"
 #include "ui/panels/UI.h"
 #include "ui/roster/MonsterBarUI.h"
+#include "ui/widgets/LifeBarUI.h"
 #include "sdk/manager/PLVSDKManager.h"
 
 #include <algorithm>
@@ -27,7 +30,34 @@ constexpr int kMaxFlyingItems = 30;
 
 void GameManager::Awake() {
   GameSet::instance().gameManager = this;
+  ListenToTheBattle();
   GameSet::instance().SetGameConfig();
+}
+
+void GameManager::ListenToTheBattle() {
+  GameEvents& events = GameSet::instance().events;
+  events.levelEnded.Subscribe(*this, [this](bool won) {
+    if (UI* panel = gameOverUI.get()) panel->ShowUI(won);
+  });
+  events.rosterChanged.Subscribe(*this, [this] {
+    if (MonsterBarUI* bar = monsterBarUI.get()) bar->SetUIState(false);
+  });
+  events.monsterConfigured.Subscribe(*this, [this](Monster& m) { GiveLifeBar(m); });
+  events.monsterHurt.Subscribe(*this, [](Monster& m) {
+    if (LifeBarUI* bar = m.lifeBar.get()) bar->SetUIState(static_cast<float>(m.life) / static_cast<float>(m.maxLife));
+  });
+}
+
+void GameManager::GiveLifeBar(Monster& m) {
+  const Matter* matter = GameSet::instance().matter.get();
+  if (!matter || !matter->lifeBarUI) return;
+  engine::GameObject* bar = engine::Instantiate(*matter->lifeBarUI, TopUINode.get());
+  LifeBarUI* ui = bar->GetComponent<LifeBarUI>();
+  m.AttachLifeBar(ui, bar->transform());
+  if (ui) {
+    ui->SetUIState(m.index == -1);
+    ui->SetSideColor(ColorsOf(SideOf(m)).bar);  // three sides, not two
+  }
 }
 
 void GameManager::Start() {
@@ -89,7 +119,9 @@ void GameManager::SetMapState() {
   }
   engine::GameObject* copy = engine::Instantiate(*record->map, mapNode.get());
   nowMap = copy->GetComponent<Map>();
-  if (nowMap) nowMap->Init();
+  if (!nowMap) return;
+  nowMap->Init();
+  game.events.mapBuilt.Emit(*nowMap);
 }
 
 void GameManager::CleanNode(engine::Transform& node) {

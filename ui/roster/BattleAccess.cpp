@@ -57,6 +57,10 @@ void RemovePlayerMonster(Monster& monster) {
   if (Map* map = CurrentMap()) map->RemovePlayerMonster(&monster);
 }
 
+void Revive(Monster& monster) {
+  if (Map* map = CurrentMap()) map->ReviveMonster(monster);
+}
+
 void RecallIntoBox(Monster& monster) {
   monster.DeleBar();
   RemovePlayerMonster(monster);

@@ -28,6 +28,8 @@ void TakeBox(const std::string& monsterID, std::int32_t index);
 engine::Ref<Monster> RefTo(Monster& monster);
 /// Takes the monster off the map's player-side list.
 void RemovePlayerMonster(Monster& monster);
+/// The revive of a fallen monster: Map::ReviveMonster on the current map.
+void Revive(Monster& monster);
 /// Removes its life bar, takes it off the list and destroys its object.
 void RecallIntoBox(Monster& monster);
 

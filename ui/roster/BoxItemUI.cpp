@@ -120,7 +120,7 @@ void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int3
       PlayButton();
       GameSet::instance().PlayVideoAD(Palvo::PLVRVPositionName::RV_RelifeMonster, [fallen, canRemoveMonster] {
         // The reward arrives frames later; the level (and with it the monster) may be gone.
-        if (Monster* monster = fallen.get()) battle_access::RemovePlayerMonster(*monster);
+        if (Monster* monster = fallen.get()) battle_access::Revive(*monster);
         RebuildBar(canRemoveMonster);
       });
     });

@@ -289,13 +289,15 @@ TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
     } else if (c.sought == Sought::GoesForPlayer) {
       game().canFight = true;
     }
+    engine::Ref<Monster> beamOn;
+    engine::Subscription beam = game().events.beamProgress.Listen([&](const BeamProgress& b) { beamOn = b.target; });
     if (c.sought == Sought::BeamOn) player->DealTouch(true);
     for (int i = 0; i < 15; ++i) {
       if (c.sought == Sought::BeamOn) AimAt(m->transform().position() + glm::vec3(0, 0.5f, 0));
       Steps(1);
     }
     if (c.sought == Sought::BeamOn) {
-      ASSERT_EQ(player->beamOn.get(), m);
+      ASSERT_EQ(beamOn.get(), m);
     }
     for (const char* side : {"Body/Head/EyeL", "Body/Head/EyeR"}) {
       SCOPED_TRACE(side);

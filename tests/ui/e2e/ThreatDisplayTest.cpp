@@ -56,12 +56,13 @@ TEST_F(ThreatDisplay, AnEnemyWalkingUpIsMarkedAtLeastFourTenthsOfASecondBeforeIt
   GameSession::Frames(1);
   EXPECT_FALSE(Marked(*enemy)) << "4 m away it is no threat yet";
   float markedAt = -1.0f;
-  const int blows = ThePlayer().blowsTaken;
-  for (int frame = 0; frame < 60 * 10 && ThePlayer().blowsTaken == blows; ++frame) {
+  bool struck = false;
+  const engine::Subscription hit = GameSet::instance().events.playerHit.Listen([&] { struck = true; });
+  for (int frame = 0; frame < 60 * 10 && !struck; ++frame) {
     GameSession::Frames(1);
-    if (markedAt < 0.0f && Marked(*enemy)) markedAt = engine::Time::time();
+    if (!struck && markedAt < 0.0f && Marked(*enemy)) markedAt = engine::Time::time();
   }
-  ASSERT_GT(ThePlayer().blowsTaken, blows) << "the enemy never struck";
+  ASSERT_TRUE(struck) << "the enemy never struck";
   ASSERT_GE(markedAt, 0.0f) << "never marked";
   EXPECT_GE(engine::Time::time() - markedAt, 0.4f);
   EXPECT_LE(engine::Time::time() - markedAt, 1.5f) << "marked so early the mark says nothing";

@@ -352,10 +352,12 @@ TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   engine::Transform& crosshair = *manager().gameUI->starUI;
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(crosshair.localScale().x, 1.0f);
-  manager().player->canRay = true;
+  ASSERT_TRUE(manager().player->usingBox);
+  ASSERT_EQ(manager().player->usingBox->monsterID, "") << "a new player starts with an empty box";
+  manager().player->DealTouch(true);  // the finger goes down: the beam is on
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.2f, 0.01f);
-  manager().player->canRay = false;
+  manager().player->DealTouch(false);
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
 }
