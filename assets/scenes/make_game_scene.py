@@ -126,6 +126,15 @@ def crosshair():
                 kids)
 
 
+def pointing_hand():
+    """A hand pointing up (HintCoach turns it): a finger over a palm, white on a dark outline."""
+    parts = [("Palm", (0, -36), (84, 70)), ("Finger", (-18, 26), (30, 84)), ("Thumb", (30, -18), (26, 44))]
+    kids = [node(name + "Outline", [rect(pos=pos, size=(w + 12, h + 12)), image(INK, "button", sliced=True)])
+            for name, pos, (w, h) in parts]
+    kids += [node(name, [rect(pos=pos, size=(w, h)), image(WHITE, "button", sliced=True)]) for name, pos, (w, h) in parts]
+    return node("Hand", [rect(size=(120, 160))], kids, active=False)
+
+
 def edge_arrows():
     """Arrows at the screen's edge toward enemies coming for the player from off screen (EdgeArrows
     turns each one): a vermilion chevron pointing right, on a dark outline."""
@@ -159,11 +168,15 @@ def game_panel():
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
-    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
-        label("Capture", "Hold to capture a monster", 46, rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(1000, 70)),
-              term="HoldToCapture"),
-        label("Throw", "Release to throw", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(1000, 64)),
-              color=[1, 1, 1, 0.85], term="ReleaseToThrow")])
+    # One hint at a time (HintCoach), high on the screen, clear of the crosshair and the fight;
+    # its pointing hand goes where the hint points.
+    content = "Canvas/GamePanel/Content/"
+    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -120), size=(980, 120)), {"type": "CanvasGroup", "alpha": 0},
+                          {"type": "HintCoach", "label": {"ref": content + "Hints/Text"}, "hand": {"ref": content + "Hints/Hand"},
+                           "touchArea": {"ref": content + "TouchArea"}, "crosshair": {"ref": content + "Crosshair"}}], [
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
+        label("Text", "", 52, stretch(12), color=WHITE, shadow=False),
+        pointing_hand()])
     # A wave's last enemy fell and the next wave follows: a short banner, high above the crosshair.
     banner = node("WaveBanner", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -330), size=(900, 130)),
                                  {"type": "CanvasGroup", "alpha": 0}, {"type": "WaveBanner"}], [

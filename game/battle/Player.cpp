@@ -195,7 +195,10 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   copy->transform().SetLocalPosition(glm::vec3(0.0f));
   copy->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   usingBox = copy->GetComponent<Box>();
-  if (usingBox) usingBox->SetState(id, index);
+  if (usingBox) {
+    usingBox->SetState(id, index);
+    GameSet::instance().events.boxTaken.Emit(*usingBox);
+  }
 }
 
 void Player::HitMe() {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIActions.h"
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
+#include "ui/panels/HintCoach.h"
 #include "ui/panels/LevelReport.h"
 #include "ui/panels/MainPageUI.h"
 #include "ui/panels/ScreenFeedback.h"
@@ -156,6 +157,14 @@ void RegisterInterfaceComponents() {
   });
   engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
     if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
+  });
+  engine::ComponentRegistry::Register<HintCoach>("HintCoach", [](HintCoach& c, const FieldReader& f) {
+    c.label = f.Component<engine::Text>("label");
+    c.hand = Node(f, "hand");
+    c.touchArea = f.Object("touchArea");
+    if (f.Has("crosshair")) c.crosshair = Node(f, "crosshair");
+    f.Get("idleBeam", c.idleBeam);
+    f.Get("fadeTime", c.fadeTime);
   });
   engine::ComponentRegistry::Register<StrikeWarning>("StrikeWarning",
                                                      [](StrikeWarning& c, const FieldReader& f) { f.Get("lead", c.lead); });
