@@ -175,7 +175,7 @@ def game_panel():
                           {"type": "HintCoach", "label": {"ref": content + "Hints/Text"}, "hand": {"ref": content + "Hints/Hand"},
                            "touchArea": {"ref": content + "TouchArea"}, "crosshair": {"ref": content + "Crosshair"}}], [
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
-        label("Text", "", 52, stretch(12), color=WHITE, shadow=False),
+        label("Text", "", 46, stretch(12), color=WHITE, shadow=False),
         pointing_hand()])
     # A wave's last enemy fell and the next wave follows: a short banner, high above the crosshair.
     banner = node("WaveBanner", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -330), size=(900, 130)),
