@@ -36,16 +36,7 @@ class ThreatDisplay : public ::testing::Test {
     GameSession::Frames(20);
   }
   Player& ThePlayer() { return *GameSession::Manager().player; }
-  /// A point `ahead` metres in front of the player and `side` to its right, on the ground.
-  glm::vec3 Around(float ahead, float side) {
-    glm::vec3 f = ThePlayer().viewNode->forward();
-    f.y = 0.0f;
-    f = glm::normalize(f);
-    const glm::vec3 r = glm::normalize(glm::cross(glm::vec3(0, 1, 0), f));
-    glm::vec3 p = ThePlayer().transform().position() + f * ahead + r * side;
-    p.y = 0.0f;
-    return p;
-  }
+  static glm::vec3 Around(float ahead, float side) { return GameSession::AroundPlayer(ahead, side); }
 
   GameSession session_;
 };

@@ -207,15 +207,7 @@ int main(int argc, char** argv) {
       Manager().SetMapState();
     });
   };
-  auto ahead = [](float forward, float side) {
-    glm::vec3 f = ThePlayer().viewNode->forward();
-    f.y = 0.0f;
-    f = glm::normalize(f);
-    const glm::vec3 r = glm::normalize(glm::cross(glm::vec3(0, 1, 0), f));
-    glm::vec3 p = ThePlayer().transform().position() + f * forward + r * side;
-    p.y = 0.0f;
-    return p;
-  };
+  auto ahead = [](float forward, float side) { return GameSession::AroundPlayer(forward, side); };
   for (const Step& step : std::vector<Step>{newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
                     Do([&] { windup = GameSession::Spawn("Grim", -1, ahead(3.2f, 0.4f)); }),
                     Step([&] { return !windup || !windup->lifeBar || windup->lifeBar->threat->activeSelf() || ++budget > 600; }),
