@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/HintCoach.h"
+#include "ui/roster/BoxItemUI.h"
 #include "ui/roster/MonsterBarUI.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,22 @@ TEST_F(Hints, EachHintAnswersItsSituationUntilItsActionWasDoneTwice) {
       GameSession::Frames(30);
       EXPECT_EQ(Coach().Wanted(), done < row.lessons ? row.hint : Hint::None);
       EXPECT_EQ(ReadHint(), done < row.lessons ? row.hint : Hint::None);
+      if (row.hint == Hint::TapSlot && done < row.lessons) {
+        // The hand points at the entry of the slot whose monster waits in its box.
+        const engine::GameObject& hand = *GameSession::Find("Canvas/GamePanel/Content/Hints/Hand");
+        ASSERT_TRUE(hand.activeInHierarchy());
+        engine::GameObject* entry = nullptr;
+        engine::Transform& bar = *GameSession::Manager().monsterBarUI->barNode;
+        for (int i = 0; i < bar.childCount(); ++i)
+          if (const auto* item = bar.GetChild(i)->gameObject().GetComponent<BoxItemUI>(); item && item->index == 1)
+            entry = &bar.GetChild(i)->gameObject();
+        ASSERT_NE(entry, nullptr);
+        const float turn = glm::radians(hand.transform().localEulerAngles().z + 90.0f);
+        const glm::vec2 at = glm::vec2(hand.transform().position()) + glm::vec2(std::cos(turn), std::sin(turn)) * 95.0f;
+        const auto box = RectOf(*entry);
+        EXPECT_TRUE(at.x > box.first.x && at.x < box.second.x && at.y > box.first.y && at.y < box.second.y)
+            << "points at (" << at.x << ", " << at.y << ")";
+      }
     }
   }
 }
