@@ -17,7 +17,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakedFile.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "game/GameComponents.h"
+#include "GameSetup.h"
 
 #include <algorithm>
 #include <cstdio>

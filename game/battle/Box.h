@@ -39,6 +39,7 @@ class MeshRenderer;
 class Rigidbody;
 class Transform;
 }  // namespace engine
+class Player;
 
 class Box : public engine::Behaviour {
  public:
@@ -51,6 +52,7 @@ class Box : public engine::Behaviour {
   engine::Ref<engine::Transform> shakeNode;
   bool canBorn = true;
   bool isThrowing = false;
+  engine::Ref<Player> player;  // whose box it is; set by Player::TakeBox
 
   void SetState(const std::string& id, std::int32_t index);
   void ThrowIt(glm::vec3 dir);

@@ -4,7 +4,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
@@ -29,7 +28,7 @@ void Map::Init() {
   levelIndex = 0;
   allPlayerMonster.clear();
   allEnemyMonster.clear();
-  Player* player = battle::CurrentPlayer();
+  if (Player* p = player.get()) p->map = this;
   // A new level starts looking where its first wave's pose looks, not where the last level's
   // drags left the aim.
   if (engine::Transform* view = player ? player->viewNode.get() : nullptr)
@@ -42,18 +41,29 @@ void Map::Init() {
   SpawnWave();
 }
 
+Monster* Map::SpawnMonster(const MonsterConfig& type, std::int32_t index, glm::vec3 position,
+                           std::optional<glm::quat> rotation) {
+  if (!type.monster) return nullptr;
+  engine::GameObject* copy = engine::Instantiate(*type.monster, monsterNode.get());
+  Monster* monster = copy->GetComponent<Monster>();
+  if (!monster) return nullptr;
+  if (index == -1)
+    AddEnemyMonster(monster);
+  else
+    AddPlayerMonster(monster);
+  monster->map = this;
+  copy->transform().SetPosition(position);
+  if (rotation) copy->transform().SetRotation(*rotation);
+  monster->SetConfig(type, index);
+  return monster;
+}
+
 void Map::SpawnWave() {
   const AllLevelPartConfig& wave = allLevelPart[static_cast<std::size_t>(levelIndex)];
   for (const LevelPartConfig& point : wave.all) {
-    const MonsterConfig* type = battle::MonsterType(point.monsterID);
-    if (!type || !type->monster || !point.pos) continue;  // not authored (see the content check)
-    engine::GameObject* copy = engine::Instantiate(*type->monster, monsterNode.get());
-    Monster* monster = copy->GetComponent<Monster>();
-    if (!monster) continue;
-    AddEnemyMonster(monster);
-    copy->transform().SetPosition(point.pos->position());
-    copy->transform().SetRotation(point.pos->rotation());
-    monster->SetConfig(*type, -1);
+    const MonsterConfig* type = GameSet::instance().GetMonsterData(point.monsterID);
+    if (!type || !point.pos) continue;  // not authored (see the content check)
+    SpawnMonster(*type, -1, point.pos->position(), point.pos->rotation());
   }
 }
 
@@ -80,7 +90,6 @@ void Map::NextPart() {
   ++levelIndex;
   if (levelIndex < waves) {
     GameSet::instance().events.waveCleared.Emit(*this, levelIndex - 1);
-    Player* player = battle::CurrentPlayer();
     engine::Transform* at = allLevelPart[static_cast<std::size_t>(levelIndex)].playerPos.get();
     if (!player || !at) {
       OnPlayerArrived();
@@ -101,15 +110,27 @@ void Map::NextPart() {
 
 void Map::OnPlayerArrived() {
   SpawnWave();
-  for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(allPlayerMonster)) {
-    Monster* m = entry.get();
-    if (!m || m->isDie) continue;
-    m->DeleBar();
-    if (Map* current = battle::CurrentMap()) current->RemovePlayerMonster(m);
-    if (Player* player = battle::CurrentPlayer()) player->TakeBox(m->monsterID, m->index);
-    engine::Destroy(&m->gameObject());
-  }
+  for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(allPlayerMonster))
+    if (Monster* m = entry.get(); m && !m->isDie) RecallMonster(*m);
   GameSet::instance().events.rosterChanged.Emit();
+}
+
+void Map::RecallMonster(Monster& m) {
+  m.DeleBar();
+  RemovePlayerMonster(&m);
+  if (player) player->TakeBox(m.monsterID, m.index);
+  engine::Destroy(&m.gameObject());
+}
+
+int Map::EnemiesAtThePlayer() const {
+  if (!player || !GameSet::instance().canFight) return 0;
+  const glm::vec3 at = player->transform().position();
+  int n = 0;
+  for (const engine::Ref<Monster>& ref : allEnemyMonster) {
+    const Monster* m = ref.get();
+    if (m && !m->isDie && !m->atkTarget && glm::distance(m->transform().position(), at) <= Monster::kReach) ++n;
+  }
+  return n;
 }
 
 void Map::ReviveMonster(Monster& m) {
@@ -140,7 +161,7 @@ engine::Transform* NodeAt(const engine::FieldReader& f, const nlohmann::json& re
 }
 
 void ReadMap(Map& map, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("monsterNode")) map.monsterNode = &node->transform();
+  map.monsterNode = f.Node("monsterNode");
   if (!f.Has("allLevelPart")) return;
   const nlohmann::json& waves = f.Raw().at("allLevelPart");
   if (!waves.is_array()) f.Fail("allLevelPart", "expected a list of waves");

@@ -11,11 +11,10 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Player.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
 
@@ -29,10 +28,6 @@ const int kSpeed = engine::Animator::StringToHash("Speed");
 const int kAtk = engine::Animator::StringToHash("Atk");
 const int kDie = engine::Animator::StringToHash("Die");
 const int kHappy = engine::Animator::StringToHash("Happy");
-
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
 
 float DistanceBetween(const engine::Transform& a, const engine::Transform& b) {
   return glm::distance(a.position(), b.position());
@@ -100,7 +95,7 @@ void Monster::LandBlow(std::int32_t side) {
     target->HitMe(blow);
     GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, target, blow});
   } else {
-    Player* player = battle::CurrentPlayer();
+    Player* player = map ? map->player.get() : nullptr;
     if (side != -1 || !player || DistanceBetween(transform(), player->transform()) >= kReach) return;
     player->HitMe();
     GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, nullptr, 0});
@@ -113,7 +108,7 @@ void Monster::HitMe(std::int32_t hitPower) {
   if (isDie) return;
   const Matter* matter = GameSet::instance().matter.get();
   if (matter && !matter->FightAudio.empty())
-    PlayAudio(matter->FightAudio[static_cast<std::size_t>(
+    PlayGameAudio(matter->FightAudio[static_cast<std::size_t>(
         engine::Random::Range(0, static_cast<int>(matter->FightAudio.size())))]);
   if (life > hitPower) {
     life -= hitPower;
@@ -122,7 +117,7 @@ void Monster::HitMe(std::int32_t hitPower) {
   }
   life = 0;
   Die(false);
-  if (matter) PlayAudio(matter->MonsterDieAudio);
+  if (matter) PlayGameAudio(matter->MonsterDieAudio);
 }
 
 void Monster::SetLifeBar() { GameSet::instance().events.monsterHurt.Emit(*this); }
@@ -145,7 +140,7 @@ void Monster::Die(bool Hide) {
   if (index != -1) {
     GameSet::instance().events.rosterChanged.Emit();
   } else if (!Hide) {
-    if (Map* map = battle::CurrentMap()) map->CheckCanNextLevel();
+    if (Map* on = map.get()) on->CheckCanNextLevel();
   }
 }
 
@@ -198,14 +193,14 @@ void Monster::AttackStance(const glm::vec3& target) {
 }
 
 void Monster::ChooseTarget() {
-  Map* map = battle::CurrentMap();
+  Map* on = map.get();
   if (index == -1) {
-    Monster* nearest = map ? Nearest(transform(), map->allPlayerMonster) : nullptr;
+    Monster* nearest = on ? Nearest(transform(), on->allPlayerMonster) : nullptr;
     if (nearest) {
       atkTarget = nearest;
       return;
     }
-    Player* player = battle::CurrentPlayer();
+    Player* player = on ? on->player.get() : nullptr;
     if (!player) return;
     const glm::vec3 at = player->transform().position();
     if (glm::distance(transform().position(), at) > kReach)
@@ -214,7 +209,7 @@ void Monster::ChooseTarget() {
       AttackStance(at);
     return;
   }
-  if (Monster* nearest = map ? Nearest(transform(), map->allEnemyMonster) : nullptr) atkTarget = nearest;
+  if (Monster* nearest = on ? Nearest(transform(), on->allEnemyMonster) : nullptr) atkTarget = nearest;
 }
 
 void Monster::FixedUpdate() {
@@ -244,7 +239,7 @@ void ReadMonster(Monster& m, const engine::FieldReader& f) {
   m.nav = f.Component<engine::NavMeshAgent>("nav");
   m.ani = f.Component<aniState>("ani");
   m.col = f.Component<engine::Collider>("col");
-  if (engine::GameObject* node = f.Object("UINode")) m.UINode = &node->transform();
+  m.UINode = f.Node("UINode");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class Transform;
 }  // namespace engine
 class aniState;
 class LifeBarUI;
+class Map;
 struct MonsterConfig;
 
 class Monster : public engine::Behaviour {
@@ -65,6 +66,7 @@ class Monster : public engine::Behaviour {
   std::int32_t maxLife = 0;
   engine::Ref<LifeBarUI> lifeBar;
   engine::Ref<Monster> atkTarget;
+  engine::Ref<Map> map;  // the map it was spawned on (Map::SpawnMonster); none for a box's model
 
   void SetConfig(const MonsterConfig& config, std::int32_t index);
   void HitMe(std::int32_t hitPower);

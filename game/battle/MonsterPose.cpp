@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/MonsterSide.h"
@@ -121,14 +121,14 @@ std::optional<glm::vec3> MonsterPose::GazePoint() const {
   const Monster* monster = GetComponent<Monster>();
   if (!monster || !monster->enabled() || monster->isDie) return std::nullopt;
   if (const Monster* target = monster->atkTarget.get()) return EyeLevel(*target);
-  const Player* player = battle::CurrentPlayer();
+  const Map* map = monster->map.get();
+  const Player* player = map ? map->player.get() : nullptr;
   if (!monster->IsEnemy() || !player) return std::nullopt;
   const engine::Camera* cam = battle::MainCamera();
   const glm::vec3 viewer = cam ? cam->transform().position() : player->transform().position();
   if (beamOnMe_) return viewer;
   // An enemy with no player's monster left to fight walks to the player.
-  const Map* map = battle::CurrentMap();
-  if (GameSet::instance().canFight && map && !AnyAlive(map->allPlayerMonster)) return viewer;
+  if (GameSet::instance().canFight && !AnyAlive(map->allPlayerMonster)) return viewer;
   return std::nullopt;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/DOTween.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Box.h"
 #include "game/battle/CaptureShrink.h"
 #include "game/battle/Map.h"
@@ -37,12 +37,8 @@ constexpr float kDragScale = 0.1f;
 const int kState = engine::Animator::StringToHash("state");
 const int kThrow = engine::Animator::StringToHash("throw");
 
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
-
 void CameraShake(bool can) {
-  if (GameManager* manager = battle::Manager()) manager->CameraShake(can);
+  if (GameManager* manager = GameSet::instance().gameManager.get()) manager->CameraShake(can);
 }
 
 engine::Animator* AnimatorOf(const engine::Ref<aniState>& relay) {
@@ -183,11 +179,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   // A box still away from the hand (thrown, not yet landed) goes with the hand's old box.
   if (Box* away = usingBox.get(); away && away->transform().parent() != boxNode.get())
     engine::Destroy(&away->gameObject());
-  if (GameManager* manager = battle::Manager()) {
-    manager->CleanNode(*boxNode);
-  } else {
-    for (int i = 0; i < boxNode->childCount(); ++i) engine::Destroy(&boxNode->GetChild(i)->gameObject());
-  }
+  engine::DestroyChildren(*boxNode);
   usingBox.reset();
   const Matter* matter = GameSet::instance().matter.get();
   if (!matter || !matter->box) return;
@@ -195,10 +187,10 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   copy->transform().SetLocalPosition(glm::vec3(0.0f));
   copy->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   usingBox = copy->GetComponent<Box>();
-  if (usingBox) {
-    usingBox->SetState(id, index);
-    GameSet::instance().events.boxTaken.Emit(*usingBox);
-  }
+  if (!usingBox) return;
+  usingBox->player = this;
+  usingBox->SetState(id, index);
+  GameSet::instance().events.boxTaken.Emit(*usingBox);
 }
 
 void Player::HitMe() {
@@ -217,12 +209,12 @@ void Player::CaptureAttempt(Monster& m) {
   SetBeam(false);
   GameSet& game = GameSet::instance();
   const Matter* matter = game.matter.get();
-  const MonsterConfig* type = battle::MonsterType(m.monsterID);
-  if (matter) PlayAudio(matter->flashDoneAudio);
+  const MonsterConfig* type = game.GetMonsterData(m.monsterID);
+  if (matter) PlayGameAudio(matter->flashDoneAudio);
   if (!type) return;
   if (type->kind == MonsterKind::Enemy) {
     engine::Log::Info("不能捕捉");
-    if (matter) PlayAudio(matter->takeFalseAudio);
+    if (matter) PlayGameAudio(matter->takeFalseAudio);
     game.events.captureRefused.Emit(m);
     return;
   }
@@ -237,9 +229,9 @@ void Player::CaptureAttempt(Monster& m) {
   game.events.captureMade.Emit(m, slot);
   CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);
   m.Die(true);
-  if (Map* map = battle::CurrentMap()) map->RemoveEnemyMonster(&m);
+  if (Map* on = m.map.get()) on->RemoveEnemyMonster(&m);
   game.events.rosterChanged.Emit();
-  if (matter) PlayAudio(matter->takeTueAudio);
+  if (matter) PlayGameAudio(matter->takeTueAudio);
 }
 
 void Player::SetAnimatorState() {
@@ -287,19 +279,14 @@ void Player::FixedUpdate() {
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> ClipField(const engine::FieldReader& f, const char* name) {
-  const std::string path = f.ResourcePath(name);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::AudioClip>(path);
-}
-
 void ReadPlayer(Player& p, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("viewNode")) p.viewNode = &node->transform();
-  if (engine::GameObject* node = f.Object("boxNode")) p.boxNode = &node->transform();
-  if (engine::GameObject* node = f.Object("throwNode")) p.throwNode = &node->transform();
+  p.viewNode = f.Node("viewNode");
+  p.boxNode = f.Node("boxNode");
+  p.throwNode = f.Node("throwNode");
   p.au = f.Component<engine::AudioSource>("au");
   p.lineEff = f.Component<engine::ParticleSystem>("lineEff");
-  p.lineShooting = ClipField(f, "lineShooting");
-  p.lineShootOn = ClipField(f, "lineShootOn");
+  p.lineShooting = f.Resource<engine::AudioClip>("lineShooting");
+  p.lineShootOn = f.Resource<engine::AudioClip>("lineShootOn");
   p.ani = f.Component<aniState>("ani");
   f.Get("camView", p.camView);
 }

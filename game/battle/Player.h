@@ -48,6 +48,7 @@ class Transform;
 }  // namespace engine
 class aniState;
 class Box;
+class Map;
 class Monster;
 
 class Player : public engine::Behaviour {
@@ -61,6 +62,7 @@ class Player : public engine::Behaviour {
   engine::Ref<engine::AudioSource> au;
   engine::Ref<Box> usingBox;
   engine::Ref<engine::Transform> crosshair;  // the beam aims through its screen point; set by the game panel
+  engine::Ref<Map> map;                      // the map it plays on; set by Map::Init
   engine::Ref<engine::ParticleSystem> lineEff;
   std::shared_ptr<engine::AudioClip> lineShooting;
   std::shared_ptr<engine::AudioClip> lineShootOn;

@@ -78,6 +78,11 @@ struct GameEvents {
   /// Player: a capture attempt on a type that cannot be caught; the monster is untouched.
   engine::Event<Monster&> captureRefused;
 
+  // -- Advertisements -----------------------------------------------------------------------
+  /// GameSet::PlayVideoAD: a rewarded advertisement could not be shown (the game manager
+  /// shows the "ADNotReady" toast).
+  engine::Event<> rewardAdUnavailable;
+
   // -- The box ------------------------------------------------------------------------------
   /// Player::TakeBox: a new box of its slot is in the hand (a start, a catch, a roster tap, the
   /// recall at a wave change), after its SetState.

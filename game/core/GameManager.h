@@ -8,11 +8,17 @@
 //     "mapNode": {"ref": "MapNode"}, "mainCam": {"ref": "CamRig/Main Camera"},
 //     "TopUINode": {"ref": "Canvas/Top"} }
 //
-// Awake registers it as GameSet::instance().gameManager, subscribes to the battle's events and
-// runs SetGameConfig. It is where the battle meets the interface: levelEnded opens the
+// Awake registers it as GameSet::instance().gameManager, subscribes to the game's events and
+// runs SetGameConfig. It is where the game meets the interface: levelEnded opens the
 // game-over panel (ShowUI(isWin)), rosterChanged rebuilds the roster bar in play mode,
 // monsterConfigured gives the monster a life bar (Matter::lifeBarUI under TopUINode, full, red
-// for an enemy) and monsterHurt shows its life on it. Start hides
+// for an enemy), monsterHurt shows its life on it, rewardAdUnavailable toasts "ADNotReady".
+//
+// The one class of the game that knows the interface, and the one split across the layers:
+// what touches panels (Awake, Start, HideAllUI, ShowToast, StartGame, the life bars and the
+// scene reader) is compiled with the interface, in GameManagerPanels.cpp; the services the
+// game itself calls (SetBGMState, SetMapState, CleanNode, CameraShake, FlyObj) are compiled
+// with the game, in GameManager.cpp, so the game never links the interface. Start hides
 // every panel, builds the current level's map and shows the main page.
 //
 // The camera shakes run on `mainCam`, which rests at local position and rotation zero; both
@@ -81,7 +87,7 @@ class GameManager : public engine::Behaviour {
               std::function<void()> call);
 
  private:
-  void ListenToTheBattle();
+  void ListenToTheGame();
   void GiveLifeBar(Monster& m);
 };
 

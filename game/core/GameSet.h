@@ -48,6 +48,9 @@ class GameSet {
   bool canFight = false;                       // monsters may act
   GameEvents events;                           // what the battle tells (GameEvents.h)
 
+  /// The data asset's monster type `id`, or nullptr (also before the data asset is loaded).
+  const MonsterConfig* GetMonsterData(const std::string& id) const;
+
   /// The start-up configuration; runs once per run.
   void SetGameConfig();
   /// Brings the roster to allBox + ADAddBoxNum entries (never shortens it) and marks the
@@ -58,7 +61,7 @@ class GameSet {
 
   /// Shows a rewarded advertisement at `key`; `call` runs when the reward is granted. The
   /// action is read when the result arrives, so the newest request's action runs. When it
-  /// cannot be shown, a toast shows the term "ADNotReady".
+  /// cannot be shown, rewardAdUnavailable is emitted (the game manager toasts "ADNotReady").
   void PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> call);
   /// Shows an interstitial at `key`, counts it in insertNum and saves.
   void PlayInsertAD(Palvo::PLVIVAdPositionName key);

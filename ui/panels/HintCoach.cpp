@@ -9,7 +9,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
@@ -57,7 +58,7 @@ glm::vec2 CentreOf(engine::GameObject& element) {
 engine::GameObject* WaitingSlotEntry() {
   const GameSet& game = GameSet::instance();
   const GameManager* manager = game.gameManager.get();
-  const Map* map = battle::CurrentMap();
+  const Map* map = ShownMap();
   const MonsterBarUI* bar = manager ? manager->monsterBarUI.get() : nullptr;
   if (!bar || !bar->barNode || !map || !game.matter) return nullptr;
   engine::Transform& row = *bar->barNode;
@@ -74,8 +75,8 @@ engine::GameObject* WaitingSlotEntry() {
 
 /// The wild monster nearest the player that is in view, on screen.
 std::optional<glm::vec2> NearestWildOnScreen() {
-  const Map* map = battle::CurrentMap();
-  const Player* player = battle::CurrentPlayer();
+  const Map* map = ShownMap();
+  const Player* player = ShownPlayer();
   const engine::Camera* cam = battle::MainCamera();
   if (!map || !player || !cam) return std::nullopt;
   std::optional<glm::vec2> best;
@@ -160,7 +161,7 @@ void HintCoach::OnEnable() {
 
 HintCoach::Hint HintCoach::Wanted() const {
   if (!GameSet::instance().canFight) return Hint::None;
-  const Player* player = battle::CurrentPlayer();
+  const Player* player = ShownPlayer();
   const Box* box = player ? player->usingBox.get() : nullptr;
   if (holdingCatch_ && box && !box->isThrowing && !Learnt(Hint::Throw)) return Hint::Throw;
   if (handEmpty_ && !Learnt(Hint::TapSlot) && WaitingSlotEntry()) return Hint::TapSlot;

@@ -6,7 +6,7 @@
 #include "engine/storage/Localization.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/battle/BattleAccess.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
@@ -64,7 +64,7 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 void SetPortrait(const engine::Ref<engine::Image>& image, const std::string& id) {
   engine::Image* img = image.get();
   if (!img) return;
-  const MonsterConfig* type = id.empty() ? nullptr : battle::MonsterType(id);
+  const MonsterConfig* type = id.empty() ? nullptr : GameSet::instance().GetMonsterData(id);
   img->sprite = type ? type->headIma : nullptr;
   engine::Transform* plate = img->transform().parent();
   (plate ? plate->gameObject() : img->gameObject()).SetActive(img->sprite != nullptr);
@@ -74,8 +74,8 @@ void SetPortrait(const engine::Ref<engine::Image>& image, const std::string& id)
 
 void LevelReport::Show(bool isWin) {
   GameSet& game = GameSet::instance();
-  const Player* player = battle::CurrentPlayer();
-  const Map* map = battle::CurrentMap();
+  const Player* player = ShownPlayer();
+  const Map* map = ShownMap();
   const Player::Tally tally = player ? player->tally : Player::Tally{};
   if (isWin) {
     std::string mapId;

@@ -4,9 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/battle/BattleAccess.h"
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -48,7 +48,7 @@ void CrosshairFeedback::Update() {
   transform().SetLocalScale({next, next, 1.0f});
   // Nothing to aim while the hand is empty or its box is in flight: the crosshair gives way.
   if (auto* group = GetComponent<engine::CanvasGroup>()) {
-    const Player* player = battle::CurrentPlayer();
+    const Player* player = ShownPlayer();
     const Box* box = player ? player->usingBox.get() : nullptr;
     const float seen = box && !box->isThrowing ? 1.0f : noBoxAlpha;
     group->alpha += (seen - group->alpha) * k;
@@ -69,19 +69,11 @@ void CaptureBarFeedback::LateUpdate() { ShowWhenFilled(gameObject(), fill.get())
 
 namespace {
 
-// Living enemies that have no monster to fight and stand within their reach of the player: the
-// ones whose next blow ends the level.
+// The enemies whose next blow ends the level, on the game manager's current map.
 int EnemiesAtThePlayer() {
-  const Map* map = battle::CurrentMap();
-  const Player* player = battle::CurrentPlayer();
-  if (!map || !player || !GameSet::instance().canFight) return 0;
-  const glm::vec3 at = player->transform().position();
-  int n = 0;
-  for (const engine::Ref<Monster>& ref : map->allEnemyMonster) {
-    const Monster* m = ref.get();
-    if (m && !m->isDie && !m->atkTarget && glm::distance(m->transform().position(), at) <= Monster::kReach) ++n;
-  }
-  return n;
+  const GameManager* manager = GameSet::instance().gameManager.get();
+  const Map* map = manager ? manager->nowMap.get() : nullptr;
+  return map ? map->EnemiesAtThePlayer() : 0;
 }
 
 }  // namespace

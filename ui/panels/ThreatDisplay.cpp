@@ -5,7 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
@@ -19,15 +20,15 @@
 namespace threat {
 
 bool ComesForThePlayer(const Monster& m) {
-  const Map* map = battle::CurrentMap();
-  if (!GameSet::instance().canFight || !map || !battle::CurrentPlayer()) return false;
+  const Map* map = ShownMap();
+  if (!GameSet::instance().canFight || !map || !ShownPlayer()) return false;
   if (!m.IsEnemy() || m.isDie || m.atkTarget || !m.gameObject().activeInHierarchy()) return false;
   return std::none_of(map->allPlayerMonster.begin(), map->allPlayerMonster.end(),
                       [](const engine::Ref<Monster>& ally) { return ally && !ally->isDie; });
 }
 
 float SecondsToBlow(const Monster& m) {
-  const Player* player = battle::CurrentPlayer();
+  const Player* player = ShownPlayer();
   if (!player) return 1e9f;
   const float distance = glm::distance(m.transform().position(), player->transform().position());
   if (distance > Monster::kReach) {
@@ -43,7 +44,7 @@ namespace {
 
 std::vector<Monster*> EnemiesComing() {
   std::vector<Monster*> coming;
-  if (const Map* map = battle::CurrentMap())
+  if (const Map* map = ShownMap())
     for (const engine::Ref<Monster>& ref : map->allEnemyMonster)
       if (Monster* m = ref.get(); m && threat::ComesForThePlayer(*m)) coming.push_back(m);
   return coming;
@@ -52,7 +53,7 @@ std::vector<Monster*> EnemiesComing() {
 }  // namespace
 
 void StrikeWarning::LateUpdate() {
-  const Map* map = battle::CurrentMap();
+  const Map* map = ShownMap();
   if (!map) return;
   for (const engine::Ref<Monster>& ref : map->allEnemyMonster) {
     Monster* m = ref.get();
@@ -62,14 +63,14 @@ void StrikeWarning::LateUpdate() {
 }
 
 void StrikeWarning::OnDisable() {
-  if (const Map* map = battle::CurrentMap())
+  if (const Map* map = ShownMap())
     for (const engine::Ref<Monster>& ref : map->allEnemyMonster)
       if (Monster* m = ref.get(); m && m->lifeBar) m->lifeBar->ShowThreat(false);
 }
 
 void EdgeArrows::LateUpdate() {
   const engine::Camera* cam = battle::MainCamera();
-  const Player* player = battle::CurrentPlayer();
+  const Player* player = ShownPlayer();
   std::vector<Monster*> coming = cam ? EnemiesComing() : std::vector<Monster*>{};
   if (player) {
     const glm::vec3 at = player->transform().position();

@@ -189,7 +189,7 @@ POSES = ["Idle", "Walk", "Attack", "Die", "Happy"]
 
 def collar(head_pos, head_r):
     """The band the player's own monsters wear under the head (shown by MonsterPose)."""
-    return node("Collar", [mesh("Cylinder", [head_r * 2.1, 0.09, head_r * 2.1], [0.30, 0.66, 1.00, 1])],
+    return node("Collar", [mesh("Cylinder", [head_r * 2.1, 0.09, head_r * 2.1], [0.00, 0.45, 0.70, 1])],
                 position=[head_pos[0], head_pos[1] - head_r * 0.78, head_pos[2]], active=False)
 
 
@@ -214,7 +214,10 @@ def monster(mid):
         {"type": "MonsterFeel", "body": {"ref": "Body"}},
     ], [
         node("UINode", position=[0, height + 0.35, 0]),
-        # The side's ring (MonsterPose tints it) on a dark rim, so it reads on snow and sand.
+        # The side's ring (MonsterPose tints it) on a dark rim inside a light halo, so one of
+        # them reads on snow and sand as on dark rock.
+        node("RingHalo", [mesh("Cylinder", [radius * 3.4, 0.012, radius * 3.4], [0.96, 0.96, 0.92, 1])],
+             position=[0, 0.004, 0]),
         node("RingRim", [mesh("Cylinder", [radius * 3.0, 0.016, radius * 3.0], DARK)], position=[0, 0.008, 0]),
         node("Ring", [mesh("Cylinder", [radius * 2.6, 0.02, radius * 2.6], WHITE)], position=[0, 0.012, 0]),
         node("Shadow", [mesh("Cylinder", [radius * 2.2, 0.01, radius * 2.2], [0, 0, 0, 0.35])], position=[0, 0.02, 0]),

@@ -72,19 +72,7 @@ class BattleWorld : public coretest::CoreWorld {
 
   /// A monster of type `id` spawned on the current map as a wave's enemy or a released
   /// player's monster (slot `index`), standing at `at`.
-  Monster* Spawn(const std::string& id, int index, glm::vec3 at) {
-    const MonsterConfig* type = matter->GetMonsterData(id);
-    Map* map = manager->nowMap.get();
-    engine::GameObject* copy = engine::Instantiate(*type->monster, map->monsterNode.get());
-    Monster* m = copy->GetComponent<Monster>();
-    if (index == -1)
-      map->AddEnemyMonster(m);
-    else
-      map->AddPlayerMonster(m);
-    copy->transform().SetPosition(at);
-    m->SetConfig(*type, index);
-    return m;
-  }
+  Monster* Spawn(const std::string& id, int index, glm::vec3 at) { return battletest::Spawn(scene, id, index, at); }
 
   void AimAt(const glm::vec3& target) { battletest::AimAt(*player, target); }
   /// Aims a throw at `ground` and throws: finger down and up.

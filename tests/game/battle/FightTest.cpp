@@ -2,9 +2,11 @@
 // chasing, the attack cool-down, and the enemy that walks to the player.
 #include "tests/game/battle/BattleWorld.h"
 
+#include <algorithm>
+
+#include "engine/ui/Image.h"
 #include "game/battle/MonsterSide.h"
 #include "ui/widgets/LifeBarUI.h"
-#include "engine/ui/Image.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -242,6 +244,40 @@ TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
   a->HitMe(a->life);
   Steps(100);
   EXPECT_LT(eyes[0]->localScale().y, 0.5f);
+}
+
+// WCAG's relative luminance and contrast ratio of two colours.
+float Luminance(glm::vec4 c) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(FightTest, TheRingUnderAMonsterTellsTheThreeSidesApartAndOneThatMayBeCaughtStandsOutBright) {
+  struct Side {
+    const char* name;
+    const char* id;
+    int index;
+  };
+  const Side sides[] = {{"wild", "Sprout", -1}, {"enemy", "Grim", -1}, {"player's", "Sprout", 0}};
+  std::vector<glm::vec4> rings;
+  for (const Side& side : sides) {
+    Monster* m = Spawn(side.id, side.index, {0, 0, 4});
+    Steps(1);
+    engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(ring, nullptr) << side.name;
+    rings.push_back(ring->materials[0].color);
+  }
+  for (std::size_t a = 0; a < rings.size(); ++a)
+    for (std::size_t b = a + 1; b < rings.size(); ++b)
+      EXPECT_GE(glm::distance(glm::vec3(rings[a]), glm::vec3(rings[b])), 0.5f)
+          << "the " << sides[a].name << " and " << sides[b].name << " rings look alike";
+  // The catchable one is the bright one: it reads by lightness, not by hue alone.
+  EXPECT_GE(Contrast(rings[0], rings[1]), 3.0f) << "wild against enemy";
+  EXPECT_GE(Contrast(rings[0], rings[2]), 3.0f) << "wild against the player's";
 }
 
 // Three sides read apart: the ring, the life bar's colour and (own monsters) a collar. A caught

@@ -121,8 +121,9 @@ class FeedbackAudit : public ::testing::Test {
   static Player& ThePlayer() { return *GameSession::Manager().player; }
   static Monster* FirstEnemy(MonsterKind kind) {
     for (const auto& ref : GameSession::CurrentMap()->allEnemyMonster) {
-      const MonsterConfig* type = GameSet::instance().matter->GetMonsterData(ref->monsterID);
-      if (ref && !ref->isDie && type && type->kind == kind) return ref.get();
+      if (!ref || ref->isDie) continue;
+      const MonsterConfig* type = GameSet::instance().GetMonsterData(ref->monsterID);
+      if (type && type->kind == kind) return ref.get();
     }
     return nullptr;
   }

@@ -1,4 +1,5 @@
 #include "tests/ui/support/GameSceneFixture.h"
+#include "tests/ui/support/TouchTargets.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -451,20 +452,10 @@ TEST_F(PanelsTest, TheScreensReadOnAPhone) {
     manager().HideAllUI();
     panel.open(manager());
     Seconds(0.5f);
-    std::vector<Corners> buttons;
-    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) {
-      const Corners c = engine::RequireRectTransform(b->gameObject()).GetWorldCorners();
-      EXPECT_GE(c[2].x - c[0].x, 72.0f) << b->gameObject().name;
-      EXPECT_GE(c[2].y - c[0].y, 72.0f) << b->gameObject().name;
-      buttons.push_back(c);
-    }
+    std::vector<engine::GameObject*> buttons;
+    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) buttons.push_back(&b->gameObject());
     EXPECT_FALSE(buttons.empty());
-    for (std::size_t a = 0; a < buttons.size(); ++a)
-      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-        const float gapX = std::max(buttons[b][0].x - buttons[a][2].x, buttons[a][0].x - buttons[b][2].x);
-        const float gapY = std::max(buttons[b][0].y - buttons[a][2].y, buttons[a][0].y - buttons[b][2].y);
-        EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
-      }
+    uitest::ExpectTouchTargets(buttons);
   }
 
   manager().HideAllUI();
@@ -671,12 +662,9 @@ TEST_P(TouchTargets, EveryButtonOnScreenIsAtLeast72PixelsEachWayAt540Wide) {
   GetParam().show(manager());
   Seconds(0.5f);
   int checked = 0;
+  // Size and place only: buttons of different panels may lie on top of each other.
   for (engine::Button* button : Find("Canvas")->GetComponentsInChildren<engine::Button>()) {
-    const auto c = engine::RequireRectTransform(button->gameObject()).GetWorldCorners();
-    EXPECT_GE(c[2].x - c[0].x, 72.0f) << button->name();
-    EXPECT_GE(c[2].y - c[0].y, 72.0f) << button->name();
-    EXPECT_GE(c[0].x, 0.0f) << button->name();
-    EXPECT_LE(c[2].x, 540.0f) << button->name();
+    uitest::ExpectTouchTarget(button->gameObject());
     ++checked;
   }
   EXPECT_GT(checked, 1);

@@ -138,9 +138,9 @@ float ColourDistance(glm::u8vec4 a, glm::u8vec4 b) {
 }
 
 // On every map, a wild monster, an enemy and one of the player's own stand side by side in
-// front of the player. Each side's markers (the ring under the monster and its life bar, each
-// a coloured core on a dark rim) must stand out against that map's ground: the core or the rim
-// at 3:1 or more. And the three sides' cores must not look alike.
+// front of the player. Each side's markers (the ring under the monster: a coloured core, a dark
+// rim and a light halo; its life bar: a coloured fill in a dark frame) must stand out against
+// that map's ground: one of their parts at 3:1 or more. And the three sides' cores must not look alike.
 TEST_F(ScreenRenderTest, EverySidesMarkersStandOutOnEveryMapsGround) {
   GameSet& game = GameSet::instance();
   const auto& levels = game.matter->allLevel;
@@ -192,11 +192,14 @@ TEST_F(ScreenRenderTest, EverySidesMarkersStandOutOnEveryMapsGround) {
         if (!r) ADD_FAILURE() << "no " << part;
         return r ? r->size.x * 0.5f : 0.0f;
       };
-      const float shadow = radiusOf("Shadow"), ring = radiusOf("Ring"), rim = radiusOf("RingRim");
+      const float shadow = radiusOf("Shadow"), ring = radiusOf("Ring"), rim = radiusOf("RingRim"),
+                  halo = radiusOf("RingHalo");
       // Along the camera's right, where the rings are not foreshortened; the far side of the body.
       const glm::u8vec4 ringCore = PixelAt(shot, screen(at + right * ((shadow + ring) * 0.5f) + glm::vec3(0, 0.02f, 0)));
       const glm::u8vec4 ringRim = PixelAt(shot, screen(at + right * ((ring + rim) * 0.5f) + glm::vec3(0, 0.01f, 0)));
-      EXPECT_GE(std::max(Contrast(ringCore, ground), Contrast(ringRim, ground)), 3.0f) << "the ring";
+      const glm::u8vec4 ringHalo = PixelAt(shot, screen(at + right * ((rim + halo) * 0.5f) + glm::vec3(0, 0.005f, 0)));
+      EXPECT_GE(std::max({Contrast(ringCore, ground), Contrast(ringRim, ground), Contrast(ringHalo, ground)}), 3.0f)
+          << "the ring";
       engine::GameObject& fill = p.m->lifeBar->bar_write->gameObject();
       const auto c = engine::RequireRectTransform(fill).GetWorldCorners();
       const glm::u8vec4 barCore = PixelAt(shot, {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
