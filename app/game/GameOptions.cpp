@@ -70,6 +70,9 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   auto* startLevel = app.add_option("--start-level", o.startLevel, "Autoplay: the level to start at (1 and up)")
                          ->check(NotAnOption())
                          ->check(WholeNumber(1, 100000, "a level from 1 to 100000"));
+  auto* skill = app.add_option("--skill", o.skill, "Autoplay: expert (default) or novice, a first-time player's pace")
+                    ->check(NotAnOption())
+                    ->check(CLI::IsMember({"expert", "novice"}));
   auto* record = app.add_option("--record", o.recordPath, "Write the seed and every input event to FILE")
                      ->check(NotAnOption());
   auto* replay =
@@ -84,9 +87,10 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   app.add_flag("--fps", o.fps, "Show the frame rate in the top-right corner");
   java->excludes(noJava);
   startLevel->needs(autoplay);
+  skill->needs(autoplay);
   record->excludes(replay);
   // A replay brings its own seed, levels and SDK script.
-  for (CLI::Option* own : {autoplay, seed, startLevel, java, noJava}) replay->excludes(own);
+  for (CLI::Option* own : {autoplay, seed, startLevel, skill, java, noJava}) replay->excludes(own);
 
   ParseOutcome outcome;
   try {

@@ -16,6 +16,7 @@ struct GameOptions {
   int autoplayLevels = 0;  // 0: no bot
   unsigned seed = 1;
   int startLevel = 1;  // 1-based, as on screen
+  std::string skill = "expert";  // autoplay: "expert" (the learning bot) or "novice" (a first-time player)
   std::optional<std::string> recordPath;
   std::optional<std::string> replayPath;
   std::vector<std::string> javaSettings;  // KEY=VALUE for the reference SDK

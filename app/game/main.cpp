@@ -234,7 +234,11 @@ int RunGame(int argc, char** argv) {
   setup.levels = options.autoplayLevels;
   setup.bot = options.autoplayLevels > 0 && !replay;
   setup.startLevel = options.startLevel;
+  setup.novice = options.skill == "novice";
+  setup.seed = options.seed;
   setup.maxFrames = options.frames;
+  // A picture of an autoplay's end shows the game-over panel once it has opened.
+  if (options.screenshot && options.autoplayLevels > 0) setup.framesAfterEnd = 60;
   setup.recordPath = options.recordPath;
   setup.replay = replay;
   setup.replayMismatch = mismatch;

@@ -28,6 +28,8 @@ TEST(GameCommandLineTest, UsageErrorsAreOneLineOnStandardErrorWithStatusTwo) {
       {"--seed -3", "--seed: expected a seed"},
       {"--autoplay 2 --start-level 0", "--start-level: expected a level from 1"},
       {"--start-level 2", "--start-level requires --autoplay"},
+      {"--autoplay 1 --skill master", "--skill: master not in {expert,novice}"},
+      {"--skill novice", "--skill requires --autoplay"},
       {"--java reward", "--java: expected KEY=VALUE, got 'reward'"},
       {"--java reward=false --no-java", "excludes"},
       {"--replay some.rec --autoplay 2", "excludes"},
@@ -51,7 +53,7 @@ TEST(GameCommandLineTest, HelpGoesToStandardOutputWithStatusZero) {
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_TRUE(run.err.empty()) << args << ": " << run.err;
     for (const char* option : {"--autoplay", "--seed", "--start-level", "--record", "--replay", "--java", "--no-java",
-                               "--window", "--screenshot", "--data-dir"})
+                               "--window", "--screenshot", "--data-dir", "--skill"})
       EXPECT_NE(run.out.find(option), std::string::npos) << args << " does not mention " << option;
   }
 }

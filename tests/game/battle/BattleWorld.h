@@ -44,9 +44,13 @@ class BattleWorld : public coretest::CoreWorld {
   }
 
   Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
-  /// The map `id` with its wave's monsters taken off the field (gone at the next step).
+  /// The map `id` with its wave's monsters taken off the field (gone at the next step), and
+  /// the player upright at wave 0's place, facing its way: the mechanics measured on this
+  /// field start from a level view, whatever the wave's start pose looks down at.
   Map* BuildEmptyMap(const std::string& id) {
     Map* built = BuildMap(id);
+    const glm::vec3 ahead = player->transform().forward();
+    player->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(ahead.x, 0.0f, ahead.z))));
     for (const auto& m : std::vector<engine::Ref<Monster>>(built->allEnemyMonster)) engine::Destroy(&m->gameObject());
     built->allEnemyMonster.clear();
     return built;

@@ -197,7 +197,9 @@ TEST_F(FightTest, ThePlayersMonstersWithNoLivingEnemyStandStill) {
   Steps(50);
   EXPECT_FALSE(ally->atkTarget);
   EXPECT_EQ(AnimatorOf(*ally).GetFloat("Speed"), 0.0f);
-  EXPECT_LT(glm::distance(ally->transform().position(), at), 0.05f);
+  // Standing still on the ground: it may settle onto the navigation mesh's surface, not walk.
+  const glm::vec3 now = ally->transform().position();
+  EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(at.x, at.z)), 0.05f);
 }
 
 // A monster that has gone down lands no blow, also not the one of an attack it began before.

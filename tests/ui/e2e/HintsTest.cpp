@@ -174,8 +174,7 @@ TEST_F(Hints, EachHintAnswersItsSituationUntilItsActionWasDoneTwice) {
 }
 
 // Level 1 gives a newcomer time: one who does nothing after Start is still playing 15 s later.
-// Off until level 1's content keeps its first threat 15 s from the player.
-TEST_F(Hints, DISABLED_ANewcomerWhoDoesNothingOnLevelOneIsStillPlayingFifteenSecondsAfterStart) {
+TEST_F(Hints, ANewcomerWhoDoesNothingOnLevelOneIsStillPlayingFifteenSecondsAfterStart) {
   Start();
   GameSession::Frames(15 * 60);
   EXPECT_FALSE(Shown("Canvas/GameOverPanel"));

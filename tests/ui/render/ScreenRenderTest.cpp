@@ -220,7 +220,7 @@ TEST_F(ScreenRenderTest, EverySidesMarkersStandOutOnEveryMapsGround) {
       engine::Destroy(&p.m->gameObject());
     }
   }
-  EXPECT_EQ(mapsSeen.size(), 4u);
+  EXPECT_EQ(mapsSeen.size(), game.matter->allMap.size()) << "every map is checked";
 }
 
 }  // namespace
