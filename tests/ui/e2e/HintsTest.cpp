@@ -181,6 +181,29 @@ TEST_F(Hints, ANewcomerWhoDoesNothingOnLevelOneIsStillPlayingFifteenSecondsAfter
   EXPECT_TRUE(GameSet::instance().canFight);
 }
 
+// Held on nothing (the view turned away from the monsters first), without dragging: "drag to
+// aim" is on screen within 1.5 s.
+TEST_F(Hints, HeldOnNothingWithoutDraggingTheDragHintShowsWithinOneAndAHalfSeconds) {
+  Start();
+  engine::EventSystem& input = engine::EventSystem::current();
+  const glm::vec2 at = FingerBot::kPress;
+  input.PointerDown(0, at);
+  for (int i = 1; i <= 10; ++i) {
+    input.PointerMove(0, at + glm::vec2(0.0f, -40.0f * i));  // 40 degrees off the monsters
+    GameSession::Frames(1);
+  }
+  input.PointerUp(0, at + glm::vec2(0.0f, -400.0f));
+  GameSession::Frames(30);
+  input.PointerDown(0, at);
+  int frames = 0;
+  while (frames < 90 && ReadHint() != Hint::DragToAim) {
+    GameSession::Frames(1);
+    ++frames;
+  }
+  input.PointerUp(0, at);
+  EXPECT_EQ(ReadHint(), Hint::DragToAim) << "no drag hint within 1.5 s of holding on nothing";
+}
+
 // A newcomer on level 1 who only reacts to what the screen says, through pointer events.
 TEST_F(Hints, ANewcomerHoldingWithoutDraggingGetsAHintAndFollowingTheHintsWinsLevelOne) {
   Start();
