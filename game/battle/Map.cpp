@@ -7,6 +7,7 @@
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
+#include "game/core/WaveShape.h"
 
 #include <algorithm>
 
@@ -28,11 +29,12 @@ void Map::Init() {
   levelIndex = 0;
   allPlayerMonster.clear();
   allEnemyMonster.clear();
-  if (Player* p = player.get()) p->map = this;
-  // A new level starts looking where its first wave's pose looks, not where the last level's
-  // drags left the aim.
-  if (engine::Transform* view = player ? player->viewNode.get() : nullptr)
-    view->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (Player* p = player.get()) {
+    p->map = this;
+    // A new level starts looking where its first wave's pose looks, not where the last level's
+    // drags left the aim.
+    if (engine::Transform* view = p->viewNode.get()) view->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
   if (allLevelPart.empty()) return;
   if (engine::Transform* at = allLevelPart[0].playerPos.get(); player && at) {
     player->transform().SetPosition(at->position());
@@ -149,38 +151,26 @@ void Map::OnDestroy() {
 
 namespace {
 
-engine::Transform* NodeAt(const engine::FieldReader& f, const nlohmann::json& ref, const std::string& field) {
-  if (ref.is_null()) return nullptr;
-  if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-    f.Fail(field, "expected {\"ref\": \"path\"}");
-  const std::string path = ref["ref"].get<std::string>();
+// The object a wave's "ref" path names below the map; a path that names nothing refuses the map.
+engine::Transform* NodeAt(const engine::FieldReader& f, const std::optional<std::string>& path, const std::string& at) {
+  if (!path) return nullptr;
   engine::Transform& self = f.owner().transform();
-  engine::Transform* node = path.empty() ? &self : self.Find(path);
-  if (!node) f.Fail(field, "no object at '" + path + "' below the map");
+  engine::Transform* node = path->empty() ? &self : self.Find(*path);
+  if (!node) f.Fail(at, "no object at '" + *path + "' below the map");
   return node;
 }
 
 void ReadMap(Map& map, const engine::FieldReader& f) {
   map.monsterNode = f.Node("monsterNode");
-  if (!f.Has("allLevelPart")) return;
-  const nlohmann::json& waves = f.Raw().at("allLevelPart");
-  if (!waves.is_array()) f.Fail("allLevelPart", "expected a list of waves");
-  for (std::size_t w = 0; w < waves.size(); ++w) {
-    const nlohmann::json& wave = waves[w];
-    const std::string at = "allLevelPart/" + std::to_string(w);
-    if (!wave.is_object()) f.Fail(at, "expected a wave object");
+  const WaveShape shape = ReadWaveShape(f.Raw());
+  if (!shape.problems.empty()) f.Fail(shape.problems.front().at, shape.problems.front().what);
+  for (const AuthoredWave& wave : shape.waves) {
     AllLevelPartConfig part;
-    if (wave.contains("playerPos")) part.playerPos = NodeAt(f, wave["playerPos"], at + "/playerPos");
-    const nlohmann::json all = wave.value("all", nlohmann::json::array());
-    if (!all.is_array()) f.Fail(at + "/all", "expected a list of spawn points");
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const std::string pointAt = at + "/all/" + std::to_string(i);
-      const nlohmann::json& point = all[i];
-      if (!point.is_object() || !point.contains("monsterID") || !point["monsterID"].is_string())
-        f.Fail(pointAt, "expected {\"pos\": {\"ref\": ...}, \"monsterID\": \"...\"}");
+    part.playerPos = NodeAt(f, wave.playerPos, wave.at + "/playerPos");
+    for (const AuthoredSpawn& point : wave.all) {
       LevelPartConfig spawn;
-      spawn.monsterID = point["monsterID"].get<std::string>();
-      if (point.contains("pos")) spawn.pos = NodeAt(f, point["pos"], pointAt + "/pos");
+      spawn.monsterID = point.monsterID;
+      spawn.pos = NodeAt(f, point.pos, point.at + "/pos");
       part.all.push_back(std::move(spawn));
     }
     map.allLevelPart.push_back(std::move(part));

@@ -72,7 +72,7 @@ void SetPortrait(const engine::Ref<engine::Image>& image, const std::string& id)
 
 }  // namespace
 
-void LevelReport::Show(bool isWin) {
+void LevelReport::Show(bool isWin, std::int32_t playedLevel) {
   GameSet& game = GameSet::instance();
   const Player* player = ShownPlayer();
   const Map* map = ShownMap();
@@ -81,9 +81,9 @@ void LevelReport::Show(bool isWin) {
     std::string mapId;
     if (game.matter && !game.matter->allLevel.empty()) {
       const auto count = game.matter->allLevel.size();
-      mapId = game.matter->allLevel[static_cast<std::size_t>(game.userData.Level) % count].LevelId;
+      mapId = game.matter->allLevel[static_cast<std::size_t>(playedLevel) % count].LevelId;
     }
-    SetText(levelLab, FillTerm("ReportLevel", {{"level", std::to_string(game.userData.Level + 1)},
+    SetText(levelLab, FillTerm("ReportLevel", {{"level", std::to_string(playedLevel + 1)},
                                                {"map", DisplayName("Map_", mapId)}}));
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.0f", std::max(0.0f, engine::Time::time() - tally.startTime));

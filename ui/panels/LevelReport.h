@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ class LevelReport : public engine::Behaviour {
   engine::Ref<engine::Image> losePortrait;
   engine::Ref<engine::Text> tipLab;
 
-  void Show(bool isWin);
+  /// `playedLevel`: the 0-based level that ended (a win has already advanced the record's).
+  void Show(bool isWin, std::int32_t playedLevel);
 };
 
 /// The term's text in the current language with each {name} replaced by its value; the term

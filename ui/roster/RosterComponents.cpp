@@ -45,5 +45,7 @@ void RegisterRosterComponents() {
         f.Get("spacing", g.spacing);
         f.Get("columns", g.columns);
         f.Get("paddingBottom", g.paddingBottom);
+        f.Get("maxHeight", g.maxHeight);
+        f.Get("minScale", g.minScale);
       });
 }

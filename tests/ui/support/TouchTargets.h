@@ -45,7 +45,8 @@ inline void ExpectTouchTargets(const std::vector<engine::GameObject*>& elements)
     for (std::size_t b = a + 1; b < boxes.size(); ++b) {
       const float gapX = std::max(boxes[b][0].x - boxes[a][2].x, boxes[a][0].x - boxes[b][2].x);
       const float gapY = std::max(boxes[b][0].y - boxes[a][2].y, boxes[a][0].y - boxes[b][2].y);
-      EXPECT_GE(std::max(gapX, gapY), kMinTouchGap) << elements[a]->name << " and " << elements[b]->name;
+      // A layout that places them exactly kMinTouchGap apart may land a rounding error short.
+      EXPECT_GE(std::max(gapX, gapY), kMinTouchGap - 1e-3f) << elements[a]->name << " and " << elements[b]->name;
     }
 }
 
