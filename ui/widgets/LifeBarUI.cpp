@@ -1,5 +1,6 @@
 #include "ui/widgets/LifeBarUI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -19,6 +20,15 @@ void LifeBarUI::SetUIState(bool isEnemy) {
     fill->color = isEnemy ? kEnemyColor : kFriendColor;
   }
   if (engine::Image* slow = bar_slow.get()) slow->fillAmount = 1.0f;
+}
+
+void LifeBarUI::SetSideColor(const glm::vec4& color) {
+  if (engine::Image* fill = bar_write.get()) fill->color = color;
+  if (engine::Image* mark = pointer.get()) mark->color = color;
+}
+
+void LifeBarUI::ShowThreat(bool on) {
+  if (engine::GameObject* mark = threat.get(); mark && mark->activeSelf() != on) mark->SetActive(on);
 }
 
 void LifeBarUI::SetUIState(float v) {
