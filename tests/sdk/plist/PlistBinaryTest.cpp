@@ -187,6 +187,27 @@ TEST(PlistBinary, LongArrayCountsFollowTheMarker) {
   EXPECT_EQ(PLVPlist::readBinary(PLVPlist::writeBinary(PlistValue(items))), PlistValue(items));
 }
 
+// Other writers may use the long count form for any count, even one that ends the object
+// data: the count integer needs its own bytes only.
+TEST(PlistBinary, LongFormCountsReadAsTheirValueAtTheEndOfTheData) {
+  struct Row {
+    const char* what;
+    Bytes object;
+    PlistValue value;
+  };
+  const Row rows[] = {
+      {"empty text", B({0x5F, 0x10, 0x00}), PlistValue("")},
+      {"empty UTF-16 text", B({0x6F, 0x10, 0x00}), PlistValue("")},
+      {"empty data", B({0x4F, 0x10, 0x00}), PlistValue(PlistData{})},
+      {"empty array", B({0xAF, 0x10, 0x00}), PlistValue(PlistArray{})},
+      {"two-byte count of one byte of text", B({0x5F, 0x11, 0x00, 0x01, 'x'}), PlistValue("x")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(PLVPlist::readBinary(SingleObject(row.object)), row.value);
+  }
+}
+
 TEST(PlistBinary, ContainersWithFourByteCountsReadFromTheRightPlace) {
   // 65,536 to 16,777,215 entries: the count integer takes 4 bytes.
   PlistArray items;
