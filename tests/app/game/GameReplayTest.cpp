@@ -2,6 +2,7 @@
 // frame for frame; a recording whose input or checkpoints were changed says in one line that
 // the replay diverged, and fails.
 #include "GameRunSupport.h"
+#include "SessionFields.h"
 
 #include <unistd.h>
 
@@ -105,6 +106,81 @@ TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
     EXPECT_NE(diverged[0].find(row.says), std::string::npos) << row.what << ": " << diverged[0];
     EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << row.what;
   }
+}
+
+// The options travel in the recording's fields: a replay takes every one of them, the SDK
+// script in the order it was given, and nothing of its own command line's script.
+TEST(RecordedOptions, AReplayTakesTheOptionsItWasRecordedWith) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> javaSettings;
+    bool noJava;
+  };
+  const std::vector<Row> rows = {
+      {"three settings in order", {"reward=false", "delayMs=0", "ready.banner=true"}, false},
+      {"one setting", {"init=fail"}, false},
+      {"no settings, no Java side", {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameOptions recorded;
+    recorded.seed = 4294967295u;
+    recorded.scene = "startup";
+    recorded.autoplayLevels = 3;
+    recorded.startLevel = 2;
+    recorded.javaSettings = row.javaSettings;
+    recorded.noJava = row.noJava;
+    engine::InputRecording recording;
+    WriteSessionFields(recording, recorded);
+
+    GameOptions replay;
+    replay.javaSettings = {"left=over"};
+    std::string error;
+    ASSERT_TRUE(TakeRecordedOptions(recording, replay, error)) << error;
+    EXPECT_EQ(replay.seed, recorded.seed);
+    EXPECT_EQ(replay.scene, recorded.scene);
+    EXPECT_EQ(replay.autoplayLevels, recorded.autoplayLevels);
+    EXPECT_EQ(replay.startLevel, recorded.startLevel);
+    EXPECT_EQ(replay.javaSettings, recorded.javaSettings);
+    EXPECT_EQ(replay.noJava, recorded.noJava);
+    EXPECT_EQ(Mismatch(recording), "");
+  }
+}
+
+TEST(RecordedOptions, NumbersOutsideTheCommandLinesRangesAreRefused) {
+  struct Row {
+    const char* field;
+    const char* value;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"seed", "-1", "field seed is not a number from 0 to 4294967295"},
+      {"seed", "4294967296", "field seed is not a number from 0 to 4294967295"},
+      {"seed", "12x", "field seed is not a number"},
+      {"levels", "100001", "field levels is not a number from 0 to 100000"},
+      {"start-level", "0", "field start-level is not a number from 1 to 100000"},
+      {"start-level", "", "field start-level is not a number"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " " + row.value);
+    engine::InputRecording recording;
+    recording.SetField(row.field, row.value);
+    GameOptions options;
+    std::string error;
+    EXPECT_FALSE(TakeRecordedOptions(recording, options, error));
+    EXPECT_NE(error.find(row.says), std::string::npos) << error;
+  }
+  // The edges themselves are numbers.
+  engine::InputRecording edges;
+  edges.SetField("seed", "0");
+  edges.SetField("levels", "100000");
+  edges.SetField("start-level", "1");
+  GameOptions options;
+  std::string error;
+  ASSERT_TRUE(TakeRecordedOptions(edges, options, error)) << error;
+  EXPECT_EQ(options.seed, 0u);
+  EXPECT_EQ(options.autoplayLevels, 100000);
+  EXPECT_EQ(options.startLevel, 1);
 }
 
 }  // namespace
