@@ -238,6 +238,32 @@ TEST(PlistBinary, OffsetWidthHoldsEveryPosition) {
   }
 }
 
+TEST(PlistBinary, ReferenceWidthHoldsEveryObjectNumber) {
+  // An array of n trues is n + 1 objects, numbered 0 to n: one byte holds them up to n = 255.
+  struct Row {
+    std::size_t items;
+    unsigned width;
+  };
+  const Row rows[] = {{253, 1}, {254, 1}, {255, 1}, {256, 2}, {257, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.items);
+    const PlistValue value(PlistArray(row.items, PlistValue(true)));
+    const Bytes file = PLVPlist::writeBinary(value);
+    EXPECT_EQ(file[file.size() - 25], row.width);
+    EXPECT_EQ(PLVPlist::readBinary(file), value);
+  }
+}
+
+TEST(PlistBinary, TextThatIsNotUtf8IsRefusedAsAValueAndAsAKey) {
+  PlistDictionary badKey;
+  badKey.Add("\xFF", 1);
+  PlistDictionary badValue;
+  badValue.Add("a", "\xC3");
+  for (const PlistValue& value : {PlistValue(badKey), PlistValue(badValue), PlistValue(PlistArray{"ok", "\xFF"})}) {
+    EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeBinary(value); }).kind(), PlistErrorKind::Argument);
+  }
+}
+
 TEST(PlistBinary, FillByteReadsAsFalseAndNullStaysInContainers) {
   EXPECT_EQ(PLVPlist::readBinary(SingleObject(B({0x0F}))), PlistValue(false));
   EXPECT_EQ(PLVPlist::readBinary(SingleObject(B({0x09}))), PlistValue(true));
