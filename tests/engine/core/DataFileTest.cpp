@@ -195,6 +195,29 @@ TEST(JsonTextTest, TopLevelScalarsParseAndTopLevelArraysNameTheIndex) {
   }
 }
 
+// The nesting bound is exact: kMaxJsonNesting levels of arrays parse, one more is refused.
+TEST(JsonTextTest, NestingUpToTheLimitParsesAndOneLevelMoreIsRefused) {
+  auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  EXPECT_NO_THROW(engine::ParseJsonText(nested(engine::kMaxJsonNesting), "deep.json"));
+  try {
+    engine::ParseJsonText(nested(engine::kMaxJsonNesting + 1), "deep.json");
+    FAIL() << "no DataError";
+  } catch (const engine::DataError& error) {
+    EXPECT_NE(std::string(error.what()).find("nested deeper than 1024 levels"), std::string::npos) << error.what();
+  }
+}
+
+TEST(JsonTextTest, AMissingFileCannotBeOpened) {
+  const auto missing = std::filesystem::temp_directory_path() / ("arena-no-such-" + std::to_string(::getpid()) + ".json");
+  try {
+    engine::ReadJsonFile(missing);
+    FAIL() << "no DataError";
+  } catch (const engine::DataError& error) {
+    EXPECT_EQ(error.file(), missing.string());
+    EXPECT_NE(std::string(error.what()).find("cannot open file"), std::string::npos) << error.what();
+  }
+}
+
 // JsonNumber on its own, for every way a number can be held: parsed JSON gives non-negative
 // integers as unsigned and negative ones as signed, and values built in code may be signed
 // whatever their sign. A value fits its field or is an out_of_range error; a fraction is cut
