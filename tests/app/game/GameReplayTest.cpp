@@ -170,17 +170,25 @@ TEST(RecordedOptions, NumbersOutsideTheCommandLinesRangesAreRefused) {
     EXPECT_FALSE(TakeRecordedOptions(recording, options, error));
     EXPECT_NE(error.find(row.says), std::string::npos) << error;
   }
-  // The edges themselves are numbers.
-  engine::InputRecording edges;
-  edges.SetField("seed", "0");
-  edges.SetField("levels", "100000");
-  edges.SetField("start-level", "1");
-  GameOptions options;
-  std::string error;
-  ASSERT_TRUE(TakeRecordedOptions(edges, options, error)) << error;
-  EXPECT_EQ(options.seed, 0u);
-  EXPECT_EQ(options.autoplayLevels, 100000);
-  EXPECT_EQ(options.startLevel, 1);
+  // The edges themselves are numbers (0 levels: a person's session, not the bot's).
+  struct Edges {
+    const char *seed, *levels, *startLevel;
+    unsigned seedValue;
+    int levelsValue, startLevelValue;
+  };
+  for (const Edges& e : {Edges{"0", "100000", "1", 0u, 100000, 1}, Edges{"4294967295", "0", "100000", 4294967295u, 0, 100000}}) {
+    SCOPED_TRACE(std::string("levels ") + e.levels);
+    engine::InputRecording edges;
+    edges.SetField("seed", e.seed);
+    edges.SetField("levels", e.levels);
+    edges.SetField("start-level", e.startLevel);
+    GameOptions options;
+    std::string error;
+    ASSERT_TRUE(TakeRecordedOptions(edges, options, error)) << error;
+    EXPECT_EQ(options.seed, e.seedValue);
+    EXPECT_EQ(options.autoplayLevels, e.levelsValue);
+    EXPECT_EQ(options.startLevel, e.startLevelValue);
+  }
 }
 
 }  // namespace

@@ -99,15 +99,39 @@ TEST_F(LevelWatcherTest, ALevelLineNamesTheLevelShownItsMapAndHowItEnded) {
   EXPECT_FLOAT_EQ(first->gameSeconds, played);
   EXPECT_EQ(first->Label(), "level 1 (map A) lost");
 
+  // A second on the main page is not part of the next level.
+  for (int frame = 0; frame < 60; ++frame) {
+    Frames(1);
+    ASSERT_FALSE(watcher.Poll()) << "frame " << frame;
+  }
   StartLevel();  // a lost level is played again
   std::optional<LevelResult> again = EndLevel(true);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->Label(), "level 1 (map A) won");
+  EXPECT_LT(again->gameSeconds, 0.05f);
 
   StartLevel();
   std::optional<LevelResult> next = EndLevel(true);
   ASSERT_TRUE(next);
   EXPECT_EQ(next->Label(), "level 2 (map B) won");
+
+  // The game-over panel opened from the main page, with no game panel before it, ends nothing.
+  manager().gameOverUI->ShowUI(true);
+  EXPECT_FALSE(watcher.Poll()) << "no level was played";
+}
+
+// A data asset without levels names no map (and divides by nothing).
+TEST_F(LevelWatcherTest, WithoutLevelsInTheDataAssetALevelNamesNoMap) {
+  LoadGameScene();
+  EXPECT_FALSE(watcher.Poll());
+  Tap("Canvas/MainPage/Content/Start");
+  const auto levels = std::move(matter->allLevel);
+  matter->allLevel.clear();
+  EXPECT_FALSE(watcher.Poll());
+  matter->allLevel = levels;
+  std::optional<LevelResult> result = EndLevel(true);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Label(), "level 1 (map ) won");
 }
 
 }  // namespace
