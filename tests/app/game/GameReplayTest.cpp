@@ -108,6 +108,20 @@ TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
   }
 }
 
+// A level that never ends (nobody presses start) is given up after ten minutes of game time:
+// the session fails and does not claim to match its recording.
+TEST_F(GameReplayTest, AReplayWhoseLevelNeverEndsGivesUpAfterTenMinutesOfGameTime) {
+  const auto idle = Tampered("idle.rec", [](const std::string&) {
+    return std::string("arena-input 1\nfield seed 1\nfield levels 1\nfield no-java true\nend 100000\n");
+  });
+  const GameRun replay = RunGame("--replay '" + idle.string() + "'");
+  EXPECT_EQ(replay.status, 1) << replay.out << replay.err;
+  EXPECT_EQ(replay.LinesStartingWith("level "),
+            std::vector<std::string>{"level 1: not over after 600 s of game time; giving up"})
+      << replay.out;
+  EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << replay.out;
+}
+
 // The options travel in the recording's fields: a replay takes every one of them, the SDK
 // script in the order it was given, and nothing of its own command line's script.
 TEST(RecordedOptions, AReplayTakesTheOptionsItWasRecordedWith) {
