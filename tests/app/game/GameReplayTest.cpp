@@ -122,6 +122,23 @@ TEST_F(GameReplayTest, AReplayWhoseLevelNeverEndsGivesUpAfterTenMinutesOfGameTim
   EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << replay.out;
 }
 
+// A session that ends before the levels it was asked for fails, whether the bot plays it (cut
+// short by --frames) or a replay whose recording asks for a level more than it holds.
+TEST_F(GameReplayTest, ASessionThatEndsBeforeItsLevelsFails) {
+  ASSERT_EQ(recorded_->status, 0) << recorded_->out << recorded_->err;
+  const GameRun cut = RunGame("--autoplay 3 --frames 600 --no-java");
+  EXPECT_EQ(cut.status, 1) << cut.out << cut.err;
+  EXPECT_EQ(cut.LinesStartingWith("autoplay: "), std::vector<std::string>{"autoplay: 0 levels, 0 won, 0 lost"});
+
+  const auto twoLevels = Tampered("two-levels.rec", [](std::string t) {
+    return std::regex_replace(t, std::regex("\nfield levels 1\n"), "\nfield levels 2\n");
+  });
+  ASSERT_NE(SlurpFile(twoLevels), SlurpFile(recording_)) << "the edit changed nothing";
+  const GameRun replay = RunGame("--replay '" + twoLevels.string() + "'");
+  EXPECT_EQ(replay.status, 1) << replay.out << replay.err;
+  EXPECT_EQ(replay.LinesStartingWith("level ").size(), 1u) << replay.out;
+}
+
 // The options travel in the recording's fields: a replay takes every one of them, the SDK
 // script in the order it was given, and nothing of its own command line's script.
 TEST(RecordedOptions, AReplayTakesTheOptionsItWasRecordedWith) {
