@@ -11,6 +11,13 @@
 // Output (standard output), exactly:
 //   level 3 (map Meadow): won, 41.2 s game time, 3 captures, 4 throws
 //   autoplay: 8 levels, 8 won, 0 lost
+//
+// A recorded session that ends before its levels are played (a signal, a closed window, a
+// level that never ends) is still written, with the field "interrupted" saying how it ended
+// and after how many levels, and says so when written:
+//   recording: interrupted (SIGTERM) after 6 of 1000 levels; the recording ends there
+// Its replay checks what was recorded and says so:
+//   replay: matches the recording up to its interruption (SIGTERM): 6 levels, 5120 frames
 #include "LevelWatcher.h"
 
 #include "engine/input/InputRecorder.h"
@@ -21,7 +28,7 @@
 #include <optional>
 #include <string>
 
-class AutoplayBot;
+class BotPlayer;
 
 struct GameSessionSetup {
   /// Levels to play (autoplay), or to watch for (replay; 0: as recorded).
@@ -30,13 +37,21 @@ struct GameSessionSetup {
   bool bot = false;
   /// 1-based level the bot starts at (it skips there through the settings panel).
   int startLevel = 1;
+  /// The novice bot (a first-time player) instead of the expert one; `seed` seeds its hand.
+  bool novice = false;
+  unsigned seed = 1;
   /// Stop after this many frames (0: no limit but the per-level budget).
   int maxFrames = 0;
+  /// Frames to go on stepping, with no input, after the last level ended (so a screenshot of
+  /// the last frame shows the game-over panel opened and settled).
+  int framesAfterEnd = 0;
   std::optional<std::string> recordPath;
   /// Present when replaying.
   std::shared_ptr<engine::InputReplayer> replay;
   /// Where the recording was made differently (build/content), for the divergence line.
   std::string replayMismatch;
+  /// How the recorded session was interrupted (its "interrupted" field), when it was.
+  std::optional<std::string> replayInterrupted;
 };
 
 class GameSession {
@@ -46,6 +61,8 @@ class GameSession {
 
   /// Called before each engine step; false when the session is over (nothing more to do).
   bool BeginFrame();
+  /// The session is ending before its end: `why` ("SIGTERM", "the window was closed").
+  void NoteInterrupted(std::string why) { interrupted_ = std::move(why); }
   /// Ends the session: writes the recording, prints the summary. Returns the exit status:
   /// 0 when every level played was won (and a replay matched), 1 otherwise.
   int Finish();
@@ -59,7 +76,7 @@ class GameSession {
   GameSessionSetup setup_;
   std::FILE* out_;
   LevelWatcher watcher_;
-  std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<BotPlayer> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   int levelsDone_ = 0;
   int won_ = 0;
@@ -68,5 +85,7 @@ class GameSession {
   bool diverged_ = false;
   bool timedOut_ = false;
   bool over_ = false;
+  int lingerLeft_ = -1;  // frames still to step after the last level ended; -1 before that
   int frames_ = 0;
+  std::string interrupted_;
 };

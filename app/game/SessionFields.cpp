@@ -21,7 +21,7 @@ bool TakeRecordedOptions(const engine::InputRecording& r, GameOptions& o, std::s
   };
   long long seed = o.seed, levels = o.autoplayLevels, startLevel = o.startLevel;
   if (!number("seed", 0, 4294967295LL, seed) || !number("levels", 0, 100000, levels) ||
-      !number("start-level", 1, 100000, startLevel))
+      !number("start-level", 1, kMaxStartLevel, startLevel))
     return false;
   o.seed = static_cast<unsigned>(seed);
   o.autoplayLevels = static_cast<int>(levels);

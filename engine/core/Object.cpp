@@ -20,6 +20,10 @@ void QueueSubtree(GameObject& go) {
 
 Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<char>(0)) {}
 
+void DestroyChildren(Transform& node) {
+  for (int i = 0; i < node.childCount(); ++i) Destroy(&node.GetChild(i)->gameObject());
+}
+
 void Destroy(Object* object, float delaySeconds) {
   if (!object) return;
   if (dynamic_cast<Transform*>(object)) {

@@ -4,7 +4,8 @@
 // text, pixel size, wrap width) and dropped after a few seconds unused. Wrapping takes time
 // linear in the text's length (TextWrap.h); a picture past its size limit drops its last
 // lines, and one line says so.
-// The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
+// The default font is DejaVu Sans: the ARENA_FONT setting (a file path) when it holds a font
+// (else one error line for the run, and the next choice), else
 // fonts/DejaVuSans.ttf under the assets folder, else the system's fonts-dejavu-core location.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
 #include "engine/render/GL.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
@@ -80,6 +80,9 @@ void MonsterPose::Awake() {
   const auto seed = static_cast<unsigned>(gameObject().GetInstanceID()) * 2654435761u;
   blinkPeriod_ = 2.0f + static_cast<float>(seed % 3000u) / 1000.0f;
   blinkPhase_ = static_cast<float>((seed / 3000u) % 1000u) / 1000.0f * blinkPeriod_;
+  GameSet::instance().events.beamProgress.Subscribe(*this, [this](const BeamProgress& beam) {
+    beamOnMe_ = beam.target && &beam.target->gameObject() == &gameObject();
+  });
 }
 
 void MonsterPose::LateUpdate() {
@@ -114,7 +117,7 @@ void MonsterPose::LateUpdate() {
     if (monster->index != -1) {
       r->materials[0].color = kPlayerSide;
     } else {
-      const MonsterConfig* type = battle::MonsterType(monster->monsterID);
+      const MonsterConfig* type = GameSet::instance().GetMonsterData(monster->monsterID);
       r->materials[0].color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
     }
   }
@@ -124,14 +127,14 @@ std::optional<glm::vec3> MonsterPose::GazePoint() const {
   const Monster* monster = GetComponent<Monster>();
   if (!monster || !monster->enabled() || monster->isDie) return std::nullopt;
   if (const Monster* target = monster->atkTarget.get()) return EyeLevel(*target);
-  const Player* player = battle::CurrentPlayer();
+  const Map* map = monster->map.get();
+  const Player* player = map ? map->player.get() : nullptr;
   if (!monster->IsEnemy() || !player) return std::nullopt;
   const engine::Camera* cam = battle::MainCamera();
   const glm::vec3 viewer = cam ? cam->transform().position() : player->transform().position();
-  if (player->beamOn.get() == monster) return viewer;
+  if (beamOnMe_) return viewer;
   // An enemy with no player's monster left to fight walks to the player.
-  const Map* map = battle::CurrentMap();
-  if (GameSet::instance().canFight && map && !AnyAlive(map->allPlayerMonster)) return viewer;
+  if (GameSet::instance().canFight && !AnyAlive(map->allPlayerMonster)) return viewer;
   return std::nullopt;
 }
 

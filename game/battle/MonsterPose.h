@@ -9,7 +9,8 @@
 // monster's eyes then show as crosses ("Body/Head/CrossL", "CrossR": the shut eye's white and
 // pupil hidden) where the head has them. The pupils
 // ("EyeL/Pupil", "EyeR/Pupil") turn toward what the monster is after: its current target; the
-// player, for an enemy that goes for the player or a wild monster the capture beam rests on;
+// player, for an enemy that goes for the player or a wild monster the capture beam rests on
+// (beamProgress);
 // straight ahead otherwise. They roll over the eye's surface, at most kGazeLimit degrees from
 // ahead, and reach a new gaze in about 0.1 s.
 //
@@ -52,6 +53,7 @@ class MonsterPose : public engine::Behaviour {
   glm::vec3 pupilRest_[2]{};
   float blinkPeriod_ = 3.0f;
   float blinkPhase_ = 0.0f;
+  bool beamOnMe_ = false;  // the capture beam rested on this monster at the last fixed step
 };
 
 void RegisterMonsterPose();

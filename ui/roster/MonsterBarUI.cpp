@@ -24,23 +24,22 @@ bool Base(const UserMonsterConfig& slot) { return !slot.isADDAdd; }
 void MonsterBarUI::SetUIState(bool canRemoveMonster) {
   if (!barNode) return;
   GameSet& game = GameSet::instance();
-  if (GameManager* manager = game.gameManager.get()) {
-    manager->CleanNode(*barNode);
-  } else {
-    for (int i = 0; i < barNode->childCount(); ++i) engine::Destroy(&barNode->GetChild(i)->gameObject());
-  }
+  engine::DestroyChildren(*barNode);
+  const GameManager* manager = game.gameManager.get();
+  const engine::Ref<Player> player = manager ? manager->player : nullptr;
 
   // The rebuild's context: this bar and its mode. The reward action is made once for it.
   const engine::Ref<MonsterBarUI> bar(this);
   const std::function<void()> onSlotBought = [bar, canRemoveMonster] {
     GameSet& g = GameSet::instance();
+    if (g.userData.ADAddBoxNum >= kMaxAdSlots) return;  // a late second reward
     g.userData.ADAddBoxNum += 1;
     g.SaveUserData();
     g.CheckUserData();
     if (bar) bar->SetUIState(canRemoveMonster);
   };
 
-  if (addBoxItemUI) {
+  if (addBoxItemUI && game.userData.ADAddBoxNum < kMaxAdSlots) {
     engine::GameObject* add = engine::Instantiate(*addBoxItemUI, barNode.get());
     if (auto* button = add->GetComponentInChildren<engine::Button>(true)) {
       button->onClick.AddListener([onSlotBought] {
@@ -59,8 +58,10 @@ void MonsterBarUI::SetUIState(bool canRemoveMonster) {
       if (!takes(slot)) continue;
       const std::string id = slot.id;
       engine::GameObject* entry = engine::Instantiate(*boxItemUI, barNode.get());
-      if (auto* item = entry->GetComponent<BoxItemUI>())
+      if (auto* item = entry->GetComponent<BoxItemUI>()) {
+        item->player = player;
         item->SetState(id, canRemoveMonster, static_cast<std::int32_t>(i));
+      }
       const bool justFilled = shownOnce_ && !id.empty() && (i >= shownIds_.size() || shownIds_[i].empty());
       if (justFilled) {
         entry->transform().SetLocalScale(glm::vec3(1.25f));

@@ -14,14 +14,9 @@
 namespace {
 
 void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
-  if (engine::GameObject* root = f.Object("allUI")) bar.allUI = &root->transform();
+  bar.allUI = f.Node("allUI");
   bar.bar_write = f.Component<engine::Image>("bar_write");
   bar.bar_slow = f.Component<engine::Image>("bar_slow");
-}
-
-std::shared_ptr<engine::Sprite> SpriteField(const engine::FieldReader& f, const char* name) {
-  const std::string path = f.ResourcePath(name);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::Sprite>(path);
 }
 
 }  // namespace
@@ -32,8 +27,8 @@ void RegisterWidgetComponents() {
   engine::ComponentRegistry::Register<XAdaptor>("XAdaptor",
                                                 [](XAdaptor& x, const engine::FieldReader& f) { f.Get("OffsetY", x.OffsetY); });
   engine::ComponentRegistry::Register<LangIma>("LangIma", [](LangIma& l, const engine::FieldReader& f) {
-    l.CNIma = SpriteField(f, "CNIma");
-    l.ENIma = SpriteField(f, "ENIma");
+    l.CNIma = f.Resource<engine::Sprite>("CNIma");
+    l.ENIma = f.Resource<engine::Sprite>("ENIma");
   });
   engine::ComponentRegistry::Register<GameFps>("GameFps");
 }

@@ -295,3 +295,82 @@ TEST_F(EventRoutingTest, QuickPressesOnDifferentObjectsEachCountAsAFirstClick) {
 }
 
 }  // namespace
+
+// What the pointer queries answer: a pointer never seen is over nothing; only fingers that are
+// down are listed (not the hovering mouse, not lifted fingers); no button reads as held once
+// every press ended; a button outside left/right/middle has no press or release frame.
+TEST_F(EventRoutingTest, PointerQueriesAnswerForUnknownLiftedAndOutOfRangePointers) {
+  EXPECT_FALSE(events.IsPointerOverGameObject(7));
+  EXPECT_EQ(events.GetPointer(7), nullptr);
+
+  events.PointerMove(-1, Screen({0, 0}));  // the mouse hovers over the front panel
+  events.PointerDown(0, Screen({300, 0}));
+  events.PointerDown(1, Screen({0, 400}));
+  events.PointerUp(1, Screen({0, 400}));
+  EXPECT_TRUE(events.IsPointerOverGameObject(-1));
+  ASSERT_EQ(events.PressedFingers().size(), 1u);
+  EXPECT_EQ(events.PressedFingers().front(), events.GetPointer(0));
+  EXPECT_TRUE(events.IsButtonHeld(0));
+
+  events.PointerUp(0, Screen({300, 0}));
+  EXPECT_TRUE(events.PressedFingers().empty());
+  struct Row {
+    const char* what;
+    int button;
+    bool held;
+    bool hasFrames;
+  };
+  const Row rows[] = {{"left, released", 0, false, true},
+                      {"right, never pressed", 1, false, true},
+                      {"below range", -1, false, false},
+                      {"above range", 3, false, false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(events.IsButtonHeld(row.button), row.held) << row.what;
+    if (!row.hasFrames) {
+      EXPECT_EQ(events.buttonDownFrame(row.button), -1) << row.what;
+      EXPECT_EQ(events.buttonUpFrame(row.button), -1) << row.what;
+    }
+  }
+}
+
+// When a drag handled above the pressed object begins, the pressed object hears its pointer-up
+// then (once), and no click follows at the release, wherever the release happens.
+TEST_F(EventRoutingTest, ThePressedObjectHearsItsPointerUpWhenADragAboveItBegins) {
+  class Press : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+                public engine::IPointerClickHandler {
+   public:
+    explicit Press(std::vector<std::string>* j) : j_(j) {}
+    void OnPointerDown(engine::PointerEventData&) override { j_->push_back("Knob.Down"); }
+    void OnPointerUp(engine::PointerEventData&) override { j_->push_back("Knob.Up"); }
+    void OnPointerClick(engine::PointerEventData&) override { j_->push_back("Knob.Click"); }
+
+   private:
+    std::vector<std::string>* j_;
+  };
+  class Drag : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler {
+   public:
+    explicit Drag(std::vector<std::string>* j) : j_(j) {}
+    void OnBeginDrag(engine::PointerEventData&) override { j_->push_back("Pad.BeginDrag"); }
+    void OnDrag(engine::PointerEventData&) override { j_->push_back("Pad.Drag"); }
+
+   private:
+    std::vector<std::string>* j_;
+  };
+  struct Row {
+    const char* where;
+    glm::vec2 release;
+  };
+  for (const Row& row : {Row{"released on the knob", {0, -600}}, Row{"released off it", {0, -450}}}) {
+    journal.clear();
+    GameObject* pad = MakeImage("Pad", canvas, {0, -600}, {400, 400});
+    pad->AddComponent<Drag>(&journal);
+    MakeImage("Knob", pad, {0, 0}, {100, 100})->AddComponent<Press>(&journal);
+    events.PointerDown(0, Screen({0, -600}));
+    events.PointerMove(0, Screen({0, -560}));
+    events.PointerMove(0, Screen({0, -520}));
+    events.PointerUp(0, Screen(row.release));
+    EXPECT_THAT(journal, ElementsAre("Knob.Down", "Pad.BeginDrag", "Knob.Up", "Pad.Drag", "Pad.Drag", "Pad.Drag"))
+        << row.where;  // the release moves the pointer too: a last drag step
+    engine::DestroyImmediate(pad);
+  }
+}

@@ -130,6 +130,13 @@ TEST_F(DataAssetFile, AbsentAllBoxIsSixAndBadFieldsNameTheirPath) {
       {R"({"allLevel": {"LevelId": "A"}})", "/allLevel"},
       {R"({"BtnAudio": 3})", "/BtnAudio"},
       {R"({"allBox": "six"})", "/allBox"},
+      // Numbers that do not fit their field are errors, never wrapped into another value.
+      {R"({"allMonster": [{"ID": "A", "lifeNum": 4294967301}]})", "/allMonster/0/lifeNum"},
+      {R"({"allMonster": [{"ID": "A", "power": 2.5e9}]})", "/allMonster/0/power"},
+      {R"({"allMonster": [{"ID": "A", "power": -3000000000}]})", "/allMonster/0/power"},
+      {R"({"allMonster": [{"ID": "A", "atkCD": 1e300}]})", "/allMonster/0/atkCD"},
+      {R"({"allBoxUnLockConfig": [{"index": 0, "unlockLevel": 2147483648}]})", "/allBoxUnLockConfig/0/unlockLevel"},
+      {R"({"allBox": 4294967302})", "/allBox"},
   };
   for (const auto& [text, path] : cases) {
     coretest::WriteFile(dir / "config" / "Bad.json", text);
@@ -216,7 +223,8 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
   const std::vector<std::pair<std::string, MonsterKind>> monsters = {
       {"Sprout", MonsterKind::Pocket}, {"Flamo", MonsterKind::Pocket}, {"Aqua", MonsterKind::Pocket},
       {"Rocky", MonsterKind::Pocket},  {"Zappy", MonsterKind::Pocket}, {"Fluff", MonsterKind::Pocket},
-      {"Grim", MonsterKind::Enemy},    {"Brute", MonsterKind::Enemy},  {"Shade", MonsterKind::Enemy}};
+      {"Grim", MonsterKind::Enemy},    {"Brute", MonsterKind::Enemy},  {"Shade", MonsterKind::Enemy},
+      {"Grub", MonsterKind::Enemy}};
   ASSERT_EQ(m->allMonster.size(), monsters.size());
   std::set<std::vector<float>> colours;
   for (std::size_t i = 0; i < monsters.size(); ++i) {
@@ -234,7 +242,7 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
   }
   EXPECT_EQ(colours.size(), monsters.size()) << "every type has a colour of its own";
 
-  const std::vector<std::string> maps = {"Meadow", "Canyon", "Frost", "Volcano"};
+  const std::vector<std::string> maps = {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"};
   ASSERT_EQ(m->allMap.size(), maps.size());
   for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_EQ(m->allMap[i].ID, maps[i]);
   ASSERT_GE(m->allLevel.size(), 8u);
@@ -270,6 +278,7 @@ float TimeToDefeat(const MonsterConfig& attacker, const MonsterConfig& defender,
 }
 
 TEST_F(ShippedDataAsset, FightsAreFairOneOnOne) {
+  constexpr const char* kFirstLevelsEnemy = "Grub";
   const std::shared_ptr<Matter> m = engine::Resources::Load<Matter>("config/Matter");
   ASSERT_NE(m, nullptr);
   for (const MonsterConfig& enemy : m->allMonster) {
@@ -283,7 +292,13 @@ TEST_F(ShippedDataAsset, FightsAreFairOneOnOne) {
       EXPECT_GE(mineWins, 3.0f * mine.atkCD) << mine.ID << " against " << enemy.ID << ": no one- or two-blow fights";
     }
     EXPECT_GE(winners, pockets / 2) << "most caught monsters can beat " << enemy.ID;
-    EXPECT_LT(winners, pockets) << enemy.ID << " beats some monster one on one";
+    // The first level's enemy is there to be beaten by whatever was caught; the others beat
+    // some monster one on one.
+    if (enemy.ID == kFirstLevelsEnemy) {
+      EXPECT_EQ(winners, pockets) << enemy.ID;
+    } else {
+      EXPECT_LT(winners, pockets) << enemy.ID << " beats some monster one on one";
+    }
   }
 }
 

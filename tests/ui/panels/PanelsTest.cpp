@@ -1,4 +1,5 @@
 #include "tests/ui/support/GameSceneFixture.h"
+#include "tests/ui/support/TouchTargets.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/Box.h"
 #include "game/battle/Player.h"
 #include "ui/widgets/LifeBarUI.h"
 #include "game/battle/Monster.h"
@@ -54,10 +56,11 @@ TEST_F(PanelsTest, ANewPlayerSeesLevelOneAndAWonLevelLeadsToLevelTwoWithTheSecon
   EXPECT_EQ(BuiltMap(), "MapA");
 
   manager().gameOverUI->ShowUI(true);
+  EXPECT_EQ(StoredRecord().Level, 1) << "the win is stored as the panel opens, before continue";
   Seconds(0.5f);
   Tap("Canvas/GameOverPanel/Content/Win/Body/Continue");
   Frames(1);
-  EXPECT_EQ(GameSet::instance().userData.Level, 1);
+  EXPECT_EQ(GameSet::instance().userData.Level, 1) << "continue does not advance a second time";
   EXPECT_EQ(StoredRecord().Level, 1);
   EXPECT_EQ(LevelLabel(), "Level 2");
   EXPECT_EQ(BuiltMap(), "MapB");
@@ -138,7 +141,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, LevelSkip,
                          ::testing::Values(LevelSkipCase{"NextFromZero", 0, "NextLevel", 1, "MapB"},
                                            LevelSkipCase{"PreviousFromTwo", 2, "LastLevel", 1, "MapB"},
                                            LevelSkipCase{"PreviousAtZeroStaysAtZero", 0, "LastLevel", 0, "MapA"},
-                                           LevelSkipCase{"NextWrapsToTheFirstMap", 1, "NextLevel", 2, "MapA"}),
+                                           LevelSkipCase{"NextWrapsToTheFirstMap", 1, "NextLevel", 2, "MapA"},
+                                           // The last level a record holds is still shown as a positive number.
+                                           LevelSkipCase{"NextAtTheLastLevelStays", 2147483646, "NextLevel", 2147483646,
+                                                         "MapA"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelsTest, SoundOffStopsTheMusicAtOnceWhileItsClickStillSounds) {
@@ -328,10 +334,12 @@ TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   engine::Transform& crosshair = *manager().gameUI->starUI;
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(crosshair.localScale().x, 1.0f);
-  manager().player->canRay = true;
+  ASSERT_TRUE(manager().player->usingBox);
+  ASSERT_EQ(manager().player->usingBox->monsterID, "") << "a new player starts with an empty box";
+  manager().player->DealTouch(true);  // the finger goes down: the beam is on
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.2f, 0.01f);
-  manager().player->canRay = false;
+  manager().player->DealTouch(false);
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
 }
@@ -425,20 +433,10 @@ TEST_F(PanelsTest, TheScreensReadOnAPhone) {
     manager().HideAllUI();
     panel.open(manager());
     Seconds(0.5f);
-    std::vector<Corners> buttons;
-    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) {
-      const Corners c = engine::RequireRectTransform(b->gameObject()).GetWorldCorners();
-      EXPECT_GE(c[2].x - c[0].x, 72.0f) << b->gameObject().name;
-      EXPECT_GE(c[2].y - c[0].y, 72.0f) << b->gameObject().name;
-      buttons.push_back(c);
-    }
+    std::vector<engine::GameObject*> buttons;
+    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) buttons.push_back(&b->gameObject());
     EXPECT_FALSE(buttons.empty());
-    for (std::size_t a = 0; a < buttons.size(); ++a)
-      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-        const float gapX = std::max(buttons[b][0].x - buttons[a][2].x, buttons[a][0].x - buttons[b][2].x);
-        const float gapY = std::max(buttons[b][0].y - buttons[a][2].y, buttons[a][0].y - buttons[b][2].y);
-        EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
-      }
+    uitest::ExpectTouchTargets(buttons);
   }
 
   manager().HideAllUI();
@@ -550,12 +548,9 @@ TEST_P(TouchTargets, EveryButtonOnScreenIsAtLeast72PixelsEachWayAt540Wide) {
   GetParam().show(manager());
   Seconds(0.5f);
   int checked = 0;
+  // Size and place only: buttons of different panels may lie on top of each other.
   for (engine::Button* button : Find("Canvas")->GetComponentsInChildren<engine::Button>()) {
-    const auto c = engine::RequireRectTransform(button->gameObject()).GetWorldCorners();
-    EXPECT_GE(c[2].x - c[0].x, 72.0f) << button->name();
-    EXPECT_GE(c[2].y - c[0].y, 72.0f) << button->name();
-    EXPECT_GE(c[0].x, 0.0f) << button->name();
-    EXPECT_LE(c[2].x, 540.0f) << button->name();
+    uitest::ExpectTouchTarget(button->gameObject());
     ++checked;
   }
   EXPECT_GT(checked, 1);

@@ -18,14 +18,14 @@ class RelayTest : public StickTest {
     auto note = [this](const char* what) {
       return [this, what](engine::PointerEventData&) { journal.push_back(what); };
     };
-    relay->OnPointerDownEvent.Add(note("Down"));
-    relay->OnPointerEventUpEvent.Add(note("Up"));
-    relay->OnPointerEnterEvent.Add(note("Enter"));
-    relay->OnPointerEventExitEvent.Add(note("Exit"));
-    relay->OnBeginDragEvent.Add(note("BeginDrag"));
-    relay->OnPointerClickEvent.Add(note("Click"));
-    relay->OnDragEvent.Add(note("Drag"));
-    relay->OnEndDragEvent.Add(note("EndDrag"));
+    relay->OnPointerDownEvent.Subscribe(note("Down"));
+    relay->OnPointerEventUpEvent.Subscribe(note("Up"));
+    relay->OnPointerEnterEvent.Subscribe(note("Enter"));
+    relay->OnPointerEventExitEvent.Subscribe(note("Exit"));
+    relay->OnBeginDragEvent.Subscribe(note("BeginDrag"));
+    relay->OnPointerClickEvent.Subscribe(note("Click"));
+    relay->OnDragEvent.Subscribe(note("Drag"));
+    relay->OnEndDragEvent.Subscribe(note("EndDrag"));
   }
 };
 
@@ -49,13 +49,13 @@ TEST_F(RelayTest, EveryPointerEventReachesItsList) {
 
 TEST_F(RelayTest, HandlersRunInOrderAndARemovedOneNoLongerRuns) {
   std::vector<int> order;
-  const auto first = relay->OnPointerDownEvent.Add([&](engine::PointerEventData&) { order.push_back(1); });
-  relay->OnPointerDownEvent.Add([&](engine::PointerEventData&) { order.push_back(2); });
+  const auto first = relay->OnPointerDownEvent.Subscribe([&](engine::PointerEventData&) { order.push_back(1); });
+  relay->OnPointerDownEvent.Subscribe([&](engine::PointerEventData&) { order.push_back(2); });
   events.PointerDown(0, {100, 100});
   events.PointerUp(0, {100, 100});
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(relay->OnPointerDownEvent.Remove(first));
-  EXPECT_FALSE(relay->OnPointerDownEvent.Remove(first));
+  EXPECT_TRUE(relay->OnPointerDownEvent.Unsubscribe(first));
+  EXPECT_FALSE(relay->OnPointerDownEvent.Unsubscribe(first));
   order.clear();
   events.PointerDown(0, {100, 100});
   EXPECT_EQ(order, (std::vector<int>{2}));
@@ -64,13 +64,13 @@ TEST_F(RelayTest, HandlersRunInOrderAndARemovedOneNoLongerRuns) {
 TEST_F(RelayTest, AHandlerThatUnsubscribesItselfStillLetsTheOthersRunThisTime) {
   PointerHandlerList list;
   int calls = 0;
-  PointerHandlerList::HandlerId self = 0;
-  self = list.Add([&](engine::PointerEventData&) { list.Remove(self); ++calls; });
-  list.Add([&](engine::PointerEventData&) { ++calls; });
+  engine::SubscriptionId self = 0;
+  self = list.Subscribe([&](engine::PointerEventData&) { list.Unsubscribe(self); ++calls; });
+  list.Subscribe([&](engine::PointerEventData&) { ++calls; });
   engine::PointerEventData e;
-  list.Invoke(e);
+  list.Emit(e);
   EXPECT_EQ(calls, 2);
-  list.Invoke(e);
+  list.Emit(e);
   EXPECT_EQ(calls, 3);
 }
 
