@@ -361,8 +361,13 @@ TEST(PlistHostile, KeysMustBeText) {
   duplicate.Add(B({0xD2, 0x01, 0x01, 0x02, 0x02}));
   duplicate.Add(B({0x51, 'a'}));
   duplicate.Add(B({0x09}));
-  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(duplicate.Build()); }).kind(),
-            PlistErrorKind::DuplicateKey);
+  const PlistError repeated = CatchPlistError([&] { PLVPlist::readBinary(duplicate.Build()); });
+  EXPECT_EQ(repeated.kind(), PlistErrorKind::DuplicateKey);
+  EXPECT_NE(std::string(repeated.what()).find("duplicate dictionary key 'a'"), std::string::npos) << repeated.what();
+  std::ostringstream xml;
+  EXPECT_NE(std::string(CatchPlistError([&] { PLVPlist::writeXmlFromBinary(duplicate.Build(), xml); }).what())
+                .find("duplicate dictionary key 'a'"),
+            std::string::npos);
 }
 
 TEST(PlistHostile, KindsOutsideTheFormatSubset) {
