@@ -94,6 +94,7 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   auto* noJava = app.add_flag("--no-java", o.noJava, "Run the SDK on the stand-alone bridge, without a Java VM");
   app.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as on a phone");
   app.add_flag("--render", o.render, "Headless: draw every frame even when no screenshot is asked for");
+  app.add_flag("--fps", o.fps, "Show the frame rate in the top-right corner");
   java->excludes(noJava);
   startLevel->needs(autoplay);
   skill->needs(autoplay);

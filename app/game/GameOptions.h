@@ -27,6 +27,7 @@ struct GameOptions {
   bool noJava = false;
   bool gles = false;    // draw on an OpenGL ES 3.0 context (what phones give)
   bool render = false;  // headless: draw every frame although no pixels are asked for
+  bool fps = false;     // show the frame counter (a developer's aid, off for players)
 };
 
 struct ParseOutcome {

@@ -21,8 +21,10 @@
 #include "engine/render/SignalExit.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSet.h"
+#include "ui/widgets/GameFps.h"
 
 #include <SDL.h>
 
@@ -142,6 +144,7 @@ int RunGame(int argc, char** argv) {
     return 1;
   }
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
+  if (options.fps) engine::GameObject::Create("Fps")->AddComponent<GameFps>();
 
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;

@@ -8,8 +8,9 @@
 //
 // Emit is synchronous: every handler has run when it returns, in the order the handlers were
 // subscribed, so an emitter that goes on after Emit finds the subscribers' reactions done.
-// Emit walks a snapshot of the list: a handler that subscribes or unsubscribes (also itself)
-// changes the next emission, not the running one.
+// Emit calls the handlers listed when it began: a handler that subscribes or unsubscribes (also
+// itself) changes the next emission, not the running one. A subscriber freed meanwhile is
+// skipped at once.
 //
 // Three kinds of subscription:
 //   Subscribe(object, handler)  lasts while `object` (a game object or a component) exists:
@@ -89,51 +90,93 @@ class Event {
   bool Unsubscribe(SubscriptionId id) {
     return RemoveIf([id](const Entry& e) { return e.id == id; }) > 0;
   }
-  void UnsubscribeAll() { entries_.clear(); }
+  void UnsubscribeAll() {
+    RemoveIf([](const Entry&) { return true; });
+  }
 
   /// Subscriptions whose handler would run now.
   int count() const {
     int n = 0;
-    for (const Entry& e : entries_) n += e.Live();
+    for (const Entry& e : entries_) n += !e.removed && e.Live();
+    for (const Pending& p : added_) n += p.entry.Live();
     return n;
   }
   bool empty() const { return count() == 0; }
 
-  /// Runs every live handler with `args`, in subscription order.
+  /// Runs every live handler with `args`, in subscription order. Nothing is copied, so an
+  /// emission allocates nothing: while handlers run, the list neither grows nor shrinks
+  /// (subscriptions made meanwhile wait in a side list, removed ones are only marked) and it
+  /// settles when the outermost emission ends.
   void Emit(Args... args) {
     if (entries_.empty()) return;
-    const std::vector<Entry> snapshot = entries_;
-    for (const Entry& e : snapshot)
-      if (e.Live() && *e.handler) (*e.handler)(args...);
-    // Subscribers that have gone since are forgotten.
-    std::erase_if(entries_, [](const Entry& e) { return !e.Live(); });
+    struct Scope {  // also when a handler throws
+      Event& event;
+      explicit Scope(Event& e) : event(e) { ++event.emitting_; }
+      ~Scope() {
+        if (--event.emitting_ == 0) event.Settle();
+      }
+    } scope(*this);
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i)
+      if (const Entry& e = entries_[i]; e.Live() && e.handler) e.handler(args...);
   }
 
  protected:
   struct Entry {
     SubscriptionId id;
-    std::shared_ptr<const Handler> handler;
+    Handler handler;
     std::weak_ptr<void> subscriber;
     bool owned;
+    bool removed = false;  // unsubscribed during an emission; dropped when it ends
     bool Live() const { return !owned || !subscriber.expired(); }
   };
 
   /// Places a subscription at `position` in the calling order.
   SubscriptionId Insert(std::size_t position, Handler handler, std::weak_ptr<void> subscriber, bool owned) {
-    std::erase_if(entries_, [](const Entry& e) { return !e.Live(); });
-    if (position > entries_.size()) position = entries_.size();
     const SubscriptionId id = nextId_++;
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position),
-                    Entry{id, std::make_shared<const Handler>(std::move(handler)), std::move(subscriber), owned});
+    Entry entry{id, std::move(handler), std::move(subscriber), owned};
+    if (emitting_ > 0) {
+      added_.push_back({position, std::move(entry)});
+      return id;
+    }
+    Prune();
+    Place(position, std::move(entry));
     return id;
   }
   template <class Pred>
   std::size_t RemoveIf(Pred pred) {
-    return std::erase_if(entries_, [&](const Entry& e) { return e.Live() && pred(e); });
+    std::size_t removed = std::erase_if(added_, [&](const Pending& p) { return p.entry.Live() && pred(p.entry); });
+    if (emitting_ == 0) return removed + std::erase_if(entries_, [&](const Entry& e) { return e.Live() && pred(e); });
+    for (Entry& e : entries_)
+      if (!e.removed && e.Live() && pred(e)) {
+        e.removed = true;
+        ++removed;
+      }
+    return removed;
   }
 
  private:
+  struct Pending {
+    std::size_t position;
+    Entry entry;
+  };
+  void Place(std::size_t position, Entry entry) {
+    if (position > entries_.size()) position = entries_.size();
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position), std::move(entry));
+  }
+  // Subscribers that have gone, and subscriptions taken back, are forgotten.
+  void Prune() {
+    std::erase_if(entries_, [](const Entry& e) { return e.removed || !e.Live(); });
+  }
+  void Settle() {
+    Prune();
+    for (Pending& p : added_) Place(p.position, std::move(p.entry));
+    added_.clear();
+  }
+
   std::vector<Entry> entries_;
+  std::vector<Pending> added_;  // subscribed during an emission, in order
+  int emitting_ = 0;
   SubscriptionId nextId_ = 1;
   std::shared_ptr<char> alive_ = std::make_shared<char>();  // Subscriptions watch it
 };

@@ -10,9 +10,9 @@
 // Paths inside "allLevelPart" name objects below the map's own object ("" is the map itself).
 //
 // Init() makes the map the player's (`player`, set by the game manager when it builds the map),
-// puts the player at wave 0's playerPos and spawns wave 0: each spawn point in list
-// order becomes an enemy (index -1) at the point's world pose. When every enemy is down,
-// NextPart() jumps the player to the next wave's position (power 10, 1 jump, 2 s, turning to
+// puts the player at wave 0's playerPos (its aim, viewNode, straight ahead) and spawns wave 0:
+// each spawn point in list order becomes an enemy (index -1) at the point's world pose. When
+// every enemy is down, NextPart() jumps the player to the next wave's position (power 10, 1 jump, 2 s, turning to
 // the node's rotation in 2 s); when the turn completes the new wave spawns and every living
 // player's monster is recalled into its box (the hand ends up holding the box of the one
 // released last). After the last wave the level is won: levelEnded(true) is emitted (the game

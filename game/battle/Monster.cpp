@@ -179,8 +179,7 @@ void Monster::Chase(const glm::vec3& target) {
 
 void Monster::AttackStance(const glm::vec3& target) {
   // The newest turn replaces the one before, so turns do not pile up while the stance lasts.
-  lookTween_.Kill();
-  lookTween_ = engine::DOLookAt(transform(), target, kTurnTime);
+  lookTween_ = engine::DOLookAtAgain(lookTween_, transform(), target, kTurnTime);
   SetSpeed(0.0f);
   SetNavEnabled(true);
   if (nav) nav->SetDestination(transform().position());

@@ -167,7 +167,10 @@ void Player::DealTouch(bool isOn) {
 }
 
 void Player::ThrowAction() {
-  if (Box* box = usingBox.get(); box && viewNode) box->ThrowIt(viewNode->forward());
+  if (Box* box = usingBox.get(); box && viewNode) {
+    if (!box->isThrowing) ++tally.throws;
+    box->ThrowIt(viewNode->forward());
+  }
 }
 
 void Player::TakeBox(const std::string& id, std::int32_t index) {
@@ -186,6 +189,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   if (!usingBox) return;
   usingBox->player = this;
   usingBox->SetState(id, index);
+  GameSet::instance().events.boxTaken.Emit(*usingBox);
 }
 
 void Player::HitMe() {
@@ -219,6 +223,7 @@ void Player::CaptureAttempt(Monster& m) {
     game.userData.allMonster[static_cast<std::size_t>(slot)].id = m.monsterID;
   const std::string caught = m.monsterID;
   TakeBox(caught, slot);
+  ++tally.captures;
   game.SaveUserData();
   game.events.captureMade.Emit(m, slot);
   CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);

@@ -75,6 +75,15 @@ class Player : public engine::Behaviour {
   float shakeTimer = 0.0f;
   float camView = 60.0f;
 
+  /// What the player did in the level being played, for the game-over panel's report. A new
+  /// tally starts with every level (GameManager::StartGame).
+  struct Tally {
+    int captures = 0;
+    int throws = 0;
+    float startTime = 0.0f;  // game time of the start
+  };
+  Tally tally;
+
   void DealDrag(glm::vec2 drag);
   static float CheckAngle(float value);
   void DealTouch(bool isOn);

@@ -84,6 +84,9 @@ struct GameEvents {
   engine::Event<> rewardAdUnavailable;
 
   // -- The box ------------------------------------------------------------------------------
+  /// Player::TakeBox: a new box of its slot is in the hand (a start, a catch, a roster tap, the
+  /// recall at a wave change), after its SetState.
+  engine::Event<Box&> boxTaken;
   /// Box::ThrowIt: the box left the hand (its body is dynamic and pushed).
   engine::Event<Box&> boxThrown;
   /// Box: the box landed on the ground and released `released` at the ray's hit point; the box

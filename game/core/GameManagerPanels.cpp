@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/Localization.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterSide.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
 #include "sdk/manager/PLVSDKManager.h"
@@ -47,7 +49,10 @@ void GameManager::GiveLifeBar(Monster& m) {
   engine::GameObject* bar = engine::Instantiate(*matter->lifeBarUI, TopUINode.get());
   LifeBarUI* ui = bar->GetComponent<LifeBarUI>();
   m.AttachLifeBar(ui, bar->transform());
-  if (ui) ui->SetUIState(m.index == -1);
+  if (ui) {
+    ui->SetUIState(m.index == -1);
+    ui->SetSideColor(ColorsOf(SideOf(m)).bar);  // three sides, not two
+  }
 }
 
 void GameManager::Start() {
@@ -74,6 +79,7 @@ void GameManager::ShowToast(const std::string& msg) {
 void GameManager::StartGame() {
   GameSet& game = GameSet::instance();
   game.canFight = true;
+  if (player) player->tally = Player::Tally{.startTime = engine::Time::time()};
   if (player && !game.userData.allMonster.empty()) player->TakeBox(game.userData.allMonster[0].id, 0);
   HideAllUI();
   if (gameUI) gameUI->ShowUI();

@@ -9,10 +9,13 @@
 #include "engine/ui/UIActions.h"
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
+#include "ui/panels/HintCoach.h"
+#include "ui/panels/LevelReport.h"
 #include "ui/panels/MainPageUI.h"
 #include "ui/panels/ScreenFeedback.h"
 #include "ui/panels/SettingUI.h"
 #include "ui/panels/TermText.h"
+#include "ui/panels/ThreatDisplay.h"
 #include "ui/panels/ToastUI.h"
 #include "ui/touch/JoysticksPanel.h"
 
@@ -51,6 +54,15 @@ void RegisterPanelComponents() {
     p.winNode = f.Object("winNode");
     p.loseNode = f.Object("loseNode");
   });
+  engine::ComponentRegistry::Register<LevelReport>("LevelReport", [](LevelReport& r, const FieldReader& f) {
+    r.levelLab = f.Component<engine::Text>("levelLab");
+    r.statsLab = f.Component<engine::Text>("statsLab");
+    r.winPortrait = f.Component<engine::Image>("winPortrait");
+    r.heroLab = f.Component<engine::Text>("heroLab");
+    r.reasonLab = f.Component<engine::Text>("reasonLab");
+    r.losePortrait = f.Component<engine::Image>("losePortrait");
+    r.tipLab = f.Component<engine::Text>("tipLab");
+  });
   RegisterPanel<SettingUI>("SettingUI", [](SettingUI& p, const FieldReader& f) {
     p.audioOnNode = f.Object("audioOnNode");
     p.audioOffNode = f.Object("audioOffNode");
@@ -65,6 +77,7 @@ void RegisterPanelComponents() {
   engine::ComponentRegistry::Register<CrosshairFeedback>("CrosshairFeedback", [](CrosshairFeedback& c, const FieldReader& f) {
     if (f.Has("errorMark")) c.errorMark = f.Node("errorMark");
     f.Get("beamScale", c.beamScale);
+    f.Get("noBoxAlpha", c.noBoxAlpha);
     f.Get("response", c.response);
   });
   engine::ComponentRegistry::Register<DangerFlash>("DangerFlash", [](DangerFlash& c, const FieldReader& f) {
@@ -85,6 +98,18 @@ void RegisterPanelComponents() {
   engine::ComponentRegistry::Register<CaptureBarFeedback>("CaptureBarFeedback", [](CaptureBarFeedback& c, const FieldReader& f) {
     if (f.Has("fill")) c.fill = f.Component<engine::Image>("fill");
   });
+  engine::ComponentRegistry::Register<HintCoach>("HintCoach", [](HintCoach& c, const FieldReader& f) {
+    c.label = f.Component<engine::Text>("label");
+    c.hand = f.Node("hand");
+    c.touchArea = f.Object("touchArea");
+    if (f.Has("crosshair")) c.crosshair = f.Node("crosshair");
+    f.Get("idleBeam", c.idleBeam);
+    f.Get("fadeTime", c.fadeTime);
+  });
+  engine::ComponentRegistry::Register<StrikeWarning>("StrikeWarning",
+                                                     [](StrikeWarning& c, const FieldReader& f) { f.Get("lead", c.lead); });
+  engine::ComponentRegistry::Register<EdgeArrows>("EdgeArrows",
+                                                  [](EdgeArrows& c, const FieldReader& f) { f.Get("margin", c.margin); });
   engine::ComponentRegistry::Register<TermText>("TermText", [](TermText& t, const FieldReader& f) { f.Get("term", t.term); });
 
   using engine::UIActions;

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/battle/Box.h"
 #include "game/battle/Map.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -44,6 +46,13 @@ void CrosshairFeedback::Update() {
   const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime() * 3.0f / response) : 1.0f;
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
+  // Nothing to aim while the hand is empty or its box is in flight: the crosshair gives way.
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    const Player* player = ShownPlayer();
+    const Box* box = player ? player->usingBox.get() : nullptr;
+    const float seen = box && !box->isThrowing ? 1.0f : noBoxAlpha;
+    group->alpha += (seen - group->alpha) * k;
+  }
 }
 
 namespace {

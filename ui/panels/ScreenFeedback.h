@@ -8,7 +8,10 @@
 //   { "type": "ButtonPressFeedback" }
 //
 // CrosshairFeedback (on the crosshair): the crosshair grows to 1.2 while the player's capture
-// beam is on (from beamStarted to beamStopped) and eases back when it goes off. Whenever the crosshair is shown again it puts the
+// beam is on (from beamStarted to beamStopped) and eases back when it goes off. With a
+// CanvasGroup beside it, it fades to `noBoxAlpha` while the player has no box to aim (none in
+// hand, or the box is in flight) and comes back when a box is in hand. Whenever the crosshair
+// is shown again it puts the
 // refused-capture mark `errorMark` back at rest (scale 0): a refusal cut short by the end of a
 // level would otherwise leave the mark standing over the next one.
 //
@@ -61,6 +64,7 @@ class CrosshairFeedback : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> errorMark;
   float beamScale = 1.2f;
+  float noBoxAlpha = 0.3f;
   /// Seconds to cover most of the way to the new size.
   float response = 0.08f;
 

@@ -5,9 +5,11 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "ui/widgets/GameFps.h"
 #include "ui/widgets/LangIma.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "ui/widgets/TextShadow.h"
 #include "ui/widgets/UI_anim_Bt.h"
 #include "ui/widgets/XAdaptor.h"
 
@@ -17,6 +19,8 @@ void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
   bar.allUI = f.Node("allUI");
   bar.bar_write = f.Component<engine::Image>("bar_write");
   bar.bar_slow = f.Component<engine::Image>("bar_slow");
+  if (f.Has("pointer")) bar.pointer = f.Component<engine::Image>("pointer");
+  if (f.Has("threat")) bar.threat = f.Object("threat");
 }
 
 }  // namespace
@@ -31,4 +35,6 @@ void RegisterWidgetComponents() {
     l.ENIma = f.Resource<engine::Sprite>("ENIma");
   });
   engine::ComponentRegistry::Register<GameFps>("GameFps");
+  engine::ComponentRegistry::Register<TextShadow>(
+      "TextShadow", [](TextShadow& s, const engine::FieldReader& f) { s.source = f.Component<engine::Text>("source"); });
 }

@@ -204,6 +204,12 @@ MONSTERS = {
 POSES = ["Idle", "Walk", "Attack", "Die", "Happy"]
 
 
+def collar(head_pos, head_r):
+    """The band the player's own monsters wear under the head (shown by MonsterPose)."""
+    return node("Collar", [mesh("Cylinder", [head_r * 2.1, 0.09, head_r * 2.1], [0.00, 0.45, 0.70, 1])],
+                position=[head_pos[0], head_pos[1] - head_r * 0.78, head_pos[2]], active=False)
+
+
 def monster(mid):
     build, speed, radius = MONSTERS[mid]
     body, head, head_pos, head_r, head_color = build()
@@ -221,13 +227,18 @@ def monster(mid):
         {"type": "aniState", "anitor": {"ref": ""}},
         {"type": "Animation", "clips": ["anim/monster_poses/" + p for p in POSES], "clip": "Idle"},
         {"type": "Monster", "nav": {"ref": ""}, "ani": {"ref": ""}, "col": {"ref": ""}, "UINode": {"ref": "UINode"}},
-        {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}},
+        {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}, "collar": {"ref": "Body/Collar"}},
         {"type": "MonsterFeel", "body": {"ref": "Body"}},
     ], [
         node("UINode", position=[0, height + 0.35, 0]),
+        # The side's ring (MonsterPose tints it) on a dark rim inside a light halo, so one of
+        # them reads on snow and sand as on dark rock.
+        node("RingHalo", [mesh("Cylinder", [radius * 3.4, 0.012, radius * 3.4], [0.96, 0.96, 0.92, 1])],
+             position=[0, 0.004, 0]),
+        node("RingRim", [mesh("Cylinder", [radius * 3.0, 0.016, radius * 3.0], DARK)], position=[0, 0.008, 0]),
         node("Ring", [mesh("Cylinder", [radius * 2.6, 0.02, radius * 2.6], WHITE)], position=[0, 0.012, 0]),
         node("Shadow", [mesh("Cylinder", [radius * 2.2, 0.01, radius * 2.2], [0, 0, 0, 0.35])], position=[0, 0.02, 0]),
-        node("Body", [], body + [head_node]),
+        node("Body", [], body + [head_node, collar(head_pos, head_r)]),
     ], tag="Monster", layer="Monster")
 
 

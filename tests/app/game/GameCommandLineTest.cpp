@@ -188,4 +188,23 @@ TEST(GameCommandLineTest, NumbersAtTheirEdgesAreTaken) {
   }
 }
 
+// The frame counter is a developer's aid: a player's game has none; --fps adds one (one more
+// object in the loaded scene, with its transform and the counter).
+TEST(GameCommandLineTest, OnlyFpsShowsTheFrameCounter) {
+  auto loaded = [](const std::string& args) {
+    const auto data = std::filesystem::path(::testing::TempDir()) / "game_cli_fps";
+    const GameRun run = RunGame("--no-java --headless --frames 2 --data-dir '" + data.string() + "' " + args);
+    EXPECT_EQ(run.status, 0) << args << "\n" << run.err;
+    int objects = -1, components = -1;
+    const auto at = run.out.find("Loaded scene 'game': ");
+    if (at != std::string::npos) std::sscanf(run.out.c_str() + at, "Loaded scene 'game': %d objects, %d components", &objects, &components);
+    return std::pair{objects, components};
+  };
+  const auto plain = loaded("");
+  const auto counted = loaded("--fps");
+  ASSERT_GT(plain.first, 0);
+  EXPECT_EQ(counted.first, plain.first + 1);
+  EXPECT_EQ(counted.second, plain.second + 2);  // its transform and the counter
+}
+
 }  // namespace

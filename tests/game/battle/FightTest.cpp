@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/ui/Image.h"
+#include "game/battle/MonsterSide.h"
+#include "ui/widgets/LifeBarUI.h"
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -276,6 +280,42 @@ TEST_F(FightTest, TheRingUnderAMonsterTellsTheThreeSidesApartAndOneThatMayBeCaug
   // The catchable one is the bright one: it reads by lightness, not by hue alone.
   EXPECT_GE(Contrast(rings[0], rings[1]), 3.0f) << "wild against enemy";
   EXPECT_GE(Contrast(rings[0], rings[2]), 3.0f) << "wild against the player's";
+}
+
+// Three sides read apart: the ring, the life bar's colour and (own monsters) a collar. A caught
+// monster on the player's side never looks like a wild one of its kind.
+TEST_F(FightTest, EachSideShowsItsOwnRingBarAndCollar) {
+  struct Row {
+    const char* id;
+    int index;
+    ShownSide side;
+  };
+  struct Look {
+    glm::vec4 ring, bar;
+    bool collar;
+  };
+  std::vector<Look> looks;
+  for (const Row row : {Row{"Sprout", -1, ShownSide::Wild}, Row{"Grim", -1, ShownSide::Enemy},
+                        Row{"Sprout", 0, ShownSide::Own}}) {
+    SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.index));
+    Monster* m = Spawn(row.id, row.index, {0, 0, 4});
+    Steps(1);
+    EXPECT_EQ(SideOf(*m), row.side);
+    engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    engine::Transform* collar = m->transform().Find("Body/Collar");
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(collar, nullptr);
+    ASSERT_TRUE(m->lifeBar);
+    looks.push_back({ring->materials[0].color, m->lifeBar->bar_write->color, collar->gameObject().activeSelf()});
+    EXPECT_EQ(looks.back().ring, ColorsOf(row.side).ring);
+    EXPECT_EQ(looks.back().bar, ColorsOf(row.side).bar);
+    EXPECT_EQ(looks.back().collar, row.side == ShownSide::Own);
+  }
+  for (std::size_t a = 0; a < looks.size(); ++a)
+    for (std::size_t b = a + 1; b < looks.size(); ++b) {
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].ring), glm::vec3(looks[b].ring)), 0.3f) << a << " and " << b;
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].bar), glm::vec3(looks[b].bar)), 0.3f) << a << " and " << b;
+    }
 }
 
 }  // namespace

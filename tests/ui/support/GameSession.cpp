@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "sdk/manager/PLVSDKManager.h"
@@ -79,4 +80,15 @@ Monster* GameSession::Spawn(const std::string& id, std::int32_t index, glm::vec3
   const MonsterConfig* config = matter ? matter->GetMonsterData(id) : nullptr;
   if (!map || !config) return nullptr;
   return map->SpawnMonster(*config, index, position);
+}
+
+glm::vec3 GameSession::AroundPlayer(float ahead, float side) {
+  const Player& player = *Manager().player;
+  glm::vec3 forward = player.viewNode->forward();
+  forward.y = 0.0f;
+  forward = glm::normalize(forward);
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+  glm::vec3 p = player.transform().position() + forward * ahead + right * side;
+  p.y = 0.0f;
+  return p;
 }

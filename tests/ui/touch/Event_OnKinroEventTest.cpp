@@ -74,4 +74,31 @@ TEST_F(RelayTest, AHandlerThatUnsubscribesItselfStillLetsTheOthersRunThisTime) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST_F(RelayTest, ListChangesDuringACallTakeEffectForTheNextCall) {
+  // A handler that removes a later one and adds a new one: the later one still runs this time
+  // (it was listed when the call began), the new one only from the next call; the count
+  // reflects both changes at once.
+  PointerHandlerList list;
+  std::vector<std::string> calls;
+  engine::SubscriptionId later = 0;
+  bool changed = false;
+  list.Subscribe([&](engine::PointerEventData&) {
+    calls.push_back("first");
+    if (changed) return;
+    changed = true;
+    EXPECT_TRUE(list.Unsubscribe(later));
+    const auto added = list.Subscribe([&](engine::PointerEventData&) { calls.push_back("added"); });
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_NE(added, later);
+  });
+  later = list.Subscribe([&](engine::PointerEventData&) { calls.push_back("later"); });
+  engine::PointerEventData e;
+  list.Emit(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "later"}));
+  calls.clear();
+  list.Emit(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+  EXPECT_FALSE(list.Unsubscribe(later));
+}
+
 }  // namespace
