@@ -28,6 +28,7 @@ void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
 }
 
 void SilentAudioBackend::Update(float dt) {
+  if (paused_) return;  // held voices keep their time left
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     if (!v.loop) v.remaining -= dt;

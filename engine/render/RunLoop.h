@@ -16,7 +16,8 @@
 // `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`.
 // A window run without a display gets an off-screen window instead, drawn as a window would be.
 // When no GL context can be made the loop still steps the engine, without drawing, after one
-// log line saying so.
+// log line saying so. While the application is in the background (Application::isPaused) a
+// shown window's loop waits up to a tenth of a second for an event between frames.
 //
 // SIGINT and SIGTERM end a headless run promptly with status 130 and 143, after
 // `beforeSignalExit`: between frames on the main thread, or, when the frame does not end

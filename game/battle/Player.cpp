@@ -165,6 +165,17 @@ void Player::DealTouch(bool isOn) {
   StopAudio();
 }
 
+void Player::CancelTouch() {
+  touchIsOn = false;
+  canRay = false;
+  skipTouch = false;
+  if (Box* box = usingBox.get()) box->SetShake(false);
+  Zoom(kZoomOut);
+  CameraShake(false);
+  StopBeamEffect();
+  StopAudio();
+}
+
 void Player::ThrowAction() {
   if (Box* box = usingBox.get(); box && viewNode) box->ThrowIt(viewNode->forward());
 }

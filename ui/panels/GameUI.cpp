@@ -21,6 +21,9 @@ GameUI::GameUI()
       }),
       dragHandler_([](glm::vec2 drag) {
         if (Player* player = CurrentPlayer()) player->DealDrag(drag);
+      }),
+      cancelHandler_([] {
+        if (Player* player = CurrentPlayer()) player->CancelTouch();
       }) {}
 
 void GameUI::ShowUI() {
@@ -30,5 +33,6 @@ void GameUI::ShowUI() {
   if (touch) {
     touch->OnTouchStart = touchHandler_;
     touch->UpdateDrag = dragHandler_;
+    touch->OnTouchCancel = cancelHandler_;
   }
 }
