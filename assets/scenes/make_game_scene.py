@@ -390,7 +390,8 @@ def scene():
         manager["mainCam"] = {"ref": "CamRig/Main Camera"}
         objects.append(node("CamRig", [], [{"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 75, "backgroundColor": [0.45, 0.66, 0.86, 1]}]}]))
-    objects.append(node("GameManager", [manager]))
+    # The back key (Android's back button, Escape on desktop) acts on the panels from here.
+    objects.append(node("GameManager", [manager, {"type": "BackKey"}]))
     objects.append(node("Audio", [{"type": "AudioManager", "source": {"ref": "Audio/Sfx"}}], [
         node("Sfx", [{"type": "AudioSource", "playOnAwake": False}]),
         node("BGM", [{"type": "AudioSource", "clip": {"resource": "sounds/bgm"}, "loop": True, "playOnAwake": False,

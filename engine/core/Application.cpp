@@ -96,6 +96,17 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
   g_persistentPath = std::move(path);
 }
 
+bool g_quitRequested = false;
+
+void Application::Quit() {
+  if (!g_quitRequested) Log::Info("Application: quit requested");
+  g_quitRequested = true;
+}
+
+bool Application::quitRequested() { return g_quitRequested; }
+
+void Application::ClearQuitRequest() { g_quitRequested = false; }
+
 bool Application::isPaused() { return g_paused; }
 
 void Application::SetPaused(bool paused) {

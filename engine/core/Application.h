@@ -33,6 +33,13 @@ class Application {
   static int AddPauseListener(PauseListener listener);
   static void RemovePauseListener(int id);
 
+  /// Asks the frame loop to end after the current frame (the game leaving on its own, as a
+  /// phone game does when the player confirms leaving with the back button).
+  static void Quit();
+  static bool quitRequested();
+  /// The frame loop takes the request when it ends.
+  static void ClearQuitRequest();
+
   /// Frames per second the windowed loop aims for; -1 means as fast as vsync allows.
   static int targetFrameRate;
 

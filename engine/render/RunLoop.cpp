@@ -80,6 +80,7 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
     if (signals && (signalStatus = signals->Check()) != 0) break;
     const Clock::time_point frameStart = Clock::now();
     if (window.isOpen() && !window.PumpEvents(events)) break;
+    if (Application::quitRequested()) break;
     if (perFrame) perFrame();
     float dt = kHeadlessStep;
     if (!out.headless && !options.fixedStep) {
@@ -105,6 +106,7 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0f));
     }
   }
+  Application::ClearQuitRequest();
   if (signalStatus != 0) {
     out.signal = signalStatus - 128;
     renderer.Detach();

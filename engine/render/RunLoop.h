@@ -23,7 +23,7 @@
 // `beforeSignalExit`: between frames on the main thread, or, when the frame does not end
 // within a second and a half, from a watcher thread while the frame is still running (so the
 // hook must not rely on the frame being finished). Window runs leave the signals to SDL, which
-// turns them into a quit request.
+// turns them into a quit request. Application::Quit() ends the loop before its next frame.
 #include <functional>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Device.h"
+#include "engine/input/Keys.h"
 #include "engine/input/PointerStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
@@ -215,6 +216,11 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(e, events); break;
+    case SDL_KEYDOWN:
+      // Android's back button arrives as AC Back; Escape is the desktop's back key.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+        Keys::Press(KeyCode::Escape);
+      break;
     default: break;
   }
 }

@@ -8,6 +8,7 @@
 //     neither steals the drag nor ends the press); SDL's normalised finger positions are
 //     scaled to the drawable. The duplicates SDL synthesises (mouse events from fingers,
 //     finger events from the mouse) are dropped, so one touch is one press.
+// The back key (Android's back button, SDL's AC Back; Escape on desktop) is Keys' Escape.
 // The window is also the platform's lifecycle: SDL's will-enter-background and did-enter-
 // foreground events (a phone), and the window minimised or losing focus (desktop), put the
 // application in the background (Application::SetPaused) until every one of them is undone.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIActions.h"
+#include "ui/panels/BackKey.h"
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
 #include "ui/panels/MainPageUI.h"
@@ -56,6 +57,7 @@ void RegisterPanel(const char* type, void (*read)(T&, const FieldReader&)) {
 }  // namespace
 
 void RegisterInterfaceComponents() {
+  RegisterBackKey();
   RegisterPanel<MainPageUI>("MainPageUI", [](MainPageUI& p, const FieldReader& f) {
     if (f.Has("levelLab")) p.levelLab = f.Component<engine::Text>("levelLab");
   });

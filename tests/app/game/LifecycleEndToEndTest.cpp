@@ -150,7 +150,9 @@ TEST(LifecycleEndToEndTest, ALevelSentToTheBackgroundHoldsSavesAndResumesWhereIt
   ASSERT_TRUE(result.has_value()) << "no level ended in " << report.framesRun << " frames";
   EXPECT_TRUE(result->won) << result->Line();
   EXPECT_GT(engine::Time::time(), heldTime + 1.0f) << "the game went on after it came back";
-  if (sdk.java) EXPECT_EQ(GameSet::instance().gameManager->BGM->volume(), 1.0f) << "music back on";
+  if (sdk.java) {
+    EXPECT_EQ(GameSet::instance().gameManager->BGM->volume(), 1.0f) << "music back on";
+  }
   engine::Engine::Reset();
   std::filesystem::remove_all(data);
 }
