@@ -2,8 +2,7 @@
 // desktop) pushed into the off-screen window's queue while the game scene runs in the desktop
 // frame loop. Every step waits for what a person would wait for (a panel opening), then
 // presses back and checks what is on screen.
-#include "GameSdk.h"
-#include "GameSetup.h"
+#include "GameSceneStart.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -49,15 +48,9 @@ int Toasts() {
 }
 
 TEST(BackKeyEndToEndTest, BackClosesPanelsHoldsALevelUnderSettingsAndAsksBeforeLeaving) {
-  const auto data = std::filesystem::path(::testing::TempDir()) / "back_key_e2e";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data);
-  engine::Random::InitState(3);
-  StartGameSdk(false, {});
-  SetUpEngineModules(true);
-  SetUpGameModules();
-  ASSERT_TRUE(engine::SceneManager::LoadScene("game"));
+  const GameSceneStart start = StartGameScene("back_key_e2e", false);
+  ASSERT_TRUE(start.loaded);
+  const auto& data = start.data;
 
   // Each step: wait until `ready`, then `act`; the next step's `ready` checks the outcome.
   struct Step {

@@ -5,8 +5,7 @@
 // (time scale 0, no level won or lost, sounds held) for ten seconds of frames, the record and
 // the preferences are saved at once, the SDK's focus listener mutes the music; after the
 // foreground event it resumes and the level is played to its end.
-#include "GameSdk.h"
-#include "GameSetup.h"
+#include "GameSceneStart.h"
 #include "LevelWatcher.h"
 #include "WindowMouse.h"
 #include "bot/AutoplayBot.h"
@@ -51,15 +50,10 @@ bool HoldingAFilledBox() {
 }
 
 TEST(LifecycleEndToEndTest, ALevelSentToTheBackgroundHoldsSavesAndResumesWhereItWas) {
-  const auto data = std::filesystem::path(::testing::TempDir()) / "lifecycle_e2e";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data);
-  engine::Random::InitState(3);
-  const GameSdkStart sdk = StartGameSdk(true, {});
-  SetUpEngineModules(true);
-  SetUpGameModules();
-  ASSERT_TRUE(engine::SceneManager::LoadScene("game"));
+  const GameSceneStart start = StartGameScene("lifecycle_e2e", true);
+  ASSERT_TRUE(start.loaded);
+  const auto& data = start.data;
+  const GameSdkStart& sdk = start.sdk;
 
   bool pressed = false;
   AutoplayBot bot(BotFinger([&](engine::PointerAction a, glm::vec2 at) { PushMouse(a, at, pressed); }), 1);

@@ -2,8 +2,7 @@
 // the desktop frame loop with an off-screen window, and the bot's hand is real SDL mouse
 // events pushed into that window, which the loop polls and turns into pointer input. The level
 // starts from the start button and ends on the game-over panel.
-#include "GameSdk.h"
-#include "GameSetup.h"
+#include "GameSceneStart.h"
 #include "LevelWatcher.h"
 #include "WindowMouse.h"
 #include "bot/AutoplayBot.h"
@@ -24,15 +23,9 @@
 namespace {
 
 TEST(MouseEndToEndTest, OneLevelFromTheStartButtonToTheGameOverPanelThroughTheWindow) {
-  const auto data = std::filesystem::path(::testing::TempDir()) / "mouse_e2e";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data);
-  engine::Random::InitState(3);
-  StartGameSdk(false, {});
-  SetUpEngineModules(true);
-  SetUpGameModules();
-  ASSERT_TRUE(engine::SceneManager::LoadScene("game"));
+  const GameSceneStart start = StartGameScene("mouse_e2e", false);
+  ASSERT_TRUE(start.loaded);
+  const auto& data = start.data;
 
   int fromWindow = 0;
   engine::PointerStream::current().SetListener([&](const engine::PointerEvent& e) {
