@@ -96,6 +96,13 @@ def button(name, layout, color, caption, size, method=None, target=None, term=No
                 kids + (extra or []))
 
 
+def notch_adaptor(panel_node):
+    """On a screen with a notch the panel's content starts below it: its top-anchored
+    elements (buttons, title, hints) move down, the dimmed background still covers the screen."""
+    content = next(c for c in panel_node["children"] if c["name"] == "Content")
+    content["components"].append({"type": "XAdaptor", "OffsetY": 65})
+
+
 def panel(name, component, content, dim_alpha, dim_blocks, active=True):
     """A panel root: the dimmed background `Dim` (the opacity group) and the scaled `Content`."""
     comp = dict(component)
@@ -154,13 +161,15 @@ def game_panel():
                                  {"type": "CanvasGroup", "alpha": 0}, {"type": "WaveBanner"}], [
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
         label("Caption", "Wave cleared", 64, stretch(), color=YELLOW, term="WaveCleared")])
-    return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
+    game = panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
                                "bg": {"ref": "Canvas/GamePanel/Dim"},
                                "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                                "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
                                "bar": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"},
                                "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
                  [touch, crosshair(), capture, hint, banner], 0.0, False)
+    notch_adaptor(game)
+    return game
 
 
 def gear():
@@ -198,6 +207,7 @@ def main_page():
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
                  [title, level_shadow, level, start, settings], 0.18, False)
+    notch_adaptor(page)
     return page
 
 
@@ -400,7 +410,7 @@ def scene():
         objects.append(player)
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
-                                   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+                                   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"}],
                         # Life bars and toasts (Top) draw first, right over the arena: under the
                         # crosshair, the roster bar and the modal panels, so they never hide the aim
                         # or cover a button (toasts sit clear of the screens' own texts).
