@@ -183,9 +183,13 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
           break;
         }
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetBackgroundReason(kMinimized, true, events); break;
+        // Minimised or hidden (an iconified X window is unmapped, and some desktops report
+        // only that): nobody sees the game.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetBackgroundReason(kMinimized, true, events); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: SetBackgroundReason(kMinimized, false, events); break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: SetBackgroundReason(kMinimized, false, events); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: SetBackgroundReason(kUnfocused, true, events); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kUnfocused, false, events); break;
         default: break;

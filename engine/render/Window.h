@@ -10,7 +10,7 @@
 //     finger events from the mouse) are dropped, so one touch is one press.
 // The back key (Android's back button, SDL's AC Back; Escape on desktop) is Keys' Escape.
 // The window is also the platform's lifecycle: SDL's will-enter-background and did-enter-
-// foreground events (a phone), and the window minimised or losing focus (desktop), put the
+// foreground events (a phone), and the window minimised, hidden or losing focus (desktop), put the
 // application in the background (Application::SetPaused) until every one of them is undone.
 // Going to the background cancels the press in progress (PointerStream::Cancel), so a finger
 // held while the system takes over is no release.

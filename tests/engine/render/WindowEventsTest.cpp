@@ -149,6 +149,8 @@ TEST_F(WindowEventsTest, EveryBackgroundReasonPausesUntilAllAreUndone) {
         {AppEvent(SDL_APP_WILLENTERFOREGROUND), true}, {AppEvent(SDL_APP_DIDENTERFOREGROUND), false}}},
       {"the window is minimised and restored",
        {{WindowEvent(SDL_WINDOWEVENT_MINIMIZED), true}, {WindowEvent(SDL_WINDOWEVENT_RESTORED), false}}},
+      {"the window is hidden (unmapped) and shown again",
+       {{WindowEvent(SDL_WINDOWEVENT_HIDDEN), true}, {WindowEvent(SDL_WINDOWEVENT_SHOWN), false}}},
       {"the window loses focus and gets it back",
        {{WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true}, {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), false}}},
       {"minimised and unfocused: restoring alone is not enough",

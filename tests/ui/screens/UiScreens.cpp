@@ -16,6 +16,7 @@
 #include "tests/ui/support/GameSession.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Device.h"
 #include "engine/core/Transform.h"
@@ -254,7 +255,10 @@ int main(int argc, char** argv) {
       [&] {
         if (finished) return;
         while (next < steps.size() && steps[next]()) ++next;
-        if (next >= steps.size()) finished = true;
+        if (next >= steps.size()) {
+          finished = true;
+          engine::Application::Quit();  // every screen is written: no frame more to draw
+        }
       },
       &report);
   if (!finished) std::fprintf(stderr, "stopped at step %zu of %zu\n", next, steps.size());
