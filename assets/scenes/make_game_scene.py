@@ -414,7 +414,9 @@ def scene():
                         # Life bars and toasts (Top) draw first, right over the arena: under the
                         # crosshair, the roster bar and the modal panels, so they never hide the aim
                         # or cover a button (toasts sit clear of the screens' own texts).
-                        [node("Top", [stretch()]), game_panel(), main_page(), roster_bar(), settings_panel(),
+                        # Top's notch adaptor keeps the toasts under the main page's moved texts
+                        # (the life bars are placed by screen position and do not move).
+                        [node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}]), game_panel(), main_page(), roster_bar(), settings_panel(),
                          game_over_panel(), danger_flash(), node("Fps", [stretch(), {"type": "GameFps"}])]))
     return {"objects": objects}
 

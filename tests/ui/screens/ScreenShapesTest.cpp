@@ -123,6 +123,17 @@ TEST_P(ScreenShapesTest, EveryScreenFitsItsTargetsAreLargeEnoughAndApartAndClear
 
   GameSession::Frames(60);
   measure("main page");
+  // A toast over the main page covers none of its texts.
+  manager.ShowToast("The ad is not ready yet, please try again later");
+  GameSession::Frames(30);
+  for (engine::Text* toastText : top->GetComponentsInChildren<engine::Text>()) {
+    const Box toast = BoxOf(toastText->gameObject());
+    for (engine::Text* text : GameSession::Find("Canvas/MainPage/Content")->GetComponentsInChildren<engine::Text>()) {
+      if (text->text.empty()) continue;
+      EXPECT_GE(Gap(toast, BoxOf(text->gameObject())), 0.0f)
+          << "the toast covers " << PathOf(text->gameObject()) << " on the main page";
+    }
+  }
   ASSERT_TRUE(GameSession::Tap("Canvas/MainPage/Content/Settings"));
   GameSession::Frames(40);
   measure("settings");
