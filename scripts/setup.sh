@@ -19,8 +19,8 @@ PACKAGES=(
   libzip-dev
   # Java side of the SDK
   openjdk-17-jdk-headless
-  # tests and benchmarks (libplist-dev only serves as a benchmark baseline)
-  libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
+  # tests and benchmarks (libplist-dev and libplist-utils serve as a baseline and a second reader)
+  libgtest-dev libgmock-dev libbenchmark-dev libplist-dev libplist-utils
 )
 
 missing=()

@@ -44,6 +44,13 @@ CLI::Validator NotAnOption() {
       "");
 }
 
+// An empty path names no file: "--data-dir ''" must not fall back to the default folder.
+CLI::Validator NotEmpty() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return text.empty() ? "expected a path, got an empty one" : std::string(); },
+      "");
+}
+
 }  // namespace
 
 ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o) {
@@ -54,14 +61,16 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   auto* window = app.add_flag("--window", o.window, "Autoplay and replays: show the game in a window");
   headless->excludes(window);
   app.add_option("--scene", o.scene, "Scene to load from assets/scenes/ (default: game; startup: the test arena)")
-      ->check(NotAnOption());
-  app.add_option("--frames", o.frames, "Frames to run before exiting (0: until the window closes)")
+      ->check(NotAnOption())
+      ->check(NotEmpty());
+  app.add_option("--frames", o.frames, "Frames to run before exiting (0: until the window closes; headless, 300; with --autoplay, --record or --replay, until the session ends)")
       ->check(NotAnOption())
       ->check(WholeNumber(0, std::numeric_limits<int>::max(), "a whole number of frames from 0 to " + std::to_string(std::numeric_limits<int>::max())));
-  app.add_option("--data-dir", o.dataDir, "Where preferences and saves live")->check(NotAnOption());
+  app.add_option("--data-dir", o.dataDir, "Where preferences and saves live")->check(NotAnOption())->check(NotEmpty());
   app.add_option("--assets", o.assets, "The assets folder, or an archive made by scripts/package.sh (default: ARENA_ASSETS)")
-      ->check(NotAnOption());
-  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame")->check(NotAnOption());
+      ->check(NotAnOption())
+      ->check(NotEmpty());
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame")->check(NotAnOption())->check(NotEmpty());
   auto* autoplay =
       app.add_option("--autoplay", o.autoplayLevels, "Let the bot play N levels from the main page")
           ->check(NotAnOption())
@@ -71,12 +80,14 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
                    ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max(), "a seed from 0 to 4294967295"));
   auto* startLevel = app.add_option("--start-level", o.startLevel, "Autoplay: the level to start at (1 and up)")
                          ->check(NotAnOption())
-                         ->check(WholeNumber(1, 100000, "a level from 1 to 100000"));
+                         ->check(WholeNumber(1, kMaxStartLevel, "a level from 1 to " + std::to_string(kMaxStartLevel)));
   auto* record = app.add_option("--record", o.recordPath, "Write the seed and every input event to FILE")
-                     ->check(NotAnOption());
+                     ->check(NotAnOption())
+                     ->check(NotEmpty());
   auto* replay =
       app.add_option("--replay", o.replayPath, "Play the input recorded in FILE again and check it ends the same")
-          ->check(NotAnOption());
+          ->check(NotAnOption())
+          ->check(NotEmpty());
   auto* java = app.add_option("--java", o.javaSettings, "KEY=VALUE answer script for the reference SDK (repeatable)")
                    ->check(NotAnOption())
                    ->check(KeyValue());

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+/// The highest --start-level: the bot skips there one level at a time through the settings
+/// panel, about 80 frames a skip, so 1000 levels are some 80000 frames (well under a minute).
+inline constexpr int kMaxStartLevel = 1000;
+
 struct GameOptions {
   bool headless = false;
   bool window = false;
   std::string scene = "game";
-  int frames = 0;  // 0: run until the window closes (headless: the frame loop's default)
+  int frames = 0;  // 0: until the window closes; headless, 300; a watched session, until it ends
   std::optional<std::string> dataDir;
   std::optional<std::string> assets;  // the assets folder or packed archive (else ARENA_ASSETS, else found)
   std::optional<std::string> screenshot;

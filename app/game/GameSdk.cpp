@@ -24,7 +24,11 @@ GameSdkStart StartGameSdk(bool useJava, const std::vector<std::string>& javaSett
     Palvo::PLVNativeInterface::SetInstance(std::make_unique<Palvo::PLVNativeInterfaceDefault>());
     return result;
   }
-  const engine::JavaVMStartResult started = engine::JavaVM::Start();
+  engine::JavaVMOptions vm;
+  // A VM that crashes writes its report beside the player's data, not into the working folder.
+  vm.vmOptions.push_back("-XX:ErrorFile=" + (engine::Application::persistentDataPath() / "hs_err_pid%p.log").string());
+  const engine::JavaVMStartResult started = engine::JavaVM::Start(vm);
+  if (!started.warning.empty()) result.warning = started.warning;
   if (!started) {
     result.error = started.error;
     // Without a VM the bridge falls back by itself; choose it now so no later call tries again.

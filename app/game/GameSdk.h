@@ -3,7 +3,8 @@
 // reference SDK's jar (beside the executable, or $ARENA_JAR), as sdk-demo does, so the SDK
 // facade's bridge talks to a real Java object: initialisation, rewarded advertisements and
 // interstitials are answered from Java threads. --java KEY=VALUE settings script those answers
-// (e.g. reward=false); --no-java puts the stand-alone bridge in place instead.
+// (e.g. reward=false); --no-java puts the stand-alone bridge in place instead. A VM that
+// crashes writes its hs_err report into the data folder.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct GameSdkStart {
   bool java = false;
   /// Why there is no Java side, when one was wanted.
   std::string error;
+  /// The VM was started smaller than usual (an address-space limit): one line to warn.
+  std::string warning;
 };
 
 /// Starts the Java side (or the stand-alone bridge when `useJava` is false) before the scene

@@ -14,6 +14,8 @@ namespace {
 // Longest game time one level may take before the session gives up on it (and on the start
 // of the next one): far beyond any level of the shipped content.
 constexpr int kLevelFrameBudget = 60 * 60 * 10;
+// The bot skips to its start level before the first one: each skip may take this long on top.
+constexpr int kSkipFrameBudget = 60 * 10;
 // Longest wait for the SDK's answers before a frame.
 constexpr int kSdkAnswerTimeoutMs = 5000;
 
@@ -65,9 +67,9 @@ bool GameSession::BeginFrame() {
       return false;
     }
   }
-  if ((setup_.bot || setup_.replay) && frame - levelStartFrame_ > kLevelFrameBudget) {
-    std::fprintf(out_, "level %d: not over after %d s of game time; giving up\n", levelsDone_ + 1,
-                 kLevelFrameBudget / 60);
+  const int budget = kLevelFrameBudget + (levelsDone_ == 0 ? (setup_.startLevel - 1) * kSkipFrameBudget : 0);
+  if ((setup_.bot || setup_.replay) && frame - levelStartFrame_ > budget) {
+    std::fprintf(out_, "level %d: not over after %d s of game time; giving up\n", levelsDone_ + 1, budget / 60);
     timedOut_ = true;
     over_ = true;
     return false;
@@ -103,8 +105,15 @@ void GameSession::Diverged(const engine::ReplayDivergence& d) {
 
 int GameSession::Finish() {
   int status = 0;
+  const bool allPlayed = setup_.levels <= 0 || levelsDone_ >= setup_.levels;
   if (recorder_) {
     recorder_->Detach();
+    if (!allPlayed) {
+      const std::string why = interrupted_.empty() ? (timedOut_ ? "a level did not end" : "ended early") : interrupted_;
+      recorder_->recording().SetField("interrupted", why);
+      std::fprintf(out_, "recording: interrupted (%s) after %d of %d levels; the recording ends there\n", why.c_str(),
+                   levelsDone_, setup_.levels);
+    }
     recorder_->Finish(engine::Time::frameCount());
     std::string error;
     if (!recorder_->Save(*setup_.recordPath, error)) {
@@ -120,14 +129,18 @@ int GameSession::Finish() {
         std::fprintf(out_, "replay diverged: the recording ended with %zu level ends not reached\n",
                      setup_.replay->checkpointsLeft());
         diverged_ = true;
+      } else if (setup_.replayInterrupted) {
+        std::fprintf(out_, "replay: matches the recording up to its interruption (%s): %d levels, %d frames\n",
+                     setup_.replayInterrupted->c_str(), levelsDone_, engine::Time::frameCount());
       } else {
         std::fprintf(out_, "replay: matches the recording (%d levels, %d frames)\n", levelsDone_,
                      engine::Time::frameCount());
       }
     }
   }
-  const bool allPlayed = setup_.levels <= 0 || levelsDone_ >= setup_.levels;
-  if (diverged_ || timedOut_ || lost_ > 0 || ((setup_.bot || setup_.replay) && !allPlayed)) status = 1;
+  // A matched replay of an interrupted session has played all there was to play.
+  const bool replayedAll = setup_.replay && setup_.replayInterrupted && !diverged_;
+  if (diverged_ || timedOut_ || lost_ > 0 || ((setup_.bot || setup_.replay) && !allPlayed && !replayedAll)) status = 1;
   std::fflush(out_);
   return status;
 }

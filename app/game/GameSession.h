@@ -11,6 +11,13 @@
 // Output (standard output), exactly:
 //   level 3 (map Meadow): won, 41.2 s game time, 3 captures, 4 throws
 //   autoplay: 8 levels, 8 won, 0 lost
+//
+// A recorded session that ends before its levels are played (a signal, a closed window, a
+// level that never ends) is still written, with the field "interrupted" saying how it ended
+// and after how many levels, and says so when written:
+//   recording: interrupted (SIGTERM) after 6 of 1000 levels; the recording ends there
+// Its replay checks what was recorded and says so:
+//   replay: matches the recording up to its interruption (SIGTERM): 6 levels, 5120 frames
 #include "LevelWatcher.h"
 
 #include "engine/input/InputRecorder.h"
@@ -37,6 +44,8 @@ struct GameSessionSetup {
   std::shared_ptr<engine::InputReplayer> replay;
   /// Where the recording was made differently (build/content), for the divergence line.
   std::string replayMismatch;
+  /// How the recorded session was interrupted (its "interrupted" field), when it was.
+  std::optional<std::string> replayInterrupted;
 };
 
 class GameSession {
@@ -46,6 +55,8 @@ class GameSession {
 
   /// Called before each engine step; false when the session is over (nothing more to do).
   bool BeginFrame();
+  /// The session is ending before its end: `why` ("SIGTERM", "the window was closed").
+  void NoteInterrupted(std::string why) { interrupted_ = std::move(why); }
   /// Ends the session: writes the recording, prints the summary. Returns the exit status:
   /// 0 when every level played was won (and a replay matched), 1 otherwise.
   int Finish();
@@ -69,4 +80,5 @@ class GameSession {
   bool timedOut_ = false;
   bool over_ = false;
   int frames_ = 0;
+  std::string interrupted_;
 };

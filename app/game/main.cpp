@@ -20,7 +20,9 @@
 #include "engine/input/InputRecording.h"
 #include "engine/render/RunLoop.h"
 #include "engine/render/SignalExit.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/ContentCheck.h"
 #include "game/core/GameSet.h"
 
 #include <SDL.h>
@@ -89,7 +91,7 @@ bool TakeRecordedOptions(const engine::InputRecording& r, GameOptions& o, std::s
   };
   long long seed = o.seed, levels = o.autoplayLevels, startLevel = o.startLevel;
   if (!number("seed", 0, 4294967295LL, seed) || !number("levels", 0, 100000, levels) ||
-      !number("start-level", 1, 100000, startLevel))
+      !number("start-level", 1, kMaxStartLevel, startLevel))
     return false;
   o.seed = static_cast<unsigned>(seed);
   o.autoplayLevels = static_cast<int>(levels);
@@ -173,7 +175,17 @@ int RunGame(int argc, char** argv) {
     return 1;
   }
 
+  // A second copy on the same folder would save its older record and counters over this one's.
+  engine::DataFolderLock folderLock;
+  const std::filesystem::path dataFolder = engine::Application::persistentDataPath();
+  if (folderLock.Acquire(dataFolder) == engine::DataFolderLock::Result::TakenByAnother) {
+    std::fprintf(stderr, "game: another copy of the game is using the data folder %s; close it first\n",
+                 dataFolder.c_str());
+    return 1;
+  }
+
   const GameSdkStart sdk = StartGameSdk(!options.noJava, options.javaSettings);
+  if (!sdk.warning.empty()) std::fprintf(stderr, "game: %s\n", sdk.warning.c_str());
   if (!options.noJava && !sdk.java) {
     std::fprintf(stderr, "game: no Java side (%s); running on the stand-alone bridge\n", sdk.error.c_str());
     if (!options.javaSettings.empty()) {
@@ -187,6 +199,11 @@ int RunGame(int argc, char** argv) {
   const bool ownLoop = watched && !options.window && !options.screenshot;
   SetUpEngineModules(options.headless || noDisplay || ownLoop);
   SetUpGameModules();
+  // Broken content would start a game that cannot be played (or is lost or won at once).
+  if (const std::optional<std::string> broken = CheckGameContent()) {
+    std::fprintf(stderr, "game: the content cannot be played: %s\n", broken->c_str());
+    return 1;
+  }
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
 
   // The first frame that shows the main page, timed from the process start.
@@ -243,6 +260,7 @@ int RunGame(int argc, char** argv) {
   setup.recordPath = options.recordPath;
   setup.replay = replay;
   setup.replayMismatch = mismatch;
+  if (replay) setup.replayInterrupted = replay->recording().Field("interrupted");
   GameSession session(std::move(setup), stdout);
   if (session.recorder()) WriteSessionFields(session.recorder()->recording(), options);
 
@@ -284,6 +302,7 @@ int RunGame(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(Clock::now() - playStart).count();
   engine::Log::Info("Session: " + std::to_string(engine::Time::frameCount()) + " frames in " + std::to_string(wall) +
                     " s of wall time");
+  if (status == 130 || status == 143) session.NoteInterrupted(status == 130 ? "SIGINT" : "SIGTERM");
   status = std::max(status, session.Finish());
   engine::Engine::Shutdown();
   return status;

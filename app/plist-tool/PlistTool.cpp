@@ -1,8 +1,10 @@
 // plist-tool dump FILE
 //   Prints the value tree of FILE (XML or binary) as canonical JSON on standard output.
-// plist-tool convert --to xml|binary IN OUT
+// plist-tool convert --to xml|binary [--share] IN OUT
 //   Reads IN (XML or binary) and writes it to OUT in the chosen encoding. OUT is replaced
 //   whole or not at all (OUT may be IN): a write that fails half way leaves it as it was.
+//   Binary to XML is converted as it is read, without holding the value tree. --share
+//   (binary output) writes each distinct text, number, date and data object once.
 // plist-tool --help | -h
 //   Prints the usage on standard output.
 //
@@ -14,6 +16,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistJson.h"
@@ -22,8 +25,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: plist-tool dump FILE\n"
-    "       plist-tool convert --to xml|binary IN OUT\n";
-constexpr const char* kUsageLine = "usage: plist-tool dump FILE | plist-tool convert --to xml|binary IN OUT";
+    "       plist-tool convert --to xml|binary [--share] IN OUT\n";
+constexpr const char* kUsageLine =
+    "usage: plist-tool dump FILE | plist-tool convert --to xml|binary [--share] IN OUT";
 
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -65,18 +69,35 @@ int Dump(const std::string& file) {
   return 0;
 }
 
-int Convert(std::string_view encoding, const std::string& in, const std::string& out) {
-  Palvo::PlistValue value;
+int Convert(std::string_view encoding, bool share, const std::string& in, const std::string& out) {
+  std::vector<std::uint8_t> bytes;
   if (const int status = Guarded(in, [&] {
-        value = Palvo::PLVPlist::readPlist(in);
+        bytes = Palvo::PLVPlist::readBytes(in);
         return 0;
       }))
     return status;
+  if (encoding == "xml" && Palvo::PLVPlist::getPlistType(bytes) == Palvo::plistType::Binary) {
+    // Reading and writing go together: a fault of the output is an Io error, any other one
+    // is the input's.
+    try {
+      Palvo::PLVPlist::writeXmlFromBinary(bytes, std::filesystem::path(out));
+      return 0;
+    } catch (const Palvo::PlistError& error) {
+      return Fail((error.kind() == Palvo::PlistErrorKind::Io ? out : in) + ": " + error.what());
+    }
+  }
+  Palvo::PlistValue value;
+  if (const int status = Guarded(in, [&] {
+        value = Palvo::PLVPlist::readPlist(std::span<const std::uint8_t>(bytes));
+        return 0;
+      }))
+    return status;
+  bytes = {};
   return Guarded(out, [&] {
     if (encoding == "xml") {
       Palvo::PLVPlist::writeXml(value, std::filesystem::path(out));
     } else {
-      Palvo::PLVPlist::writeBinary(value, std::filesystem::path(out));
+      Palvo::PLVPlist::writeBinary(value, std::filesystem::path(out), Palvo::BinaryWriteOptions{.shareValues = share});
     }
     return 0;
   });
@@ -99,8 +120,14 @@ int Run(int argc, char** argv) {
     const std::string_view encoding = argv[3];
     if (encoding != "xml" && encoding != "binary")
       return UsageError("unknown encoding '" + std::string(encoding) + "' (xml or binary)");
-    if (argc != 6) return UsageError("convert takes IN and OUT");
-    return Convert(encoding, argv[4], argv[5]);
+    int next = 4;
+    const bool share = argc > next && std::string_view(argv[next]) == "--share";
+    if (share) {
+      if (encoding != "binary") return UsageError("--share is for binary output");
+      ++next;
+    }
+    if (argc != next + 2) return UsageError("convert takes IN and OUT");
+    return Convert(encoding, share, argv[next], argv[next + 1]);
   }
   return UsageError("unknown command '" + std::string(command) + "'");
 }

@@ -86,10 +86,13 @@ void DestroyGameObject(GameObject& root) {
     subtree.clear();
     CollectSubtree(root, subtree);
     for (GameObject* g : subtree) seen.emplace_back(g);
+    // Every component of the tree is marked before any hook runs: a hook that reactivates the
+    // dying object must not wake the components whose turn has not come yet.
+    for (GameObject* g : subtree)
+      for (const auto& c : g->components()) EngineAccess::Destroying(*c) = true;
     for (GameObject* g : subtree)
       for (std::size_t i = 0; i < g->components().size(); ++i) {
         Component& c = *g->components()[i];
-        EngineAccess::Destroying(c) = true;
         if (EngineAccess::Notified(c)) {
           Sleep(c, true);
           ranHook = true;

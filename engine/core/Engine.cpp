@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/EngineState.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,6 +139,7 @@ void EngineState::Free() {
 }
 
 void Engine::Step(float dt) {
+  const auto wallStart = std::chrono::steady_clock::now();
   EngineState& loop = EngineState::Get();
   MainThread::BeginFrame();
   if (dt < 0.0f) dt = 0.0f;
@@ -173,6 +176,7 @@ void Engine::Step(float dt) {
   SceneManager::LoadPendingScene();  // a scene load asked for during the frame
   ++clock.frameCount;
   MainThread::RunPending();
+  FrameTimeLog::FrameEnded(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count());
 }
 
 bool Engine::IsStepping() { return g_instance && g_instance->stepping; }
@@ -213,6 +217,7 @@ void Engine::Reset() {
   state.fixedAccumulator = 0.0;
   state.fixedTime = 0.0;
   state.clock = FrameClock{};
+  FrameTimeLog::Clear();
 }
 
 void Engine::Shutdown() {

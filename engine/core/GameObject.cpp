@@ -3,6 +3,8 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
@@ -19,21 +21,28 @@ GameObject* GameObject::Create(std::string name, Transform* parent, Scene* rootS
   Scene* scene = parent ? parent->gameObject().scene() : rootScene ? rootScene : &SceneManager::GetActiveScene();
   go->scene_ = scene;
   go->activeInHierarchy_ = parent ? parent->gameObject().activeInHierarchy() : true;
-  if (parent) {
-    parent->children_.push_back(std::move(owned));
-  } else {
-    scene->AddRoot(std::move(owned));
+  // All or nothing: an object in the tree always has its Transform (every walk over children
+  // reads it). So room in the list is made first, then the Transform, and only then the link,
+  // which can no longer fail; a failed allocation leaves the tree as it was.
+  std::vector<std::unique_ptr<GameObject>>& siblings = parent ? parent->children_ : scene->roots_;
+  if (siblings.size() == siblings.capacity()) siblings.reserve(std::max<std::size_t>(8, siblings.capacity() * 2));
+  try {
+    go->AddComponent<Transform>();
+  } catch (...) {
+    for (auto& c : go->components_) scene->Unregister(c.get());  // the object goes with `owned`
+    throw;
   }
-  go->AddComponent<Transform>();
   go->transform_->parent_ = parent;
+  siblings.push_back(std::move(owned));
   return go;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
-  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
   components_.push_back(std::move(component));
+  // Only once it is held: a push that fails frees the component, and nothing may point at it.
+  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
   if (scene_) scene_->Register(c);
   if (!activeInHierarchy_) return;  // wakes when the object first becomes active
   if (scene_ && scene_->InBatch()) {

@@ -5,6 +5,7 @@
 #include "engine/java/JavaException.h"
 #include "engine/java/JavaInternal.h"
 #include "engine/java/JavaString.h"
+#include "engine/java/VmReservations.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -211,7 +212,10 @@ JavaVMStartResult JavaVM::Start(const JavaVMOptions& options) {
   CreateJavaVMFn create = LoadLibjvm(options, error);
   if (!create) return {false, error};
 
-  std::vector<std::string> texts;
+  // First, so the caller's options and ARENA_JVM_OPTIONS override them.
+  const VmReservations reservations = ReservationsFor(AddressSpaceLimit());
+  if (!reservations.fits) return {false, reservations.note};
+  std::vector<std::string> texts = reservations.options;
   if (!options.privateClassLoader) {
     std::string joined;
     for (const std::string& entry : classPath) joined += (joined.empty() ? "" : ":") + entry;
@@ -256,7 +260,7 @@ JavaVMStartResult JavaVM::Start(const JavaVMOptions& options) {
     state.setUpError = "Java VM started but unusable: " + error;
     return {false, state.setUpError};
   }
-  return {true, {}};
+  return {true, {}, reservations.note};
 #endif
 }
 

@@ -37,6 +37,8 @@ struct JavaVMOptions {
 struct JavaVMStartResult {
   bool ok = false;
   std::string error;
+  /// Set when the VM was sized to an address-space limit (VmReservations.h): one line to warn.
+  std::string warning{};
   explicit operator bool() const { return ok; }
 };
 

@@ -72,6 +72,7 @@ void ReadSurface(NavMeshSurface& s, const FieldReader& f) {
   b.cellHeight = NonNegative(f, "cellHeight", b.cellHeight);
   b.minRegionArea = NonNegative(f, "minRegionArea", b.minRegionArea);
   f.Get("buildOnStart", s.buildOnStart);
+  f.Get("bakedMesh", s.bakedMesh);
 }
 
 int ReadArea(const FieldReader& f) {

@@ -1,12 +1,17 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/nav/NavAgentSystem.h"
+#include "engine/nav/NavMeshBakedFile.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavQuery.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
+
+#include <cstring>
 
 namespace engine {
 
@@ -14,23 +19,91 @@ namespace {
 int nextGeneration = 1;
 }
 
+namespace {
+
+// Makes Detour tile data (dtAlloc'd; taken over, freed on failure) the active mesh.
+bool Activate(unsigned char* tile, int tileSize, const NavMeshBuildSettings& settings, std::string& error) {
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh) {
+    dtFree(tile);
+    error = "cannot allocate the Detour mesh";
+    return false;
+  }
+  if (dtStatusFailed(mesh->init(tile, tileSize, DT_TILE_FREE_DATA))) {
+    dtFree(tile);
+    dtFreeNavMesh(mesh);
+    error = "Detour refuses the tile data";
+    return false;
+  }
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, nav::kQueryNodes))) {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    error = "cannot set up the path query";
+    return false;
+  }
+  nav::SetActiveMesh(std::make_unique<nav::NavMeshData>(mesh, query, settings, nextGeneration++));
+  return true;
+}
+
+}  // namespace
+
 bool NavMesh::Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings) {
   nav::NavAgentSystem::Instance();  // so that Engine::Reset drops the mesh
   nav::SetActiveMesh(nullptr);
   nav::BakeResult built = nav::BuildNavMesh(sources, settings);
-  if (!built.mesh) {
-    Log::Error("NavMesh bake failed: " + built.error);
+  std::string error = built.error;
+  if (!built.tile || !Activate(built.tile, built.tileSize, settings, error)) {
+    Log::Error("NavMesh bake failed: " + error);
     return false;
   }
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!query || dtStatusFailed(query->init(built.mesh, nav::kQueryNodes))) {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(built.mesh);
-    Log::Error("NavMesh bake failed: cannot set up the path query");
-    return false;
-  }
-  nav::SetActiveMesh(std::make_unique<nav::NavMeshData>(built.mesh, query, settings, nextGeneration++));
   return true;
+}
+
+bool NavMesh::LoadBaked(const std::string& resourcePath, const std::vector<NavMeshBuildSource>& sources,
+                        const NavMeshBuildSettings& settings, std::string& problem) {
+  NavMeshBakedFile::RegisterLoader();
+  const std::string name = "'" + resourcePath + NavMeshBakedFile::kExtension + "'";
+  if (Resources::Find<NavMeshBakedFile>(resourcePath).empty()) {
+    problem = "the baked mesh " + name + " is missing";
+    return false;
+  }
+  const std::shared_ptr<NavMeshBakedFile> file = Resources::Load<NavMeshBakedFile>(resourcePath);
+  if (!file) {
+    problem = "the baked mesh " + name + " cannot be read";
+    return false;
+  }
+  std::string why;
+  const std::span<const std::uint8_t> tile = nav::DecodeBakedFile(file->bytes, sources, settings, why);
+  if (tile.empty()) {
+    problem = "the baked mesh " + name + " " + why;
+    return false;
+  }
+  nav::NavAgentSystem::Instance();  // so that Engine::Reset drops the mesh
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+  if (!copy) {
+    problem = "no memory for the baked mesh " + name;
+    return false;
+  }
+  std::memcpy(copy, tile.data(), tile.size());
+  if (!Activate(copy, static_cast<int>(tile.size()), settings, why)) {
+    problem = "the baked mesh " + name + " cannot be loaded: " + why;
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> NavMesh::BakeToFile(const std::vector<NavMeshBuildSource>& sources,
+                                              const NavMeshBuildSettings& settings, std::string& error) {
+  nav::BakeResult built = nav::BuildNavMesh(sources, settings);
+  if (!built.tile) {
+    error = built.error;
+    return {};
+  }
+  std::vector<std::uint8_t> file = nav::EncodeBakedFile(
+      std::span<const std::uint8_t>(built.tile, static_cast<std::size_t>(built.tileSize)), sources, settings);
+  dtFree(built.tile);
+  return file;
 }
 
 bool NavMesh::Bake(const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles,

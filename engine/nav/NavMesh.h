@@ -1,6 +1,7 @@
 #pragma once
-// The navigation mesh of the loaded map. A map bakes it from its walkable ground (and its
-// obstacles) when it loads; agents and game code then query it. One mesh is active at a time;
+// The navigation mesh of the loaded map. A map loads the mesh baked beside it ahead of time
+// (or, when that is missing or stale, bakes it from its walkable ground and its obstacles)
+// when it loads; agents and game code then query it. One mesh is active at a time;
 // a new bake replaces it and Engine::Reset drops it.
 #include "engine/nav/NavMeshAreas.h"
 #include "engine/nav/NavMeshBuildSettings.h"
@@ -10,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -22,6 +25,15 @@ class NavMesh {
   /// face, bad indices, nothing left after carving the agent radius) logs one error line,
   /// leaves no mesh active and returns false.
   static bool Bake(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSettings& settings = {});
+  /// Makes the mesh of a baked file (NavMeshBakedFile.h) the active one, when it was baked
+  /// from `sources` with `settings`. False, with `problem` saying why (missing, stale,
+  /// corrupt), when it cannot serve; the active mesh is then left as it was.
+  static bool LoadBaked(const std::string& resourcePath, const std::vector<NavMeshBuildSource>& sources,
+                        const NavMeshBuildSettings& settings, std::string& problem);
+  /// Bakes the sources into the bytes of a baked file, without touching the active mesh;
+  /// empty (and `error` set) when the bake fails.
+  static std::vector<std::uint8_t> BakeToFile(const std::vector<NavMeshBuildSource>& sources,
+                                              const NavMeshBuildSettings& settings, std::string& error);
   /// Bakes one walkable triangle soup (three indices per triangle).
   static bool Bake(const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles,
                    const NavMeshBuildSettings& settings = {});

@@ -249,21 +249,8 @@ BakeResult BuildNavMesh(const std::vector<NavMeshBuildSource>& sources, const Na
   params.ch = cfg.ch;
   params.buildBvTree = true;
 
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&params, &data, &dataSize))
+  if (!dtCreateNavMeshData(&params, &result.tile, &result.tileSize))
     return fail("creating the Detour data (too many vertices for one tile?)");
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh) {
-    dtFree(data);
-    return fail("allocating the Detour mesh");
-  }
-  if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    dtFreeNavMesh(mesh);
-    return fail("initialising the Detour mesh");
-  }
-  result.mesh = mesh;
   result.polygonCount = pmesh->npolys;
   return result;
 }

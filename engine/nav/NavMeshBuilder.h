@@ -7,13 +7,20 @@
 #include <string>
 #include <vector>
 
-class dtNavMesh;
-
 namespace engine::nav {
 
+/// Changes whenever the bake below turns the same sources into other polygons (its voxel
+/// rules, region or detail parameters), so that meshes baked ahead of time by an earlier
+/// recipe read as stale.
+inline constexpr int kBakeRecipeVersion = 1;
+
 struct BakeResult {
-  dtNavMesh* mesh = nullptr;  // owned by the caller (dtFreeNavMesh); nullptr on failure
-  std::string error;          // why the bake failed
+  /// Detour's data of the mesh's one tile (dtCreateNavMeshData), allocated with dtAlloc and
+  /// owned by the caller: dtFree it, or hand it to dtNavMesh::init with DT_TILE_FREE_DATA.
+  /// nullptr on failure.
+  unsigned char* tile = nullptr;
+  int tileSize = 0;
+  std::string error;  // why the bake failed
   int polygonCount = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSourceShape.h"
 
@@ -13,7 +14,15 @@ std::vector<NavMeshBuildSource> NavMeshSurface::CollectSources() const {
   return sources;
 }
 
-bool NavMeshSurface::BuildNavMesh() { return NavMesh::Bake(CollectSources(), settings); }
+bool NavMeshSurface::BuildNavMesh() {
+  const std::vector<NavMeshBuildSource> sources = CollectSources();
+  if (!bakedMesh.empty()) {
+    std::string problem;
+    if (NavMesh::LoadBaked(bakedMesh, sources, settings, problem)) return true;
+    Log::Warning("NavMesh: " + problem + "; baking it at load (cmake --build build --target navmeshes bakes it ahead)");
+  }
+  return NavMesh::Bake(sources, settings);
+}
 
 void NavMeshSurface::Start() {
   if (buildOnStart) BuildNavMesh();

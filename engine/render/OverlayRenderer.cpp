@@ -1,6 +1,7 @@
 #include "engine/render/OverlayRenderer.h"
 
 #include "engine/core/Assets.h"
+#include "engine/render/FontFile.h"
 #include "engine/render/TextRasterizer.h"
 
 #include <backends/imgui_impl_opengl3.h>
@@ -51,12 +52,14 @@ bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::files
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
-  font_ = AddFontFile(io, fontFile, nullptr, nullptr);
+  // ImGui stops the process on a file it cannot read as a font: only checked ones go to it.
+  if (FontFileProblem(fontFile).empty()) font_ = AddFontFile(io, fontFile, nullptr, nullptr);
   if (font_) {
     fontBaseSize_ = kFontPixels;
     // Chinese and full-width punctuation (the "：" of log lines) from the fallback font, merged
     // into the same font so a line mixes them freely.
-    if (const auto fallbacks = TextRasterizer::FallbackFontPaths(); !fallbacks.empty()) {
+    if (const auto fallbacks = TextRasterizer::FallbackFontPaths();
+        !fallbacks.empty() && FontFileProblem(fallbacks.front()).empty()) {
       ImFontConfig merge;
       merge.MergeMode = true;
       AddFontFile(io, fallbacks.front(), &merge, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());

@@ -115,34 +115,10 @@ GLuint ParticleRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
   return it->second.id;
 }
 
-int ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjection) {
-  std::vector<Quad>& quads = quads_;
-  quads.clear();
-  for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
-    if (system->particleCount() == 0) continue;
-    const auto* look = system->gameObject().GetComponent<ParticleSystemRenderer>();
-    if (look && !look->enabled()) continue;
-    const GLuint texture = TextureFor(look ? look->sprite : nullptr);
-    const ParticleBlend blend = look ? look->blendMode : ParticleBlend::Alpha;
-    for (const Particle& p : system->particles()) {
-      const glm::vec4 color = system->ColorOf(p);
-      const float size = system->SizeOf(p);
-      if (color.a <= 0.0f || size <= 0.0f) continue;
-      const glm::vec3 at = system->WorldPosition(p);
-      const float depth = -(view * glm::vec4(at, 1.0f)).z;
-      if (depth <= 0.0f) continue;  // behind the camera
-      quads.push_back({at, size, color, depth, texture, blend});
-    }
-  }
-  if (quads.empty()) return 0;
-  // Far to near; stable, so particles at one depth keep their system's order.
-  std::stable_sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
-
+void ParticleRenderer::AppendVertices(const std::vector<Quad>& quads, const glm::mat4& view) {
   // The camera's right and up axes in world space: rows of the view matrix.
   const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
   const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
-  vertices_.clear();
-  vertices_.reserve(quads.size() * 4 * kFloatsPerVertex);
   for (const Quad& q : quads) {
     const glm::vec3 r = right * (q.size * 0.5f), u = up * (q.size * 0.5f);
     // Texture rows run top first, so the top of the square takes v = 0.
@@ -152,13 +128,60 @@ int ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjectio
       vertices_.insert(vertices_.end(), {corners[i].x, corners[i].y, corners[i].z, uvs[i].x, uvs[i].y, q.color.r,
                                          q.color.g, q.color.b, q.color.a});
   }
+}
+
+int ParticleRenderer::DrawRuns(const std::vector<Quad>& quads, std::size_t first) {
+  int draws = 0;
+  for (std::size_t begin = 0; begin < quads.size();) {
+    std::size_t end = begin + 1;
+    while (end < quads.size() && quads[end].texture == quads[begin].texture) ++end;
+    glBindTexture(GL_TEXTURE_2D, quads[begin].texture);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - begin) * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>((first + begin) * 6 * sizeof(std::uint32_t)));
+    ++draws;
+    begin = end;
+  }
+  return draws;
+}
+
+ParticleRenderer::DrawStats ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjection) {
+  alpha_.clear();
+  additive_.clear();
+  for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+    if (system->particleCount() == 0) continue;
+    const auto* look = system->gameObject().GetComponent<ParticleSystemRenderer>();
+    if (look && !look->enabled()) continue;
+    const GLuint texture = TextureFor(look ? look->sprite : nullptr);
+    const bool additive = look && look->blendMode == ParticleBlend::Additive;
+    std::vector<Quad>& into = additive ? additive_ : alpha_;
+    for (const Particle& p : system->particles()) {
+      const glm::vec4 color = system->ColorOf(p);
+      const float size = system->SizeOf(p);
+      if (color.a <= 0.0f || size <= 0.0f) continue;
+      const glm::vec3 at = system->WorldPosition(p);
+      const float depth = -(view * glm::vec4(at, 1.0f)).z;
+      if (depth <= 0.0f) continue;  // behind the camera
+      into.push_back({at, size, color, depth, texture});
+    }
+  }
+  const std::size_t total = alpha_.size() + additive_.size();
+  if (total == 0) return {};
+  // Far to near; stable, so particles at one depth keep their system's order.
+  std::stable_sort(alpha_.begin(), alpha_.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+  // Grouped by sprite; stable, so a frame draws in the same order as the last.
+  std::stable_sort(additive_.begin(), additive_.end(), [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
+
+  vertices_.clear();
+  vertices_.reserve(total * 4 * kFloatsPerVertex);
+  AppendVertices(alpha_, view);
+  AppendVertices(additive_, view);
 
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                GL_STREAM_DRAW);
-  if (quads.size() > indexCapacity_) {
-    indexCapacity_ = std::max(quads.size(), indexCapacity_ * 2);
+  if (total > indexCapacity_) {
+    indexCapacity_ = std::max(total, indexCapacity_ * 2);
     std::vector<std::uint32_t> indices;
     indices.reserve(indexCapacity_ * 6);
     for (std::uint32_t i = 0; i < indexCapacity_; ++i) {
@@ -177,24 +200,16 @@ int ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjectio
   glDepthFunc(GL_LESS);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  // One draw per run of particles that share sprite and blending.
-  for (std::size_t first = 0; first < quads.size();) {
-    std::size_t end = first + 1;
-    while (end < quads.size() && quads[end].texture == quads[first].texture && quads[end].blend == quads[first].blend)
-      ++end;
-    glBindTexture(GL_TEXTURE_2D, quads[first].texture);
-    if (quads[first].blend == ParticleBlend::Additive)
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * 6 * sizeof(std::uint32_t)));
-    first = end;
-  }
+  DrawStats stats;
+  stats.particles = static_cast<int>(total);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  stats.drawCalls += DrawRuns(alpha_, 0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  stats.drawCalls += DrawRuns(additive_, alpha_.size());
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
-  return static_cast<int>(quads.size());
+  return stats;
 }
 
 }  // namespace engine

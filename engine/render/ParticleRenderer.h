@@ -1,8 +1,13 @@
 #pragma once
-// Draws the particles of every playing ParticleSystem as camera-facing squares, far to near,
-// batched while sprite and blending stay the same. Internal to engine/render; needs a current
-// GL context. The depth test stays on (particles hide behind opaque shapes) but particles do
-// not write depth, so they never hide each other.
+// Draws the particles of every playing ParticleSystem as camera-facing squares: first the
+// alpha-blended ones, far to near across every system, one draw call per run of particles
+// that share a sprite; then the additive ones, whose light adds up in any order, one draw call
+// per sprite. A burst of many systems' particles thus takes a draw call or two per sprite,
+// not one per blend switch. (Additive light drawn last is not dimmed by smoke in front of it,
+// as it would be in a strict far-to-near order; that is the usual trade, and sparks read
+// better for it.) Internal to engine/render; needs a current GL context. The depth test stays
+// on (particles hide behind opaque shapes) but particles do not write depth, so they never
+// hide each other.
 #include "engine/render/GL.h"
 #include "engine/render/ParticleSystemRenderer.h"
 
@@ -22,8 +27,11 @@ class ParticleRenderer {
  public:
   bool Init(std::string& error);
   void Shutdown();
-  /// Returns the number of particles drawn.
-  int Draw(const glm::mat4& view, const glm::mat4& viewProjection);
+  struct DrawStats {
+    int particles = 0;
+    int drawCalls = 0;
+  };
+  DrawStats Draw(const glm::mat4& view, const glm::mat4& viewProjection);
 
  private:
   struct SpriteTexture {
@@ -36,9 +44,11 @@ class ParticleRenderer {
     glm::vec4 color;
     float depth;  // distance in front of the camera
     GLuint texture;
-    ParticleBlend blend;
   };
   GLuint TextureFor(const std::shared_ptr<Sprite>& sprite);
+  void AppendVertices(const std::vector<Quad>& quads, const glm::mat4& view);
+  // One draw call per run of equal textures in `quads`, whose vertices start at quad `first`.
+  int DrawRuns(const std::vector<Quad>& quads, std::size_t first);
 
   GLuint program_ = 0;
   GLint uViewProjection_ = -1, uSprite_ = -1;
@@ -47,7 +57,8 @@ class ParticleRenderer {
   GLuint defaultSprite_ = 0;
   std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
   // Kept between frames to reuse their memory.
-  std::vector<Quad> quads_;
+  std::vector<Quad> alpha_;
+  std::vector<Quad> additive_;
   std::vector<float> vertices_;
 };
 

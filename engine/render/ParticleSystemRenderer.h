@@ -6,8 +6,9 @@
 // overlapping sparks glow brighter. A ParticleSystem without this component is drawn with the
 // defaults; a disabled one hides its system's particles.
 //
-// Particles are drawn after all opaque geometry, hidden behind it, and sorted far to near
-// across every system, so alpha-blended smoke layers correctly.
+// Particles are drawn after all opaque geometry, hidden behind it. Alpha-blended ones are
+// sorted far to near across every system, so smoke layers correctly; additive ones come after
+// them, grouped by sprite (their light adds up in any order).
 //
 //   { "type": "ParticleSystemRenderer", "blendMode": "Alpha" | "Additive",
 //     "sprite": {"resource": "sprites/spark"} }

@@ -60,6 +60,7 @@ void Renderer::DrawFrame() {
     stats_.shapes = scene_.Draw(*camera, lighting);
     stats_.shadows = scene_.lastShadows();
     stats_.particles = scene_.lastParticles();
+    stats_.particleDrawCalls = scene_.lastParticleDrawCalls();
   }
   const CanvasRenderer::Counts ui = canvas_.Draw(width, height, text_);
   stats_.uiElements = ui.elements;

@@ -45,6 +45,8 @@ class Renderer final : public EngineSystem {
     int shapes = 0;
     int shadows = 0;
     int particles = 0;
+    /// Draw calls of the particles (part of drawCalls).
+    int particleDrawCalls = 0;
     int uiElements = 0;
     int uiBatches = 0;
     /// Draw calls of the scene and the canvases (the overlay not counted).

@@ -212,7 +212,9 @@ int SceneRenderer::Draw(const Camera& camera, const Lighting& light) {
   glDepthMask(GL_FALSE);
   for (const Item& item : blended) drawOne(item);
   glDepthMask(GL_TRUE);
-  particlesDrawn_ = particles_.Draw(camera.worldToCameraMatrix(), viewProjection);
+  const ParticleRenderer::DrawStats particles = particles_.Draw(camera.worldToCameraMatrix(), viewProjection);
+  particlesDrawn_ = particles.particles;
+  particleDrawCalls_ = particles.drawCalls;
   glBindVertexArray(0);
   glDisable(GL_DEPTH_TEST);
   return drawn;

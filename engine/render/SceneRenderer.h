@@ -39,6 +39,7 @@ class SceneRenderer {
   /// What the last Draw put on screen besides shapes.
   int lastShadows() const { return shadowsDrawn_; }
   int lastParticles() const { return particlesDrawn_; }
+  int lastParticleDrawCalls() const { return particleDrawCalls_; }
 
  private:
   struct GpuMesh {
@@ -61,7 +62,7 @@ class SceneRenderer {
   std::unordered_map<const MeshRenderer*, CustomMesh> custom_;
   ShadowRenderer shadows_;
   ParticleRenderer particles_;
-  int shadowsDrawn_ = 0, particlesDrawn_ = 0;
+  int shadowsDrawn_ = 0, particlesDrawn_ = 0, particleDrawCalls_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/FontFile.h"
 #include "engine/render/TextWrap.h"
 
 #include <SDL.h>
@@ -72,7 +73,16 @@ int GlyphsProvided(TTF_Font* font, const std::vector<Uint32>& codePoints) {
 }  // namespace
 
 std::filesystem::path TextRasterizer::DefaultFontPath() {
-  if (const char* setting = std::getenv("ARENA_FONT"); setting && *setting) return setting;
+  if (const char* setting = std::getenv("ARENA_FONT"); setting && *setting) {
+    const std::string problem = FontFileProblem(setting);
+    if (problem.empty()) return setting;
+    // One line for the run, however often the path is asked for.
+    static const bool warned = [&] {
+      Log::Error(std::string("ARENA_FONT ") + setting + ": " + problem + "; the built-in font is used");
+      return true;
+    }();
+    (void)warned;
+  }
   const std::filesystem::path bundled = Application::dataPath() / "fonts" / "DejaVuSans.ttf";
   try {
     if (AssetExists(bundled)) return bundled;

@@ -4,9 +4,10 @@
 // text, pixel size, wrap width) and dropped after a few seconds unused. Wrapping takes time
 // linear in the text's length (TextWrap.h); a picture past its size limit drops its last
 // lines, and one line says so.
-// The default font is DejaVu Sans: the ARENA_FONT setting (a file path), else
-// fonts/DejaVuSans.ttf among the assets, else the system's fonts-dejavu-core location. Font
-// files are read through the asset reader, so a font of the packaged archive works as well.
+// The default font is DejaVu Sans: the ARENA_FONT setting (a file path) when it holds a font
+// (else one error line for the run, and the next choice), else fonts/DejaVuSans.ttf among the
+// assets, else the system's fonts-dejavu-core location. Font files are read through the asset
+// reader, so a font of the packaged archive works as well.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
 #include "engine/render/GL.h"
 

@@ -1,7 +1,10 @@
 #include "game/core/ContentCheck.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "game/core/UserData.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -63,6 +66,7 @@ class Checker {
 
   std::vector<ContentProblem> Run() {
     Tables();
+    Stats();
     Clips();
     Templates();
     for (std::size_t i = 0; i < matter_.allMap.size(); ++i) MapWaves(i);
@@ -78,8 +82,51 @@ class Checker {
     for (std::size_t i = 0; i < matter_.allLevel.size(); ++i)
       if (!matter_.GetMapData(matter_.allLevel[i].LevelId))
         Add("allLevel[" + std::to_string(i) + "]", "names the map \"" + matter_.allLevel[i].LevelId + "\", which allMap does not have");
+    if (matter_.allMonster.empty()) Add("allMonster", "is empty: every spawn point names a monster type");
     if (matter_.FightAudio.empty()) Add("FightAudio", "is empty: every hit plays one of its clips");
     if (matter_.allBox < 1) Add("allBox", "is " + std::to_string(matter_.allBox) + ": at least one roster slot is needed");
+    if (matter_.allBox > kMaxBaseSlots)
+      Add("allBox", "is " + std::to_string(matter_.allBox) + ": the roster bar has room for at most " +
+                        std::to_string(kMaxBaseSlots) + " base slots");
+    for (std::size_t i = 0; i < matter_.allBoxUnLockConfig.size(); ++i) {
+      const BoxUnLockConfig& c = matter_.allBoxUnLockConfig[i];
+      const std::string record = "allBoxUnLockConfig[" + std::to_string(i) + "]";
+      if (c.index < 0 || c.index >= kMaxRosterSlots)
+        Add(record + " index", "is " + std::to_string(c.index) + ": roster slots are 0 to " +
+                                   std::to_string(kMaxRosterSlots - 1));
+      if (c.unlockLevel < 0) Add(record + " unlockLevel", "is " + std::to_string(c.unlockLevel) + ": levels start at 0");
+    }
+  }
+
+  void Stats() {
+    for (std::size_t i = 0; i < matter_.allMonster.size(); ++i) {
+      const MonsterConfig& m = matter_.allMonster[i];
+      if (m.lifeNum < 1) Add(MonsterName(i) + " lifeNum", "is " + std::to_string(m.lifeNum) + ": it must be at least 1");
+      if (m.power < 1) Add(MonsterName(i) + " power", "is " + std::to_string(m.power) + ": it must be at least 1");
+      if (!(m.atkCD > 0.0f)) Add(MonsterName(i) + " atkCD", "is " + Number(m.atkCD) + ": it must be above 0");
+      if (m.monster) Agent(MonsterName(i), *m.monster);
+    }
+  }
+
+  // The navigation fields a monster template sets on its agent (absent ones keep their defaults).
+  void Agent(const std::string& record, const engine::Template& t) {
+    for (const json* agent : Components(t.json(), "NavMeshAgent", true)) {
+      for (const char* name : {"speed", "angularSpeed", "acceleration"}) {
+        const auto field = agent->find(name);
+        if (field == agent->end()) continue;
+        if (!field->is_number() || !(field->get<double>() > 0.0))
+          Add(record + " NavMeshAgent." + name, "is " + field->dump() + " in " + t.file() + ": it must be above 0");
+      }
+      const auto stop = agent->find("stoppingDistance");
+      if (stop != agent->end() && (!stop->is_number() || stop->get<double>() < 0.0))
+        Add(record + " NavMeshAgent.stoppingDistance", "is " + stop->dump() + " in " + t.file() + ": it must not be negative");
+    }
+  }
+
+  static std::string Number(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
   }
 
   void Clips() {
@@ -177,6 +224,24 @@ class Checker {
 }  // namespace
 
 std::vector<ContentProblem> CheckContent(const Matter& matter) { return Checker(matter).Run(); }
+
+std::optional<std::string> CheckGameContent() {
+  const std::filesystem::path file = engine::Resources::Find<Matter>("config/Matter");
+  if (file.empty()) return std::string("the data asset config/Matter is missing");
+  std::shared_ptr<Matter> matter;
+  try {
+    matter = LoadMatter(file);
+  } catch (const engine::DataError& e) {
+    return std::string(e.what());
+  } catch (const std::exception& e) {
+    return file.string() + ": " + e.what();
+  }
+  const std::vector<ContentProblem> problems = CheckContent(*matter);
+  if (problems.empty()) return std::nullopt;
+  std::string line = problems.front().record + ": " + problems.front().problem;
+  if (problems.size() > 1) line += " (and " + std::to_string(problems.size() - 1) + " more problems)";
+  return line;
+}
 
 std::string DescribeProblems(const std::vector<ContentProblem>& problems) {
   std::ostringstream out;

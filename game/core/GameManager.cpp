@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FrameTimeLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -99,6 +100,8 @@ void GameManager::SetMapState() {
     engine::Log::Error("SetMapState: no map template for level map \"" + level.LevelId + "\"");
     return;
   }
+  // This frame builds the map and the next ones load its mesh and wake its monsters.
+  engine::FrameTimeLog::Watch("level start (map " + level.LevelId + ")");
   engine::GameObject* copy = engine::Instantiate(*record->map, mapNode.get());
   nowMap = copy->GetComponent<Map>();
   if (nowMap) nowMap->Init();

@@ -11,6 +11,8 @@
 #include "game/core/PlayerRecordStore.h"
 #include "sdk/manager/PLVSDKManager.h"
 
+#include <algorithm>
+
 
 namespace {
 
@@ -96,7 +98,8 @@ void GameSet::SetGameConfig() {
 
 void GameSet::CheckUserData() {
   if (!matter) return;  // no data asset: the roster length is unknown (one error line was written)
-  const std::size_t allBox = matter->allBox > 0 ? static_cast<std::size_t>(matter->allBox) : 0;
+  // Content beyond the roster limits is refused at start-up; the roster never grows past them.
+  const std::size_t allBox = static_cast<std::size_t>(std::clamp(matter->allBox, 0, kMaxBaseSlots));
   const std::size_t need = static_cast<std::size_t>(userData.ADAddBoxNum) + allBox;
   while (userData.allMonster.size() < need) userData.allMonster.push_back(UserMonsterConfig{});
   for (std::size_t i = 0; i < userData.allMonster.size(); ++i) userData.allMonster[i].isADDAdd = i >= allBox;

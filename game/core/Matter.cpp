@@ -4,6 +4,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/JsonMath.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Sprite.h"
@@ -53,7 +54,7 @@ class MatterReader {
     const nlohmann::json* field = Find(object, path, name);
     if (!field) return;
     try {
-      field->get_to(out);
+      out = engine::JsonField<T>(*field);  // a number that does not fit its field is an error, never wrapped
     } catch (const nlohmann::json::exception& e) {
       Fail(path + "/" + name, e.what());
     }

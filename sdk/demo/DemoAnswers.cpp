@@ -7,7 +7,7 @@ namespace Palvo {
 
 namespace {
 
-constexpr std::size_t kKinds = 4;
+constexpr std::size_t kKinds = 5;
 
 struct State {
   std::mutex mutex;
@@ -31,6 +31,7 @@ const char* DemoAnswerName(DemoAnswer kind) {
     case DemoAnswer::UserSource: return "user source";
     case DemoAnswer::FunctionSwitch: return "function switch";
     case DemoAnswer::Reward: return "reward";
+    case DemoAnswer::Banner: return "banner";
   }
   return "answer";
 }
@@ -85,6 +86,7 @@ std::vector<DemoAnswer> ExpectedAnswers(std::string_view handler) {
     return {DemoAnswer::Init, DemoAnswer::UserSource, DemoAnswer::FunctionSwitch};
   if (handler == "OnButton_UserSource") return {DemoAnswer::UserSource};
   if (handler == "OnButton_ShowRewardAd") return {DemoAnswer::Reward};
+  if (handler == "OnButton_ShowBanner" || handler == "OnButton_HideBanner") return {DemoAnswer::Banner};
   return {};
 }
 

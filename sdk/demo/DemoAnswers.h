@@ -22,6 +22,7 @@ enum class DemoAnswer : std::uint8_t {
   UserSource,      // the user-source callback
   FunctionSwitch,  // a function-switch answer
   Reward,          // reward result or failure to show
+  Banner,          // a banner shown, failed to load or show, or closed
 };
 
 const char* DemoAnswerName(DemoAnswer kind);

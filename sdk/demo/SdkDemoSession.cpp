@@ -16,6 +16,7 @@
 #include "sdk/bridge/PLVNativeInterface.h"
 #include "sdk/bridge/PLVNativeInterfaceAndroid.h"
 #include "sdk/bridge/PLVNativeInterfaceDefault.h"
+#include "sdk/demo/DemoBannerCallback.h"
 #include "sdk/demo/SdkDemoComponents.h"
 
 namespace Palvo {
@@ -92,6 +93,9 @@ bool SdkDemoSession::Open() {
   }
   AwaitAnswersTo("start-up");
   engine::Engine::Step(kFrame);  // Start runs: the screen's start-up sequence
+  // Initialisation handed the SDK its banner callback; the screen's one also reports answers.
+  if (auto* bridge = dynamic_cast<PLVNativeInterfaceAndroid*>(&PLVNativeInterface::Instance()))
+    bridge->SetBannerAdCallback(std::make_shared<DemoBannerCallback>());
   Settle();  // answers that do not come in time are logged as missing; the screen still runs
   return true;
 }

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "engine/core/AtomicFile.h"
 #include "sdk/plist/PlistBinaryReader.h"
+#include "sdk/plist/PlistBinaryToXml.h"
 #include "sdk/plist/PlistBinaryWriter.h"
 #include "sdk/plist/PlistXmlReader.h"
 #include "sdk/plist/PlistXmlWriter.h"
@@ -23,9 +25,11 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Everything from the stream's position to its end.
-std::vector<std::uint8_t> ReadRest(std::istream& stream) {
+// Everything from the stream's position to its end; `expected` bytes are made room for at
+// once (a file's size), so that a large file is not copied while the buffer grows.
+std::vector<std::uint8_t> ReadRest(std::istream& stream, std::uintmax_t expected = 0) {
   std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(expected));
   char buffer[1 << 16];
   while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + stream.gcount());
@@ -59,7 +63,7 @@ void WriteStream(std::ostream& stream, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
+std::vector<std::uint8_t> PLVPlist::readBytes(const std::filesystem::path& path) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   // Checked before opening: a FIFO would block the open, a device would read without end.
@@ -70,9 +74,11 @@ PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
   if (!file) {
     throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
   }
-  const std::vector<std::uint8_t> bytes = ReadRest(file);
-  return ReadDetected(bytes);
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return ReadRest(file, error ? 0 : size);
 }
+
+PlistValue PLVPlist::readPlist(const std::filesystem::path& path) { return ReadDetected(readBytes(path)); }
 
 PlistValue PLVPlist::readPlist(std::span<const std::uint8_t> data) { return ReadDetected(data); }
 
@@ -124,17 +130,36 @@ void PLVPlist::writeXml(const PlistValue& value, std::ostream& stream) {
   WriteStream(stream, text.data(), text.size());
 }
 
-std::vector<std::uint8_t> PLVPlist::writeBinary(const PlistValue& value) {
-  return plist_binary::Write(value);
+void PLVPlist::writeXmlFromBinary(std::span<const std::uint8_t> binary, const std::filesystem::path& path) {
+  std::optional<engine::AtomicFile> file;
+  try {
+    file.emplace(path);
+    plist_binary::ConvertToXml(binary, [&](std::string_view text) { file->Write(text); });
+    file->Commit();
+  } catch (const engine::AtomicFileError& error) {
+    throw PlistError(PlistErrorKind::Io, error.what());
+  }
 }
 
-void PLVPlist::writeBinary(const PlistValue& value, const std::filesystem::path& path) {
-  const std::vector<std::uint8_t> bytes = plist_binary::Write(value);
+void PLVPlist::writeXmlFromBinary(std::span<const std::uint8_t> binary, std::ostream& stream) {
+  plist_binary::ConvertToXml(binary, [&](std::string_view text) {
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+  });
+  WriteStream(stream, nullptr, 0);
+}
+
+std::vector<std::uint8_t> PLVPlist::writeBinary(const PlistValue& value, const BinaryWriteOptions& options) {
+  return plist_binary::Write(value, options);
+}
+
+void PLVPlist::writeBinary(const PlistValue& value, const std::filesystem::path& path,
+                           const BinaryWriteOptions& options) {
+  const std::vector<std::uint8_t> bytes = plist_binary::Write(value, options);
   WriteFile(path, bytes.data(), bytes.size());
 }
 
-void PLVPlist::writeBinary(const PlistValue& value, std::ostream& stream) {
-  const std::vector<std::uint8_t> bytes = plist_binary::Write(value);
+void PLVPlist::writeBinary(const PlistValue& value, std::ostream& stream, const BinaryWriteOptions& options) {
+  const std::vector<std::uint8_t> bytes = plist_binary::Write(value, options);
   WriteStream(stream, bytes.data(), bytes.size());
 }
 

@@ -39,6 +39,8 @@
 //           reals, other doubles as 8-byte reals; dates as whole seconds (rounded down);
 //           ASCII text in the one-byte form, any other text in the UTF-16 form. Reference and
 //           offset widths are the fewest bytes that hold every object number and position.
+//           BinaryWriteOptions::shareValues writes each distinct scalar once instead (keys
+//           included), as plistlib does.
 //
 // Nothing keeps state between calls: reads and writes on different threads are independent.
 #include <cstdint>
@@ -49,6 +51,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sdk/plist/PlistBinaryWriteOptions.h"
 #include "sdk/plist/PlistError.h"
 #include "sdk/plist/PlistValue.h"
 
@@ -77,6 +80,9 @@ class PLVPlist {
   /// (Auto: detected from the first 8 bytes).
   static PlistValue readPlist(std::istream& stream, plistType type);
 
+  /// The bytes of the file at `path`, with readPlist's checks (only a regular file is read).
+  static std::vector<std::uint8_t> readBytes(const std::filesystem::path& path);
+
   /// Binary when the next 8 bytes of the stream are "bplist00", otherwise Xml (also when
   /// fewer than 8 bytes are left). Consumes the bytes it looked at.
   static plistType getPlistType(std::istream& stream);
@@ -96,13 +102,23 @@ class PLVPlist {
   /// Writes the XML document to `stream` and flushes it.
   static void writeXml(const PlistValue& value, std::ostream& stream);
 
-  /// The whole binary file.
-  static std::vector<std::uint8_t> writeBinary(const PlistValue& value);
+  /// The XML document of the binary property list `binary`, byte for byte
+  /// writeXml(readBinary(binary)), written while it is read: no value tree is built, so
+  /// beside the input it takes a buffer of 64 KiB and a few bytes per open container. The
+  /// file is created or replaced whole or not at all, like writeXml; every failure is the
+  /// one the two steps would raise (the first in file order when there are several), an
+  /// output failure being an Io error.
+  static void writeXmlFromBinary(std::span<const std::uint8_t> binary, const std::filesystem::path& path);
+  static void writeXmlFromBinary(std::span<const std::uint8_t> binary, std::ostream& stream);
+
+  /// The whole binary file; `options` can share equal scalars (BinaryWriteOptions.h).
+  static std::vector<std::uint8_t> writeBinary(const PlistValue& value, const BinaryWriteOptions& options = {});
   /// Writes the binary file to `path`, creating or replacing it whole or not at all, like
   /// writeXml.
-  static void writeBinary(const PlistValue& value, const std::filesystem::path& path);
+  static void writeBinary(const PlistValue& value, const std::filesystem::path& path,
+                          const BinaryWriteOptions& options = {});
   /// Writes the binary file to `stream` and flushes it.
-  static void writeBinary(const PlistValue& value, std::ostream& stream);
+  static void writeBinary(const PlistValue& value, std::ostream& stream, const BinaryWriteOptions& options = {});
 };
 
 }  // namespace Palvo

@@ -1,189 +1,32 @@
-// Layout of a binary property list: the header "bplist00", the objects, the offset table
-// (the position of each object, numbered from 0) and a 32-byte trailer: six zero bytes, the
-// width of an offset-table entry, the width of an object reference, then as 8-byte numbers
-// the object count, the number of the top object and the position of the offset table.
-// All numbers are big-endian. An object starts with a marker byte: the high four bits give
-// the kind, the low four a size or count (15: an integer object with the count follows).
-//
-// The reader trusts nothing in the file: every position is checked against the object
-// data, counts must fit in the bytes that remain, containers may nest kMaxNesting deep, an
-// object may not contain itself, and because shared references are read once per
-// reference, the number of values produced and the bytes of text and data they hold are
-// capped by budgets.
+// The value tree of a binary property list: a walk from the top object through
+// BinaryObjects, which checks every position, count and bound (see PlistBinaryObjects.h).
+// Shared references are read once per reference, so a value read twice is two values.
 #include "sdk/plist/PlistBinaryReader.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstring>
-#include <limits>
 #include <string>
-#include <vector>
 
-#include "sdk/plist/PLVPlist.h"
-#include "sdk/plist/PlistDateConverter.h"
-#include "sdk/plist/PlistError.h"
-#include "engine/core/text/Utf8.h"
+#include "sdk/plist/PlistBinaryObjects.h"
 
 namespace Palvo::plist_binary {
 
 namespace {
 
-constexpr std::size_t kTrailerSize = 32;
-// No honest file expands to more values than this floor or twice its size in bytes (every
-// reference takes at least one byte); shared references beyond it are an expansion attack.
-constexpr std::uint64_t kMinValueBudget = std::uint64_t{1} << 20;
-// The same for the bytes of text and data: a file holds each byte once, so more than this
-// floor or twice its size comes from one long string or data object referenced many times.
-constexpr std::uint64_t kMinByteBudget = std::uint64_t{64} << 20;
-
-[[noreturn, gnu::cold]] void Fail(PlistErrorKind kind, const std::string& message) {
-  throw PlistError(kind, "binary property list: " + message);
-}
-
 class Reader {
  public:
-  explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+  explicit Reader(std::span<const std::uint8_t> data) : objects_(data) {}
 
   PlistValue ReadTop() {
-    if (data_.size() < kTrailerSize) {
-      Fail(PlistErrorKind::Range, std::to_string(data_.size()) +
-                                      " bytes is shorter than the 32-byte trailer");
-    }
-    const std::size_t trailer = data_.size() - kTrailerSize;
-    offsetWidth_ = data_[trailer + 6];
-    refWidth_ = data_[trailer + 7];
-    if (offsetWidth_ < 1 || offsetWidth_ > 8) {
-      Fail(PlistErrorKind::Format, "offset width " + std::to_string(offsetWidth_));
-    }
-    if (refWidth_ < 1 || refWidth_ > 8) {
-      Fail(PlistErrorKind::Format, "reference width " + std::to_string(refWidth_));
-    }
-    const std::uint64_t top = Number(trailer + 16, 8);
-    const std::uint64_t tablePosition = Number(trailer + 24, 8);
-    if (tablePosition > trailer) {
-      Fail(PlistErrorKind::Range, "offset table at " + std::to_string(tablePosition) +
-                                      " lies outside the " + std::to_string(data_.size()) +
-                                      " bytes");
-    }
-    tableStart_ = static_cast<std::size_t>(tablePosition);
-    objectsEnd_ = tableStart_;
-    objectCount_ = (trailer - tableStart_) / offsetWidth_;
-    budget_ = std::max<std::uint64_t>(kMinValueBudget, 2 * std::uint64_t{data_.size()});
-    byteBudget_ = std::max<std::uint64_t>(kMinByteBudget, 2 * std::uint64_t{data_.size()});
-    reading_.assign(objectCount_, false);
     PlistValue root;
-    ReadObject(top, root);
+    ReadObject(objects_.top(), root);
     return root;
   }
 
  private:
-  // Big-endian unsigned number of `width` (1 to 8) bytes at `pos`; the caller checked bounds.
-  // Offsets and references of files up to 16 MiB and 16 Mi objects take 1 to 3 bytes.
-  std::uint64_t Number(std::size_t pos, unsigned width) const {
-    const std::uint8_t* bytes = data_.data() + pos;
-    switch (width) {
-      case 1: return bytes[0];
-      case 2: return Load<std::uint16_t>(bytes);
-      case 3: return (std::uint64_t{bytes[0]} << 16) | (std::uint64_t{bytes[1]} << 8) | bytes[2];
-      case 4: return Load<std::uint32_t>(bytes);
-      case 8: return Load<std::uint64_t>(bytes);
-      default: break;
-    }
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value = (value << 8) | bytes[i];
-    return value;
-  }
-
-  template <typename T>
-  static std::uint64_t Load(const std::uint8_t* bytes) {
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    if constexpr (std::endian::native == std::endian::little) value = ByteSwap(value);
-    return value;
-  }
-
-  template <typename T>
-  static T ByteSwap(T value) {
-    if constexpr (sizeof(T) == 2) return static_cast<T>(__builtin_bswap16(value));
-    if constexpr (sizeof(T) == 4) return __builtin_bswap32(value);
-    if constexpr (sizeof(T) == 8) return __builtin_bswap64(value);
-  }
-
-  // Fails unless `count` units of `unitSize` bytes starting at `pos` lie in the object data.
-  void Need(std::size_t pos, std::uint64_t count, std::uint64_t unitSize, const char* what) const {
-    const std::uint64_t room = pos <= objectsEnd_ ? objectsEnd_ - pos : 0;
-    if (count > room / unitSize) [[unlikely]] DoesNotFit(pos, count, what);
-  }
-
-  [[noreturn, gnu::noinline]] static void DoesNotFit(std::size_t pos, std::uint64_t count,
-                                                     const char* what) {
-    Fail(PlistErrorKind::Range, std::string(what) + " of count " + std::to_string(count) +
-                                    " at " + std::to_string(pos) +
-                                    " does not fit in the object data");
-  }
-
-  std::size_t OffsetOf(std::uint64_t ref) const {
-    if (ref >= objectCount_) [[unlikely]] {
-      Fail(PlistErrorKind::Range, "reference " + std::to_string(ref) + " outside the " +
-                                      std::to_string(objectCount_) + " objects");
-    }
-    const std::uint64_t offset =
-        Number(tableStart_ + static_cast<std::size_t>(ref) * offsetWidth_, offsetWidth_);
-    if (offset >= objectsEnd_) [[unlikely]] {
-      Fail(PlistErrorKind::Range, "object " + std::to_string(ref) + " at " +
-                                      std::to_string(offset) + " lies outside the object data");
-    }
-    return static_cast<std::size_t>(offset);
-  }
-
-  void CountValue() {
-    if (++produced_ > budget_) [[unlikely]] {
-      Fail(PlistErrorKind::Limit, "shared references expand to more than " +
-                                      std::to_string(budget_) + " values");
-    }
-  }
-
-  // Charged before the bytes of a text or data object are copied out of the file.
-  void CountBytes(std::uint64_t bytes) {
-    bytesProduced_ += bytes;
-    if (bytesProduced_ > byteBudget_) [[unlikely]] {
-      Fail(PlistErrorKind::Limit, "shared references expand to more than " +
-                                      std::to_string(byteBudget_) + " bytes of text and data");
-    }
-  }
-
-  // The count of the object at `offset`; `pos` is set to the first byte after it.
-  std::uint64_t Count(std::size_t offset, std::size_t& pos) const {
-    const unsigned low = data_[offset] & 0x0F;
-    pos = offset + 1;
-    if (low != 0x0F) return low;
-    Need(pos, 1, 1, "count");
-    const std::uint8_t marker = data_[pos];
-    if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3) {
-      Fail(PlistErrorKind::Format, "count at " + std::to_string(pos) +
-                                       " is not an integer of 1 to 8 bytes");
-    }
-    const unsigned width = 1u << (marker & 0x0F);
-    Need(pos + 1, width, 1, "count");
-    const std::uint64_t count = Number(pos + 1, width);
-    pos += 1 + width;
-    if (width == 8 && count > std::uint64_t{std::numeric_limits<std::int64_t>::max()}) {
-      Fail(PlistErrorKind::Range, "negative count at " + std::to_string(offset));
-    }
-    return count;
-  }
-
-  // Reference `index` of the list starting at `pos`.
-  std::uint64_t RefAt(std::size_t pos, std::uint64_t index) const {
-    return Number(pos + static_cast<std::size_t>(index) * refWidth_, refWidth_);
-  }
-
   // Reads object `ref` into `out` (in place, so that containers are not moved on the way up).
   void ReadObject(std::uint64_t ref, PlistValue& out) {
-    const std::size_t offset = OffsetOf(ref);
-    CountValue();
+    const std::size_t offset = objects_.Open(ref);
     PlistValue::Storage& storage = out.storage();
-    const std::uint8_t marker = data_[offset];
+    const std::uint8_t marker = objects_.Marker(offset);
     switch (marker >> 4) {
       case 0x0:
         if (marker == 0x00) {
@@ -192,23 +35,16 @@ class Reader {
           storage = marker == 0x09;
         }
         return;
-      case 0x1: storage = ReadInteger(offset); return;
-      case 0x2: storage = ReadReal(offset); return;
-      case 0x3:
-        Need(offset + 1, 8, 1, "date");
-        storage = PlistDateConverter::ConvertFromAppleTimeStamp(
-            std::bit_cast<double>(Number(offset + 1, 8)));
-        return;
+      case 0x1: storage = objects_.Integer(offset); return;
+      case 0x2: storage = objects_.Real(offset); return;
+      case 0x3: storage = objects_.Date(offset); return;
       case 0x4: {
-        std::size_t pos;
-        const std::uint64_t count = Count(offset, pos);
-        Need(pos, count, 1, "data");
-        CountBytes(count);
-        storage = PlistData(data_.begin() + pos, data_.begin() + pos + count);
+        const std::span<const std::uint8_t> bytes = objects_.Data(offset);
+        storage = PlistData(bytes.begin(), bytes.end());
         return;
       }
       case 0x5:
-      case 0x6: storage.emplace<std::string>(ReadText(offset)); return;
+      case 0x6: objects_.Text(offset, storage.emplace<std::string>()); return;
       case 0xA: return ReadArray(ref, offset, storage.emplace<PlistArray>());
       case 0xD: return ReadDictionary(ref, offset, storage.emplace<PlistDictionary>());
       default:
@@ -216,150 +52,31 @@ class Reader {
     }
   }
 
-  std::int32_t ReadInteger(std::size_t offset) const {
-    const unsigned exponent = MarkerLow(offset);
-    if (exponent > 4) {
-      Fail(PlistErrorKind::Unsupported, "integer of 2^" + std::to_string(exponent) + " bytes");
-    }
-    const unsigned width = 1u << exponent;
-    Need(offset + 1, width, 1, "integer");
-    std::int64_t value;
-    if (width <= 4) {
-      value = static_cast<std::int64_t>(Number(offset + 1, width));  // unsigned forms
-    } else if (width == 8) {
-      value = static_cast<std::int64_t>(Number(offset + 1, 8));
-    } else {
-      // 16 bytes, signed: representable only when the high half extends the low half's sign.
-      const std::uint64_t high = Number(offset + 1, 8);
-      value = static_cast<std::int64_t>(Number(offset + 9, 8));
-      if (high != (value < 0 ? ~std::uint64_t{0} : 0)) value = std::numeric_limits<std::int64_t>::max();
-    }
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-      Fail(PlistErrorKind::Range, "integer at " + std::to_string(offset) +
-                                      " is outside the 32-bit range");
-    }
-    return static_cast<std::int32_t>(value);
-  }
-
-  double ReadReal(std::size_t offset) const {
-    const unsigned exponent = MarkerLow(offset);
-    if (exponent == 2) {
-      Need(offset + 1, 4, 1, "real");
-      return std::bit_cast<float>(static_cast<std::uint32_t>(Number(offset + 1, 4)));
-    }
-    if (exponent == 3) {
-      Need(offset + 1, 8, 1, "real");
-      return std::bit_cast<double>(Number(offset + 1, 8));
-    }
-    Fail(PlistErrorKind::Unsupported, "real of 2^" + std::to_string(exponent) + " bytes");
-  }
-
-  // The text of the string object at `offset`, made in one piece.
-  std::string ReadText(std::size_t offset) {
-    std::size_t pos;
-    const std::uint64_t count = Count(offset, pos);
-    if ((data_[offset] >> 4) == 0x5) {
-      Need(pos, count, 1, "string");
-      CountBytes(count);
-      std::string text(reinterpret_cast<const char*>(data_.data() + pos),
-                       static_cast<std::size_t>(count));
-      // One-byte text is ASCII; a byte from 0x80 on has no character and reads as "?".
-      if (!engine::text::IsAscii(text)) {
-        for (char& c : text) {
-          if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-        }
-      }
-      return text;
-    }
-    Need(pos, count, 2, "string");
-    CountBytes(2 * count);
-    std::string text;
-    const std::uint8_t* units = data_.data() + pos;
-    text.reserve(static_cast<std::size_t>(count) * 3);
-    engine::text::AppendUtf16AsUtf8(text, static_cast<std::size_t>(count), [units](std::size_t i) {
-      return static_cast<char32_t>((char32_t{units[2 * i]} << 8) | units[2 * i + 1]);
-    });
-    return text;
-  }
-
-  // Marks `ref` as being read for the duration of a container, so that a container that
-  // contains itself is an error rather than an endless descent.
-  class Visit {
-   public:
-    Visit(Reader& reader, std::uint64_t ref) : reader_(reader), ref_(ref) {
-      if (reader.reading_[ref]) {
-        Fail(PlistErrorKind::Limit, "object " + std::to_string(ref) + " contains itself");
-      }
-      if (reader.depth_ >= PLVPlist::kMaxNesting) {
-        Fail(PlistErrorKind::Limit, "containers nested deeper than " +
-                                        std::to_string(PLVPlist::kMaxNesting) + " levels");
-      }
-      reader.reading_[ref] = true;
-      ++reader.depth_;
-    }
-    ~Visit() {
-      reader_.reading_[ref_] = false;
-      --reader_.depth_;
-    }
-    Visit(const Visit&) = delete;
-    Visit& operator=(const Visit&) = delete;
-
-   private:
-    Reader& reader_;
-    std::uint64_t ref_;
-  };
-
   void ReadArray(std::uint64_t ref, std::size_t offset, PlistArray& items) {
-    std::size_t pos;
-    const std::uint64_t count = Count(offset, pos);
-    Need(pos, count, refWidth_, "array");
-    Visit visit(*this, ref);
-    items.resize(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i) ReadObject(RefAt(pos, i), items[i]);
+    const BinaryObjects::Container array = objects_.Array(offset);
+    BinaryObjects::Visit visit(objects_, ref);
+    items.resize(static_cast<std::size_t>(array.count));
+    for (std::uint64_t i = 0; i < array.count; ++i) ReadObject(objects_.RefAt(array, i), items[i]);
   }
 
   void ReadDictionary(std::uint64_t ref, std::size_t offset, PlistDictionary& dictionary) {
-    std::size_t pos;
-    const std::uint64_t count = Count(offset, pos);
-    if (count > std::numeric_limits<std::uint64_t>::max() / 2) Need(pos, count, 1, "dictionary");
-    Need(pos, 2 * count, refWidth_, "dictionary");
-    Visit visit(*this, ref);
-    dictionary.reserve(static_cast<std::size_t>(count));
-    for (std::uint64_t i = 0; i < count; ++i) {
-      PlistValue* value = dictionary.TryAdd(ReadKey(RefAt(pos, i)));
+    const BinaryObjects::Container entries = objects_.Dictionary(offset);
+    BinaryObjects::Visit visit(objects_, ref);
+    dictionary.reserve(static_cast<std::size_t>(entries.count));
+    for (std::uint64_t i = 0; i < entries.count; ++i) {
+      const std::uint64_t keyRef = objects_.RefAt(entries, i);
+      std::string key;
+      objects_.Text(objects_.OpenKey(keyRef), key);
+      PlistValue* value = dictionary.TryAdd(std::move(key));
       if (!value) {
-        throw PlistError(PlistErrorKind::DuplicateKey, "binary property list: duplicate dictionary key '" +
-                                                           ReadKey(RefAt(pos, i)) + "'");
+        objects_.Text(objects_.OpenKey(keyRef), key);
+        Fail(PlistErrorKind::DuplicateKey, "duplicate dictionary key '" + key + "'");
       }
-      ReadObject(RefAt(pos, count + i), *value);
+      ReadObject(objects_.RefAt(entries, entries.count + i), *value);
     }
   }
 
-  std::string ReadKey(std::uint64_t ref) {
-    const std::size_t offset = OffsetOf(ref);
-    CountValue();
-    const unsigned kind = data_[offset] >> 4;
-    if (kind != 0x5 && kind != 0x6) {
-      Fail(PlistErrorKind::Type, "dictionary key " + std::to_string(ref) + " is not a string");
-    }
-    return ReadText(offset);
-  }
-
-  unsigned MarkerLow(std::size_t offset) const { return data_[offset] & 0x0F; }
-
-  std::span<const std::uint8_t> data_;
-  unsigned offsetWidth_ = 0;
-  unsigned refWidth_ = 0;
-  std::size_t tableStart_ = 0;
-  std::size_t objectsEnd_ = 0;
-  std::uint64_t objectCount_ = 0;
-  std::uint64_t budget_ = 0;
-  std::uint64_t produced_ = 0;
-  std::uint64_t byteBudget_ = 0;
-  std::uint64_t bytesProduced_ = 0;
-  int depth_ = 0;
-  std::vector<bool> reading_;
+  BinaryObjects objects_;
 };
 
 }  // namespace

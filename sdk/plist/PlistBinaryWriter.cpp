@@ -4,12 +4,20 @@
 // checks that every value can be encoded and counts the objects, which fixes the width of
 // a reference; the second pass writes each container with room for its references and
 // fills each reference in as soon as the object it names has been written.
+//
+// With shareValues a pass between the two numbers the objects as plistlib does: a scalar
+// (text, key or value, number, boolean, date, data) whose encoding equals one met before is
+// not written again, its references name the first one; containers are never shared. Equal
+// encodings are the test, so 1 and 1.0 stay apart while an int32 and an int64 of the same
+// value, which read back alike, are one object.
 #include "sdk/plist/PlistBinaryWriter.h"
 
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistDateConverter.h"
@@ -69,8 +77,14 @@ std::uint64_t CountObjects(const PlistValue& value, int depth) {
 
 class Writer {
  public:
+  explicit Writer(const BinaryWriteOptions& options) : share_(options.shareValues) {}
+
   std::vector<std::uint8_t> Write(const PlistValue& root) {
-    const std::uint64_t objectCount = CountObjects(root, 0);
+    std::uint64_t objectCount = CountObjects(root, 0);
+    if (share_) {
+      NumberShared(root);
+      objectCount = distinct_;
+    }
     refWidth_ = BytesNeeded(objectCount - 1);
     offsets_.reserve(static_cast<std::size_t>(objectCount));
     out_.assign(std::begin(kHeader), std::end(kHeader));
@@ -90,6 +104,63 @@ class Writer {
   }
 
  private:
+  // An encoded scalar in `encodings_`, found again by its bytes.
+  struct Encoding {
+    std::size_t start;
+    std::size_t size;
+  };
+  struct EncodingHash {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t operator()(const Encoding& e) const {
+      return std::hash<std::string_view>()(
+          std::string_view(reinterpret_cast<const char*>(bytes->data()) + e.start, e.size));
+    }
+  };
+  struct EncodingEqual {
+    const std::vector<std::uint8_t>* bytes;
+    bool operator()(const Encoding& a, const Encoding& b) const {
+      return a.size == b.size && std::memcmp(bytes->data() + a.start, bytes->data() + b.start, a.size) == 0;
+    }
+  };
+
+  // The numbering pass of shareValues: the object number of every visit in writing order
+  // (containers, keys and values alike) goes to `numbers_`; a scalar is encoded into
+  // `encodings_` and keeps its encoding there only when it is the first of its kind.
+  void NumberShared(const PlistValue& value) {
+    if (const auto* items = value.As<PlistArray>()) {
+      numbers_.push_back(distinct_++);
+      for (const PlistValue& item : *items) NumberShared(item);
+    } else if (const auto* dictionary = value.As<PlistDictionary>()) {
+      numbers_.push_back(distinct_++);
+      for (const auto& entry : *dictionary) NumberScalar([&] { PutText(entry.key); });
+      for (const auto& entry : *dictionary) NumberShared(entry.value);
+    } else {
+      NumberScalar([&] { PutScalar(value); });
+    }
+  }
+
+  template <typename Encode>
+  void NumberScalar(Encode encode) {
+    out_.swap(encodings_);
+    const std::size_t start = out_.size();
+    encode();
+    out_.swap(encodings_);
+    const auto [found, added] = firstOf_.try_emplace(Encoding{start, encodings_.size() - start}, distinct_);
+    if (added) {
+      numbers_.push_back(distinct_++);
+    } else {
+      numbers_.push_back(found->second);
+      encodings_.resize(start);
+    }
+  }
+
+  // With shareValues: true, and `number` set, when this visit names an object written before.
+  bool WrittenBefore(std::uint64_t& number) {
+    if (!share_) return false;
+    number = numbers_[visit_++];
+    return number < offsets_.size();
+  }
+
   void Put(std::uint64_t value, unsigned width) {
     for (unsigned i = width; i > 0; --i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * (i - 1))));
   }
@@ -137,8 +208,7 @@ class Writer {
     }
   }
 
-  std::uint64_t WriteText(const std::string& text) {
-    const std::uint64_t number = Begin();
+  void PutText(const std::string& text) {
     if (engine::text::IsAscii(text)) {
       PutMarker(0x50, text.size());
       PutBytes(text.data(), text.size());
@@ -153,42 +223,10 @@ class Writer {
         *p++ = static_cast<std::uint8_t>(unit);
       }
     }
-    return number;
   }
 
-  // Writes the container's marker and room for `refCount` references; returns the position
-  // of the first reference.
-  std::size_t BeginContainer(std::uint8_t kind, std::uint64_t count, std::uint64_t refCount) {
-    PutMarker(kind, count);
-    const std::size_t refs = out_.size();
-    out_.resize(refs + static_cast<std::size_t>(refCount) * refWidth_);
-    return refs;
-  }
-
-  std::uint64_t WriteObject(const PlistValue& value) {
-    const PlistValue::Storage& storage = value.storage();
-    if (const auto* items = std::get_if<PlistArray>(&storage)) {
-      const std::uint64_t number = Begin();
-      const std::size_t refs = BeginContainer(0xA0, items->size(), items->size());
-      for (std::size_t i = 0; i < items->size(); ++i) {
-        PutAt(refs + i * refWidth_, WriteObject((*items)[i]), refWidth_);
-      }
-      return number;
-    }
-    if (const auto* dictionary = std::get_if<PlistDictionary>(&storage)) {
-      const std::uint64_t number = Begin();
-      const std::size_t count = dictionary->size();
-      const std::size_t refs = BeginContainer(0xD0, count, 2 * std::uint64_t{count});
-      std::size_t i = 0;
-      for (const auto& entry : *dictionary) PutAt(refs + i++ * refWidth_, WriteText(entry.key), refWidth_);
-      for (const auto& entry : *dictionary) {
-        PutAt(refs + i++ * refWidth_, WriteObject(entry.value), refWidth_);
-      }
-      return number;
-    }
-    if (const auto* text = std::get_if<std::string>(&storage)) return WriteText(*text);
-
-    const std::uint64_t number = Begin();
+  // Any value but a container, which CountObjects has checked can be encoded.
+  void PutScalar(const PlistValue& value) {
     std::visit(
         [this](const auto& v) {
           using T = std::decay_t<decltype(v)>;
@@ -208,6 +246,8 @@ class Writer {
               out_.push_back(0x23);
               Put(bits, 8);
             }
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            PutText(v);
           } else if constexpr (std::is_same_v<T, PlistDate>) {
             out_.push_back(0x33);
             Put(std::bit_cast<std::uint64_t>(PlistDateConverter::ConvertToAppleTimeStamp(v)), 8);
@@ -215,20 +255,71 @@ class Writer {
             PutMarker(0x40, v.size());
             PutBytes(v.data(), v.size());
           }
-          // Null, text and containers were handled above or refused by CountObjects.
+          // Null is refused by CountObjects; containers never come here.
         },
-        storage);
+        value.storage());
+  }
+
+  std::uint64_t WriteKey(const std::string& key) {
+    std::uint64_t number;
+    if (WrittenBefore(number)) return number;
+    number = Begin();
+    PutText(key);
     return number;
   }
 
+  // Writes the container's marker and room for `refCount` references; returns the position
+  // of the first reference.
+  std::size_t BeginContainer(std::uint8_t kind, std::uint64_t count, std::uint64_t refCount) {
+    PutMarker(kind, count);
+    const std::size_t refs = out_.size();
+    out_.resize(refs + static_cast<std::size_t>(refCount) * refWidth_);
+    return refs;
+  }
+
+  std::uint64_t WriteObject(const PlistValue& value) {
+    std::uint64_t number;
+    if (WrittenBefore(number)) return number;
+    number = Begin();
+    const PlistValue::Storage& storage = value.storage();
+    if (const auto* items = std::get_if<PlistArray>(&storage)) {
+      const std::size_t refs = BeginContainer(0xA0, items->size(), items->size());
+      for (std::size_t i = 0; i < items->size(); ++i) {
+        PutAt(refs + i * refWidth_, WriteObject((*items)[i]), refWidth_);
+      }
+    } else if (const auto* dictionary = std::get_if<PlistDictionary>(&storage)) {
+      const std::size_t count = dictionary->size();
+      const std::size_t refs = BeginContainer(0xD0, count, 2 * std::uint64_t{count});
+      std::size_t i = 0;
+      for (const auto& entry : *dictionary) PutAt(refs + i++ * refWidth_, WriteKey(entry.key), refWidth_);
+      for (const auto& entry : *dictionary) {
+        PutAt(refs + i++ * refWidth_, WriteObject(entry.value), refWidth_);
+      }
+    } else {
+      PutScalar(value);
+    }
+    return number;
+  }
+
+  const bool share_;
   std::vector<std::uint8_t> out_;
   std::vector<std::uint64_t> offsets_;
   std::u16string units_;
   unsigned refWidth_ = 1;
+
+  // shareValues only.
+  std::vector<std::uint8_t> encodings_;
+  std::unordered_map<Encoding, std::uint64_t, EncodingHash, EncodingEqual> firstOf_{
+      64, EncodingHash{&encodings_}, EncodingEqual{&encodings_}};
+  std::vector<std::uint64_t> numbers_;
+  std::uint64_t distinct_ = 0;
+  std::size_t visit_ = 0;
 };
 
 }  // namespace
 
-std::vector<std::uint8_t> Write(const PlistValue& value) { return Writer().Write(value); }
+std::vector<std::uint8_t> Write(const PlistValue& value, const BinaryWriteOptions& options) {
+  return Writer(options).Write(value);
+}
 
 }  // namespace Palvo::plist_binary

@@ -1,5 +1,6 @@
 #include "sdk/plist/PlistXmlNulReference.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace Palvo::plist_xml {
@@ -32,6 +33,7 @@ class Units {
   }
 
   std::size_t size() const { return bytes_.size() / width_; }
+  std::size_t width() const { return width_; }
 
   char32_t operator[](std::size_t index) const {
     char32_t unit = 0;
@@ -100,10 +102,29 @@ std::size_t PastDoctype(const Units& units, std::size_t index) {
   return units.size();
 }
 
+// Whether some "&" anywhere in the document, context aside, starts a reference to U+0000.
+// Only then does the context (comment, CDATA, tag) matter. A search for the byte of "&" with
+// memchr passes over everything else, so a document without such a reference costs a
+// fraction of its parse.
+bool AnyNulReferenceCandidate(const Units& units, std::span<const std::uint8_t> bytes) {
+  const std::size_t width = units.width();
+  const std::uint8_t* const begin = bytes.data();
+  const std::uint8_t* const end = begin + units.size() * width;
+  for (const std::uint8_t* at = begin; at < end;) {
+    const auto* hit = static_cast<const std::uint8_t*>(std::memchr(at, '&', static_cast<std::size_t>(end - at)));
+    if (!hit) return false;
+    const std::size_t unit = static_cast<std::size_t>(hit - begin) / width;
+    if (units[unit] == '&' && IsNulReference(units, unit)) return true;
+    at = hit + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::size_t> FindNulReference(std::span<const std::uint8_t> bytes) {
   const Units units(bytes);
+  if (!AnyNulReferenceCandidate(units, bytes)) return std::nullopt;
   bool inTag = false;
   char32_t quote = 0;  // inside an attribute value of a tag
   for (std::size_t at = 0; at < units.size();) {

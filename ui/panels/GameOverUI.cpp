@@ -16,6 +16,12 @@ void BackToMainPage() {
 void GameOverUI::ShowUI(bool isWin) {
   GameSet& game = GameSet::instance();
   game.canFight = false;
+  const std::int32_t playedLevel = game.userData.Level;
+  // Stored now, not at continue: the session may end on this panel.
+  if (isWin) {
+    game.userData.Level = LevelAfter(playedLevel);
+    game.SaveUserData();
+  }
   UIAni();
   if (winNode) winNode->SetActive(false);
   if (loseNode) loseNode->SetActive(false);
@@ -23,14 +29,12 @@ void GameOverUI::ShowUI(bool isWin) {
   if (game.matter) PlayGameAudio(isWin ? game.matter->winAudio : game.matter->loseAudio);
   if (isWin && winNode) winNode->SetActive(true);
   if (!isWin && loseNode) loseNode->SetActive(true);
-  Palvo::PLVSDKManager::Instance().LevelEnd(game.userData.Level + 1,
+  Palvo::PLVSDKManager::Instance().LevelEnd(playedLevel + 1,
                                              isWin ? Palvo::StageResult::StageSucc : Palvo::StageResult::StageFail);
 }
 
 void GameOverUI::WinBackToMainClick() {
   GameSet& game = GameSet::instance();
-  game.userData.Level += 1;
-  game.SaveUserData();
   if (game.matter) PlayGameAudio(game.matter->BtnAudio);
   BackToMainPage();
 }

@@ -114,6 +114,8 @@ void RegisterInterfaceComponents() {
         f.Get("spacing", g.spacing);
         f.Get("columns", g.columns);
         f.Get("paddingBottom", g.paddingBottom);
+        f.Get("maxHeight", g.maxHeight);
+        f.Get("minScale", g.minScale);
       });
   engine::ComponentRegistry::Register<Event_OnKinroEvent>("Event_OnKinroEvent");
   engine::ComponentRegistry::Register<JoysticksPanel>("JoysticksPanel", [](JoysticksPanel& s, const FieldReader& f) {

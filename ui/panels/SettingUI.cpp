@@ -55,7 +55,7 @@ void SettingUI::InFoClick() {
 
 void SettingUI::NextLevel() {
   GameSet& game = GameSet::instance();
-  game.userData.Level += 1;
+  game.userData.Level = LevelAfter(game.userData.Level);
   game.SaveUserData();
   PlayButton();
   BackToMainPage();

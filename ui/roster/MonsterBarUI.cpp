@@ -34,13 +34,14 @@ void MonsterBarUI::SetUIState(bool canRemoveMonster) {
   const engine::Ref<MonsterBarUI> bar(this);
   const std::function<void()> onSlotBought = [bar, canRemoveMonster] {
     GameSet& g = GameSet::instance();
+    if (g.userData.ADAddBoxNum >= kMaxAdSlots) return;  // a late second reward
     g.userData.ADAddBoxNum += 1;
     g.SaveUserData();
     g.CheckUserData();
     if (bar) bar->SetUIState(canRemoveMonster);
   };
 
-  if (addBoxItemUI) {
+  if (addBoxItemUI && game.userData.ADAddBoxNum < kMaxAdSlots) {
     engine::GameObject* add = engine::Instantiate(*addBoxItemUI, barNode.get());
     if (auto* button = add->GetComponentInChildren<engine::Button>(true)) {
       button->onClick.AddListener([onSlotBought] {

@@ -8,8 +8,9 @@
 //
 // SetUIState(canRemoveMonster) clears barNode (the old entries go at the end of the frame,
 // and take no place in the layout meanwhile) and creates, in child order:
-//   1. the add-slot button: a rewarded advertisement at RV_GetBox, and on reward one more
-//      advertisement slot (ADAddBoxNum + 1, saved, CheckUserData) and a rebuild;
+//   1. the add-slot button, while fewer than kMaxAdSlots slots are bought: a rewarded
+//      advertisement at RV_GetBox, and on reward one more advertisement slot (ADAddBoxNum + 1,
+//      saved, CheckUserData) and a rebuild;
 //   2. the empty slots bought by advertisement, in index order;
 //   3. the filled slots bought by advertisement;
 //   4. the base slots, empty or filled.

@@ -3,6 +3,8 @@
 clips, the player, the capture box, the hit and birth effects and the four maps.
 
 Everything is built from primitives. Run from anywhere: python3 make_battle_content.py
+After a change to a map, bake its navigation mesh again: cmake --build build --target navmeshes
+(the test NavMeshBake.MapMeshesAreCurrent fails until then; the game bakes a stale mesh at load, warning).
 """
 import json
 import os
@@ -483,7 +485,10 @@ def arena(theme, width, depth, obstacles, waves):
         wave_nodes.append(node("W%d" % w, [], kids))
         parts.append({"playerPos": {"ref": "Waves/W%d/Player" % w}, "all": points})
     return node(theme["name"], [
-        {"type": "NavMeshSurface", "agentRadius": 0.4, "agentHeight": 1.4, "minRegionArea": 1.0},
+        # The mesh baked ahead of time beside the map (navmesh-bake writes it; a stale one is
+        # baked again at load with a warning).
+        {"type": "NavMeshSurface", "agentRadius": 0.4, "agentHeight": 1.4, "minRegionArea": 1.0,
+         "bakedMesh": "templates/maps/%s" % theme["name"]},
         {"type": "Map", "monsterNode": {"ref": "Monsters"}, "allLevelPart": parts},
     ], [node("Arena", [], [ground] + walls + props), node("Waves", [], wave_nodes), node("Monsters")])
 

@@ -58,6 +58,34 @@ TEST_F(GameReplayTest, ARecordedSessionReplaysToTheSameLevelLines) {
   EXPECT_EQ(replay.LinesStartingWith("replay: matches the recording").size(), 1u) << replay.out;
 }
 
+// A recorded session ended by SIGTERM part-way: the recording says it was interrupted, and
+// its replay matches what was recorded and says exactly that.
+TEST_F(GameReplayTest, AnInterruptedRecordingSaysSoAndItsReplayMatchesWhatWasRecorded) {
+  const auto path = dir_ / "interrupted.rec";
+  Background session(dir_, "interrupted",
+                     {"--autoplay", "1000", "--seed", "11", "--no-java", "--record", path.string()});
+  ASSERT_TRUE(session.WaitFor("level 2 (map", false, 120)) << session.Out() << session.Err();
+  session.Signal(SIGTERM);
+  const int raw = session.Wait();
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 143);
+  std::smatch said;
+  const std::string out = session.Out();
+  ASSERT_TRUE(std::regex_search(out, said, std::regex("recording: interrupted \\(SIGTERM\\) after ([0-9]+) of 1000 levels; "
+                                                      "the recording ends there")))
+      << out;
+  const std::string levels = said[1];
+  EXPECT_GE(std::stoi(levels), 2);
+  EXPECT_NE(SlurpFile(path).find("field interrupted SIGTERM"), std::string::npos);
+
+  const GameRun replay = RunGame("--replay '" + path.string() + "'");
+  EXPECT_EQ(replay.status, 0) << replay.out << replay.err;
+  const auto matched = replay.LinesStartingWith("replay: matches the recording up to its interruption (SIGTERM): " +
+                                                levels + " levels, ");
+  EXPECT_EQ(matched.size(), 1u) << replay.out;
+  EXPECT_EQ(replay.LinesStartingWith("level ").size(), static_cast<std::size_t>(std::stoi(levels)));
+}
+
 TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
   struct Row {
     const char* what;

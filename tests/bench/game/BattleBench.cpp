@@ -1,6 +1,8 @@
 // The battle's cost, headless on the real content: one fixed step of a fight with 15 monsters
 // a side on a real map (game logic, physics, navigation, tweens, animators), and whole levels
-// played by the catching-and-throwing bot, reported as game seconds per wall second.
+// played by the catching-and-throwing bot, reported as game seconds per wall second; and the
+// start of a level on each map (the game manager building it, then its first second of
+// frames), reported as the longest of those frames.
 //
 // Run with the assets in reach: ARENA_ASSETS=<repo>/assets build/bin/game_battle_bench
 #include "tests/game/battle/BattleScene.h"
@@ -19,6 +21,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -110,6 +114,34 @@ BENCHMARK_CAPTURE(BM_WholeLevel, Meadow, "Meadow", 0)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_WholeLevel, Canyon, "Canyon", 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WholeLevel, Frost, "Frost", 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WholeLevel, Volcano, "Volcano", 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frames of a level start as the game has them: the game manager builds the level's map
+// in frame 0 (its surface loads or bakes the navigation mesh as it starts), then 59 more.
+void BM_LevelStart(benchmark::State& state, int level) {
+  double longest = 0.0;
+  double sum = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    battletest::BattleScene scene = FreshWorld();
+    GameSet::instance().userData.Level = level;
+    state.ResumeTiming();
+    double worst = 0.0;
+    for (int frame = 0; frame < 60; ++frame) {
+      const auto start = std::chrono::steady_clock::now();
+      if (frame == 0) scene.manager->SetMapState();
+      engine::Engine::Step(1.0f / 60.0f);
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    longest = std::max(longest, worst);
+    sum += worst;
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["mean_longest_frame_ms"] = sum / static_cast<double>(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_LevelStart, Meadow, 0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_LevelStart, Canyon, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_LevelStart, Frost, 4)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(BM_LevelStart, Volcano, 6)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

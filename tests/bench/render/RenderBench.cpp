@@ -192,6 +192,7 @@ void BM_FrameWithEffects(benchmark::State& state) {
   state.counters["shapes"] = stats.shapes;
   state.counters["shadows"] = stats.shadows;
   state.counters["particles"] = stats.particles;
+  state.counters["particle_draw_calls"] = stats.particleDrawCalls;
   state.counters["draw_calls"] = stats.drawCalls;
   engine::Engine::Reset();
 }

@@ -262,3 +262,89 @@ TEST_F(EngineTest, DestroyImmediateFreesAMarkedChildThatAHookMovedElsewhere) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "child.OnDestroy"), 1) << static_cast<int>(hook);
   }
 }
+
+// Nothing passed to Destroy comes back to life before it is freed: re-enabling it, or
+// reactivating its object before the sweep, or a hook of the sweep that reactivates the dying
+// object (reached before the component's own turn), runs no Awake, OnEnable or Start again.
+TEST_F(EngineTest, WhatIsDestroyedNeverWakesOrEnablesAgain) {
+  struct Toggler : engine::Behaviour {
+    void OnDisable() override {
+      gameObject().SetActive(false);
+      gameObject().SetActive(true);
+    }
+  };
+  enum class Revive { ReEnable, Reactivate, ReactivateFromTheSweep };
+  struct Row {
+    const char* how;
+    Revive revive;
+  };
+  const Row rows[] = {{"re-enabled", Revive::ReEnable},
+                      {"object reactivated", Revive::Reactivate},
+                      {"object reactivated by a hook of the sweep", Revive::ReactivateFromTheSweep}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    std::vector<std::string> journal;
+    GameObject* go = GameObject::Create("G");
+    if (row.revive == Revive::ReactivateFromTheSweep) go->AddComponent<Toggler>();
+    auto* r = go->AddComponent<Recorder>(&journal);
+    Frames(1);
+    journal.clear();
+    switch (row.revive) {
+      case Revive::ReEnable:
+        engine::Destroy(r);
+        r->SetEnabled(false);
+        r->SetEnabled(true);
+        break;
+      case Revive::Reactivate:
+        engine::Destroy(r);
+        go->SetActive(false);
+        go->SetActive(true);
+        break;
+      case Revive::ReactivateFromTheSweep: engine::Destroy(go); break;
+    }
+    Frames(1);
+    for (const std::string& hook : {std::string("r.Awake"), std::string("r.OnEnable"), std::string("r.Start")})
+      EXPECT_EQ(std::count(journal.begin(), journal.end(), hook), 0) << row.how << ": " << hook;
+  }
+}
+
+// A routine that a destroy hook starts ends with the component: whether the component alone or
+// its whole object is destroyed, and whether OnDisable or OnDestroy starts it, it never resumes.
+TEST_F(EngineTest, RoutineStartedByADestroyHookEndsWithItsComponent) {
+  struct Late : engine::Behaviour {
+    bool fromDisable = false;
+    int* ran = nullptr;
+    engine::Routine After() {
+      co_await engine::NextFrame();
+      ++*ran;
+    }
+    void OnDisable() override {
+      if (fromDisable) StartCoroutine(After());
+    }
+    void OnDestroy() override {
+      if (!fromDisable) StartCoroutine(After());
+    }
+  };
+  struct Row {
+    const char* what;
+    bool wholeObject;
+    bool fromDisable;
+  };
+  const Row rows[] = {{"component, OnDisable", false, true},
+                      {"component, OnDestroy", false, false},
+                      {"object, OnDisable", true, true}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int ran = 0;
+    GameObject* go = GameObject::Create("Late");
+    auto* late = go->AddComponent<Late>();
+    late->ran = &ran;
+    late->fromDisable = row.fromDisable;
+    Frames(1);
+    if (row.wholeObject) engine::Destroy(go);
+    else engine::Destroy(late);
+    Frames(3);
+    EXPECT_EQ(ran, 0) << row.what;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.what;
+  }
+}

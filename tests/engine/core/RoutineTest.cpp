@@ -316,3 +316,152 @@ TEST_F(EngineTest, RoutineRulesTheGameLeansOn) {
     EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.rule;
   }
 }
+
+// A condition that already holds still costs one frame: the routine never resumes in the frame
+// that started the wait, whichever hook started it, and always in the next one.
+TEST_F(EngineTest, WaitUntilThatAlreadyHoldsResumesInTheNextFrame) {
+  enum class From { Start, Update, LateUpdate, BetweenFrames };
+  struct Starter : engine::Behaviour {
+    From from = From::Start;
+    int startAt = 2;  // the frame whose hook starts the routine
+    std::vector<std::string> trace;
+    void Note(const char* step) { trace.push_back(std::string(step) + "@" + std::to_string(engine::Time::frameCount())); }
+    Routine Go() {
+      Note("wait");
+      co_await engine::WaitUntil([] { return true; });
+      Note("resume");
+    }
+    void Start() override {
+      if (from == From::Start) StartCoroutine(Go());
+    }
+    void Update() override {
+      if (from == From::Update && engine::Time::frameCount() == startAt) StartCoroutine(Go());
+    }
+    void LateUpdate() override {
+      if (from == From::LateUpdate && engine::Time::frameCount() == startAt) StartCoroutine(Go());
+    }
+  };
+  struct Row {
+    const char* hook;
+    From from;
+    std::vector<std::string> trace;
+  };
+  const Row rows[] = {
+      {"Start", From::Start, {"wait@0", "resume@1"}},
+      {"Update", From::Update, {"wait@2", "resume@3"}},
+      {"LateUpdate", From::LateUpdate, {"wait@2", "resume@3"}},
+      // Between frames the frame count already names the coming frame: that one resumes it.
+      {"between frames", From::BetweenFrames, {"wait@2", "resume@2"}},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    auto* s = GameObject::Create("S")->AddComponent<Starter>();
+    s->from = row.from;
+    Frames(2);
+    if (row.from == From::BetweenFrames) s->StartCoroutine(s->Go());
+    Frames(4);
+    EXPECT_EQ(s->trace, row.trace) << row.hook;
+  }
+}
+
+// A wait condition that throws ends its routine where it waits: the code after the await never
+// runs, also for a thrown value that is not an exception, and each is reported once.
+TEST_F(EngineTest, ThrowingWaitConditionOrRoutineNeverRunsTheRestAndIsReportedOnce) {
+  struct Thrower : engine::Behaviour {
+    int kind = 0;
+    bool after = false;
+    Routine Go() {
+      switch (kind) {
+        case 0: co_await engine::WaitUntil([]() -> bool { throw std::runtime_error("bad"); }); break;
+        case 1: co_await engine::WaitUntil([]() -> bool { throw 7; }); break;
+        default:
+          co_await engine::NextFrame();
+          throw 7;
+      }
+      after = true;
+    }
+  };
+  struct Row {
+    const char* what;
+    int kind;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"condition throws an exception", 0, "wait condition threw"},
+      {"condition throws a value", 1, "wait condition threw"},
+      {"routine throws a value", 2, "A routine threw and was stopped"},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    engine::LogCapture capture;
+    auto* t = GameObject::Create("T")->AddComponent<Thrower>();
+    t->kind = row.kind;
+    t->StartCoroutine(t->Go());
+    Frames(3);
+    EXPECT_FALSE(t->after) << row.what;
+    EXPECT_EQ(capture.CountContaining(row.message), 1u) << row.what;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.what;
+  }
+}
+
+// Stopping frees the routine's frame at once (its locals are destroyed before the call returns),
+// by id, by owner, on Reset and at Shutdown; the counts stay per owner and say 0 once no engine
+// instance holds routines.
+TEST_F(EngineTest, StoppedRoutinesAreFreedAtOnceAndCountedPerOwner) {
+  struct Guard {
+    int* alive;
+    explicit Guard(int* a) : alive(a) { ++*alive; }
+    ~Guard() { --*alive; }
+  };
+  struct Holder : engine::Behaviour {
+    int* alive = nullptr;
+    Routine Hold() {
+      Guard g(alive);
+      co_await engine::WaitForSeconds(100.0f);
+    }
+  };
+  enum class How { ById, ByOwner, Reset, Shutdown };
+  struct Row {
+    const char* how;
+    How stop;
+  };
+  const Row rows[] = {{"Stop(id)", How::ById}, {"StopAll(owner)", How::ByOwner}, {"Reset", How::Reset},
+                      {"Shutdown", How::Shutdown}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int alive = 0;
+    auto* a = GameObject::Create("A")->AddComponent<Holder>();
+    auto* b = GameObject::Create("B")->AddComponent<Holder>();
+    a->alive = b->alive = &alive;
+    const engine::RoutineId first = a->StartCoroutine(a->Hold());
+    a->StartCoroutine(a->Hold());
+    b->StartCoroutine(b->Hold());
+    Frames(1);
+    ASSERT_EQ(alive, 3) << row.how;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(a), 2u) << row.how;
+    EXPECT_EQ(engine::RoutineScheduler::RunningCount(b), 1u) << row.how;
+    switch (row.stop) {
+      case How::ById:
+        engine::RoutineScheduler::Stop(first);
+        EXPECT_EQ(alive, 2) << row.how;
+        EXPECT_EQ(engine::RoutineScheduler::RunningCount(a), 1u) << row.how;
+        break;
+      case How::ByOwner:
+        engine::RoutineScheduler::StopAll(a);
+        EXPECT_EQ(alive, 1) << row.how;
+        EXPECT_EQ(engine::RoutineScheduler::RunningCount(a), 0u) << row.how;
+        EXPECT_EQ(engine::RoutineScheduler::RunningCount(b), 1u) << row.how;
+        break;
+      case How::Reset:
+        engine::RoutineScheduler::Reset();
+        EXPECT_EQ(alive, 0) << row.how;
+        break;
+      case How::Shutdown:
+        engine::Engine::Shutdown();
+        EXPECT_EQ(alive, 0) << row.how;
+        EXPECT_EQ(engine::RoutineScheduler::RunningCount(), 0u) << row.how;
+        EXPECT_EQ(engine::RoutineScheduler::RunningCount(a), 0u) << row.how;
+        break;
+    }
+  }
+}

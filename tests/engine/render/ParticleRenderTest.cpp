@@ -1,10 +1,12 @@
 // Particles on screen: where they are drawn, how the two blend modes mix with what is behind,
-// their order far to near, the sprite's orientation, and hiding behind opaque shapes. A
+// their order far to near, the sprite's orientation, hiding behind opaque shapes, and a burst
+// of several systems drawn in a handful of draw calls. A
 // camera looks straight down on a grey ground; particles stand still (no speed, no gravity,
 // long lives) at chosen points of a world-space emitter.
 #include "SceneTestSupport.h"
 
 #include "engine/core/ParticleSystem.h"
+#include "engine/core/Random.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/ui/Sprite.h"
 
@@ -125,6 +127,36 @@ INSTANTIATE_TEST_SUITE_P(Render, ParticleOrder,
                                            OrderCase{"NearSystemFirst", true, true},
                                            OrderCase{"FarSystemFirst", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 500 particles of five systems, alpha-blended and additive, two sprites, all mixed in depth
+// around one point (as a hit, a birth and their sparks are): the alpha ones take a draw call
+// per sprite run, the additive ones one per sprite.
+TEST_F(ParticleRenderTest, AFiveHundredParticleBurstTakesAHandfulOfDrawCalls) {
+  auto spark = engine::Sprite::Create("spark", 2, 2, std::vector<std::uint8_t>(16, 255));
+  struct Source {
+    const char* name;
+    ParticleBlend blend;
+    bool ownSprite;
+    int count;
+  };
+  const Source sources[] = {{"Smoke", ParticleBlend::Alpha, false, 150},
+                            {"Dust", ParticleBlend::Alpha, false, 100},
+                            {"Sparks", ParticleBlend::Additive, false, 120},
+                            {"Glints", ParticleBlend::Additive, true, 80},
+                            {"Flash", ParticleBlend::Additive, false, 50}};
+  engine::Random::InitState(7);
+  for (const Source& source : sources) {
+    ParticleSystem* ps = Emitter(source.name, source.blend);
+    if (source.ownSprite) ps->GetComponent<engine::ParticleSystemRenderer>()->sprite = spark;
+    for (int i = 0; i < source.count; ++i)
+      EmitAt(*ps, {engine::Random::Range(-2.0f, 2.0f), engine::Random::Range(0.5f, 4.0f), engine::Random::Range(-2.0f, 2.0f)},
+             {1, 0.5f, 0.2f, 0.5f});
+  }
+  Frames(1);
+  const engine::Renderer::FrameStats stats = engine::Renderer::Instance().lastFrame();
+  EXPECT_EQ(stats.particles, 500);
+  EXPECT_EQ(stats.particleDrawCalls, 3);  // the alpha layer, then the additive default spot and spark
+}
 
 TEST_F(ParticleRenderTest, OpaqueShapesInFrontHideParticles) {
   Shape("Roof", PrimitiveType::Cube, {0, 4, 0}, {2, 0.2f, 2}, {0.1f, 0.2f, 0.9f, 1});

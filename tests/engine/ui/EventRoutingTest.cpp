@@ -295,3 +295,40 @@ TEST_F(EventRoutingTest, QuickPressesOnDifferentObjectsEachCountAsAFirstClick) {
 }
 
 }  // namespace
+
+// What the pointer queries answer: a pointer never seen is over nothing; only fingers that are
+// down are listed (not the hovering mouse, not lifted fingers); no button reads as held once
+// every press ended; a button outside left/right/middle has no press or release frame.
+TEST_F(EventRoutingTest, PointerQueriesAnswerForUnknownLiftedAndOutOfRangePointers) {
+  EXPECT_FALSE(events.IsPointerOverGameObject(7));
+  EXPECT_EQ(events.GetPointer(7), nullptr);
+
+  events.PointerMove(-1, Screen({0, 0}));  // the mouse hovers over the front panel
+  events.PointerDown(0, Screen({300, 0}));
+  events.PointerDown(1, Screen({0, 400}));
+  events.PointerUp(1, Screen({0, 400}));
+  EXPECT_TRUE(events.IsPointerOverGameObject(-1));
+  ASSERT_EQ(events.PressedFingers().size(), 1u);
+  EXPECT_EQ(events.PressedFingers().front(), events.GetPointer(0));
+  EXPECT_TRUE(events.IsButtonHeld(0));
+
+  events.PointerUp(0, Screen({300, 0}));
+  EXPECT_TRUE(events.PressedFingers().empty());
+  struct Row {
+    const char* what;
+    int button;
+    bool held;
+    bool hasFrames;
+  };
+  const Row rows[] = {{"left, released", 0, false, true},
+                      {"right, never pressed", 1, false, true},
+                      {"below range", -1, false, false},
+                      {"above range", 3, false, false}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(events.IsButtonHeld(row.button), row.held) << row.what;
+    if (!row.hasFrames) {
+      EXPECT_EQ(events.buttonDownFrame(row.button), -1) << row.what;
+      EXPECT_EQ(events.buttonUpFrame(row.button), -1) << row.what;
+    }
+  }
+}

@@ -36,6 +36,31 @@ inline void CheckBinaryRoundTrip(const PlistValue& value) {
   }
 }
 
+// The shared layout reads back as the plain one does, and is refused exactly when it is.
+inline void CheckSharedLayout(const PlistValue& value) {
+  std::vector<std::uint8_t> plain;
+  try {
+    plain = PLVPlist::writeBinary(value);
+  } catch (const PlistError&) {
+    try {
+      PLVPlist::writeBinary(value, BinaryWriteOptions{.shareValues = true});
+    } catch (const PlistError&) {
+      return;
+    }
+    Broken("shared layout written for a value the plain layout refuses");
+  }
+  try {
+    const std::vector<std::uint8_t> shared = PLVPlist::writeBinary(value, BinaryWriteOptions{.shareValues = true});
+    if (shared.size() > plain.size()) Broken("shared layout larger than the plain one");
+    // Compared as plain files: NaN is equal to itself there.
+    if (PLVPlist::writeBinary(PLVPlist::readBinary(shared)) != PLVPlist::writeBinary(PLVPlist::readBinary(plain))) {
+      Broken("shared layout reads differently");
+    }
+  } catch (const PlistError&) {
+    Broken("shared layout refused or unreadable");
+  }
+}
+
 inline void CheckXmlRoundTrip(const PlistValue& value) {
   std::string first;
   try {

@@ -102,6 +102,29 @@ TEST_F(ContentChecks, EachBrokenRuleIsReportedWithItsRecord) {
       {"missing map template", [](Matter& m) { m.allMap[0].map = nullptr; }, "allMap[0] Meadow", "map template"},
       {"missing box template", [](Matter& m) { m.box = nullptr; }, "box", "no template"},
       {"missing clip", [](Matter& m) { m.FightAudio.push_back(nullptr); }, "FightAudio[1]", "no clip"},
+      // Stats of a monster that cannot fight or cannot be beaten.
+      {"monster without life", [](Matter& m) { m.allMonster[0].lifeNum = 0; }, "allMonster[0] Sprout lifeNum",
+       "at least 1"},
+      {"monster without power", [](Matter& m) { m.allMonster[1].power = -4; }, "allMonster[1] Grim power", "is -4"},
+      {"monster striking every step", [](Matter& m) { m.allMonster[1].atkCD = 0.0f; }, "allMonster[1] Grim atkCD",
+       "above 0"},
+      {"monster that cannot walk",
+       [](Matter& m) {
+         m.allMonster[0].monster = T({{"name", "M"}, {"components", {{{"type", "NavMeshAgent"}, {"speed", -1.5}}}}}, "m.json");
+       },
+       "allMonster[0] Sprout NavMeshAgent.speed", "above 0"},
+      {"monster that cannot turn",
+       [](Matter& m) {
+         m.allMonster[1].monster =
+             T({{"name", "M"}, {"children", {{{"name", "Body"}, {"components", {{{"type", "NavMeshAgent"}, {"angularSpeed", 0}}}}}}}},
+               "m.json");
+       },
+       "allMonster[1] Grim NavMeshAgent.angularSpeed", "above 0"},
+      {"more base slots than the roster bar has room for", [](Matter& m) { m.allBox = 16; }, "allBox", "at most 15"},
+      {"unlock of a slot beyond the roster",
+       [](Matter& m) { m.allBoxUnLockConfig = {{24, 3}}; }, "allBoxUnLockConfig[0] index", "0 to 23"},
+      {"unlock at a negative level",
+       [](Matter& m) { m.allBoxUnLockConfig = {{2, -1}}; }, "allBoxUnLockConfig[0] unlockLevel", "is -1"},
   };
   for (const BrokenCase& c : cases) {
     SCOPED_TRACE(c.rule);

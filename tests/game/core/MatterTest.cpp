@@ -129,6 +129,13 @@ TEST_F(DataAssetFile, AbsentAllBoxIsSixAndBadFieldsNameTheirPath) {
       {R"({"allLevel": {"LevelId": "A"}})", "/allLevel"},
       {R"({"BtnAudio": 3})", "/BtnAudio"},
       {R"({"allBox": "six"})", "/allBox"},
+      // Numbers that do not fit their field are errors, never wrapped into another value.
+      {R"({"allMonster": [{"ID": "A", "lifeNum": 4294967301}]})", "/allMonster/0/lifeNum"},
+      {R"({"allMonster": [{"ID": "A", "power": 2.5e9}]})", "/allMonster/0/power"},
+      {R"({"allMonster": [{"ID": "A", "power": -3000000000}]})", "/allMonster/0/power"},
+      {R"({"allMonster": [{"ID": "A", "atkCD": 1e300}]})", "/allMonster/0/atkCD"},
+      {R"({"allBoxUnLockConfig": [{"index": 0, "unlockLevel": 2147483648}]})", "/allBoxUnLockConfig/0/unlockLevel"},
+      {R"({"allBox": 4294967302})", "/allBox"},
   };
   for (const auto& [text, path] : cases) {
     coretest::WriteFile(dir / "config" / "Bad.json", text);

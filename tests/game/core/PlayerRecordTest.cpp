@@ -61,6 +61,13 @@ TEST_F(PlayerRecord, AbsentFieldsKeepNewPlayerValues) {
   EXPECT_TRUE(loaded.record.allMonster.empty());
 }
 
+// A record whose roster list has `slots` empty entries.
+std::string RecordWithRoster(int slots) {
+  nlohmann::json roster = nlohmann::json::array();
+  for (int i = 0; i < slots; ++i) roster.push_back({{"id", ""}, {"isADDAdd", false}});
+  return nlohmann::json{{"allMonster", roster}}.dump();
+}
+
 struct UnreadableCase {
   const char* name;
   std::string bytes;
@@ -73,6 +80,18 @@ TEST_F(PlayerRecord, UnreadableValueIsMovedAsideByteForByteAndTheNewRecordLoadsN
       {"JSON of another shape", "[1, 2, 3]", false},
       {"a field of the wrong kind", R"({"Level": "three"})", false},
       {"a negative level", R"({"Level": -1})", false},
+      // Numbers that do not fit their 32-bit field are never wrapped into another value.
+      {"a level of 2^32 + 5", R"({"Level": 4294967301})", false},
+      {"a level of 2^31", R"({"Level": 2147483648})", false},
+      {"a level whose next one cannot be shown", R"({"Level": 2147483647})", false},
+      {"a level far below the range", R"({"Level": -3000000000})", false},
+      {"a level written as a large fraction", R"({"Level": 2.5e9})", false},
+      {"an interstitial count of 2^32", R"({"insertNum": 4294967296})", false},
+      {"a slot count of 2^32 + 1", R"({"ADAddBoxNum": 4294967297})", false},
+      // More roster than the game ever writes: it would hang the start-up building the bar.
+      {"one bought slot beyond the limit", R"({"ADAddBoxNum": 10})", false},
+      {"the largest slot count", R"({"ADAddBoxNum": 2147483647})", false},
+      {"a roster list beyond the limit", RecordWithRoster(25), false},
       {"not text", "{\"Level\": 1}", true},
   };
   for (const UnreadableCase& c : cases) {
@@ -104,6 +123,34 @@ TEST_F(PlayerRecord, UnreadableValueIsMovedAsideByteForByteAndTheNewRecordLoadsN
     EXPECT_EQ(GetRaw("GameData.unreadable.1"), original);
     NextRun();
   }
+}
+
+TEST_F(PlayerRecord, TheLongestRosterTheGameWritesLoads) {
+  nlohmann::json record = nlohmann::json::parse(RecordWithRoster(24));
+  record["ADAddBoxNum"] = 9;
+  PutRaw("GameData", record.dump());
+  const PlayerRecordLoad loaded = LoadPlayerRecord("GameData");
+  EXPECT_TRUE(loaded.wasStored);
+  EXPECT_EQ(loaded.record.allMonster.size(), 24u);
+  EXPECT_EQ(loaded.record.ADAddBoxNum, 9);
+}
+
+TEST_F(PlayerRecord, FieldsOfANewerVersionAreWrittenBackUnchanged) {
+  PutRaw("GameData", R"({"Level": 3, "coins": 120, "skins": {"owned": ["red"]},
+      "setData": {"music": false, "voice": 0.5},
+      "allMonster": [{"id": "Sprout", "isADDAdd": false, "stars": 2}, {"id": ""}]})");
+  game().SetGameConfig();  // loads, completes the roster and saves
+  game().userData.Level = 4;
+  game().SaveUserData();
+  const nlohmann::json stored = engine::SaveStore::LoadJson("GameData");
+  EXPECT_EQ(stored.at("Level"), 4) << "the game's own fields carry its values";
+  EXPECT_EQ(stored.at("coins"), 120);
+  EXPECT_EQ(stored.at("skins"), nlohmann::json::parse(R"({"owned": ["red"]})"));
+  EXPECT_EQ(stored.at("setData").at("voice"), 0.5);
+  EXPECT_EQ(stored.at("setData").at("music"), false);
+  EXPECT_EQ(stored.at("allMonster").at(0).at("stars"), 2);
+  EXPECT_FALSE(stored.at("allMonster").at(1).contains("stars"));
+  EXPECT_FALSE(stored.at("allMonster").back().contains("stars")) << "slots added by the game have no foreign fields";
 }
 
 TEST_F(PlayerRecord, EarlierBackupsAreNeverOverwritten) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,32 @@ TEST_F(DemoOverJava, RewardThatCannotShowReportsTheFailure) {
   SdkDemoSession session = OpenWith({"rewardShowFail=58"});
   ASSERT_TRUE(session.Press("OnButton_ShowRewardAd"));
   EXPECT_EQ(capture.Count("[PalvoSDKDemo] Reward ads show failed"), 1u);
+}
+
+// A banner's answer comes later from a Java thread: each press waits for it, and when the SDK
+// is slower than the press's time, the wait says so and the late answer names its press.
+TEST_F(DemoOverJava, BannerPressesWaitForTheirAnswer) {
+  {
+    SdkDemoSession session = OpenWith({"delayMs=40"});
+    ASSERT_TRUE(session.Press("OnButton_ShowBanner"));
+    EXPECT_EQ(capture.Count("[PalvoSDKDemo] banner onShow"), 1u);
+    ASSERT_TRUE(session.Press("OnButton_HideBanner"));
+    EXPECT_EQ(capture.Count("[PalvoSDKDemo] banner onClosed"), 1u);
+  }
+  SetUp();
+  capture.Clear();
+  SdkDemoOptions options;
+  options.javaSettings = {"delayMs=400"};
+  options.answerTimeoutMs = 100;
+  ResetScript();
+  SdkDemoSession slow(options);
+  ASSERT_TRUE(slow.Open());
+  ASSERT_TRUE(slow.Press("OnButton_ShowBanner"));
+  EXPECT_EQ(capture.CountContaining("no answer to OnButton_ShowBanner (banner) within 100 ms"), 1u);
+  // The answer is logged on the Java thread that gives it, some 300 ms from now.
+  const std::string late = "late answer to OnButton_ShowBanner: [PalvoSDKDemo] banner onShow";
+  for (int i = 0; i < 300 && !capture.Contains(late); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(capture.Count(late), 1u);
 }
 
 TEST_F(DemoOverJava, ChannelReadinessAndFocusComeFromJava) {

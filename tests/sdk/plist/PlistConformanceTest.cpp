@@ -94,17 +94,30 @@ TEST_F(PlistConformance, ReadsWhatPlistlibWrites) {
       }
       EXPECT_EQ(actual, expected) << Shorten(actual) << "\nagainst\n" << Shorten(expected);
     }
+    // Converted without a tree, the binary file gives the document the tree gives.
+    SCOPED_TRACE(name + " streamed to XML");
+    const std::vector<std::uint8_t> binary = PLVPlist::readBytes(*directory_ / (name + ".bin"));
+    std::ostringstream streamed;
+    PLVPlist::writeXmlFromBinary(binary, streamed);
+    EXPECT_EQ(streamed.str(), PLVPlist::writeXml(PLVPlist::readBinary(binary)));
   }
 }
 
+// Our XML, our binary in both layouts; the shared layout is about as small as plistlib's,
+// which shares scalars too (and containers met twice, which ours writes again).
 TEST_F(PlistConformance, PlistlibReadsWhatWeWrite) {
   ASSERT_TRUE(generated_) << output_;
   for (const std::string& name : Cases()) {
     SCOPED_TRACE(name);
     PLVPlist::writeXml(PLVPlist::readPlist(*directory_ / (name + ".xml")),
                        *directory_ / (name + ".ours.xml"));
-    PLVPlist::writeBinary(PLVPlist::readPlist(*directory_ / (name + ".bin")),
-                          *directory_ / (name + ".ours.bin"));
+    const PlistValue value = PLVPlist::readPlist(*directory_ / (name + ".bin"));
+    PLVPlist::writeBinary(value, *directory_ / (name + ".ours.bin"));
+    PLVPlist::writeBinary(value, *directory_ / (name + ".ours.shared.bin"), BinaryWriteOptions{.shareValues = true});
+    if (name != "shared_containers") {
+      EXPECT_LE(fs::file_size(*directory_ / (name + ".ours.shared.bin")),
+                fs::file_size(*directory_ / (name + ".bin")) * 11 / 10 + 2);
+    }
   }
   std::string output;
   EXPECT_EQ(Script("check", output), 0) << output;

@@ -88,6 +88,13 @@ TEST_F(PlistTool, ConvertBetweenEncodings) {
   EXPECT_EQ(PLVPlist::readPlist(dir_ / "b.plist"), original);
   EXPECT_EQ(ReadText(dir_ / "x.plist"), PLVPlist::writeXml(original));
   EXPECT_EQ(Tool("dump " + Path("b.plist")).out, Tool("dump " + Path("sample.plist")).out);
+
+  // --share writes the shared layout, which reads as the same values and converts back to
+  // the same XML (streamed, from a binary IN).
+  ASSERT_EQ(Tool("convert --to binary --share " + Path("sample.plist") + " " + Path("s.plist")).status, 0);
+  EXPECT_EQ(PLVPlist::readBytes(dir_ / "s.plist"), PLVPlist::writeBinary(original, BinaryWriteOptions{.shareValues = true}));
+  ASSERT_EQ(Tool("convert --to xml " + Path("s.plist") + " " + Path("sx.plist")).status, 0);
+  EXPECT_EQ(ReadText(dir_ / "sx.plist"), PLVPlist::writeXml(original));
 }
 
 TEST_F(PlistTool, ErrorsAreOneLineAndStatusOne) {
@@ -150,6 +157,8 @@ TEST_F(PlistTool, CommandLines) {
       {"convert a b", 2, "convert needs --to"},
       {"convert --to", 2, "--to needs"},
       {"convert --to xml a", 2, "convert takes IN and OUT"},
+      {"convert --to xml --share a b", 2, "--share is for binary output"},
+      {"convert --to binary --share a", 2, "convert takes IN and OUT"},
       {"frob x", 2, "unknown command 'frob'"},
       {"--bogus", 2, "unknown command '--bogus'"},
   };
@@ -192,15 +201,22 @@ TEST_F(PlistTool, AConversionThatFailsHalfWayLeavesTheOldFileWhole) {
   ASSERT_GT(input.size(), 100000u);
   WriteText(dir_ / "old.plist", "the old OUT");
 
+  PLVPlist::writeBinary(PLVPlist::readPlist(dir_ / "in.plist"), dir_ / "in.bin");
+  const std::string binary = ReadText(dir_ / "in.bin");
+
   struct Row {
     const char* what;
+    const char* in;
     std::string out;
     std::string before;
   };
-  const Row rows[] = {{"OUT is IN", "in.plist", input}, {"OUT is another file", "old.plist", "the old OUT"}};
+  const Row rows[] = {{"OUT is IN", "in.plist", "in.plist", input},
+                      {"OUT is another file", "in.plist", "old.plist", "the old OUT"},
+                      {"streamed from binary, OUT is IN", "in.bin", "in.bin", binary},
+                      {"streamed from binary", "in.bin", "old.plist", "the old OUT"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const ToolRun run = Tool("convert --to xml " + Path("in.plist") + " " + Path(row.out.c_str()), "ulimit -f 64; ");
+    const ToolRun run = Tool("convert --to xml " + Path(row.in) + " " + Path(row.out.c_str()), "ulimit -f 64; ");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(row.out), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;

@@ -5,8 +5,9 @@
                                       (plistlib's two encodings) and DIR/<case>.json (the case's
                                       canonical JSON, as plist-tool prints it); and, for every
                                       value our reader must refuse, DIR/refuse_<case>.xml/.bin
-  plist_conformance.py check DIR      reads every DIR/<case>.ours.xml and DIR/<case>.ours.bin
-                                      (written by our writer) with plistlib and compares it
+  plist_conformance.py check DIR      reads every DIR/<case>.ours.xml, DIR/<case>.ours.bin and
+                                      DIR/<case>.ours.shared.bin (written by our writer, the
+                                      last one sharing equal values) with plistlib and compares it
                                       with DIR/<case>.json; prints one line per mismatch and
                                       exits with status 1 if there is any
 """
@@ -123,7 +124,7 @@ def check(directory):
     for expected_file in sorted(directory.glob("*.json")):
         name = expected_file.stem
         expected = expected_file.read_text(encoding="utf-8")
-        for ext in (".ours.xml", ".ours.bin"):
+        for ext in (".ours.xml", ".ours.bin", ".ours.shared.bin"):
             ours = directory / (name + ext)
             if not ours.exists():
                 print("%s%s: missing" % (name, ext))

@@ -54,10 +54,11 @@ TEST_F(PanelsTest, ANewPlayerSeesLevelOneAndAWonLevelLeadsToLevelTwoWithTheSecon
   EXPECT_EQ(BuiltMap(), "MapA");
 
   manager().gameOverUI->ShowUI(true);
+  EXPECT_EQ(StoredRecord().Level, 1) << "the win is stored as the panel opens, before continue";
   Seconds(0.5f);
   Tap("Canvas/GameOverPanel/Content/Win/Body/Continue");
   Frames(1);
-  EXPECT_EQ(GameSet::instance().userData.Level, 1);
+  EXPECT_EQ(GameSet::instance().userData.Level, 1) << "continue does not advance a second time";
   EXPECT_EQ(StoredRecord().Level, 1);
   EXPECT_EQ(LevelLabel(), "Level 2");
   EXPECT_EQ(BuiltMap(), "MapB");
@@ -138,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, LevelSkip,
                          ::testing::Values(LevelSkipCase{"NextFromZero", 0, "NextLevel", 1, "MapB"},
                                            LevelSkipCase{"PreviousFromTwo", 2, "LastLevel", 1, "MapB"},
                                            LevelSkipCase{"PreviousAtZeroStaysAtZero", 0, "LastLevel", 0, "MapA"},
-                                           LevelSkipCase{"NextWrapsToTheFirstMap", 1, "NextLevel", 2, "MapA"}),
+                                           LevelSkipCase{"NextWrapsToTheFirstMap", 1, "NextLevel", 2, "MapA"},
+                                           // The last level a record holds is still shown as a positive number.
+                                           LevelSkipCase{"NextAtTheLastLevelStays", 2147483646, "NextLevel", 2147483646,
+                                                         "MapA"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelsTest, SoundOffStopsTheMusicAtOnceWhileItsClickStillSounds) {

@@ -1,5 +1,6 @@
 #include "tests/ui/support/GameSceneFixture.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/LifeBarUI.h"
 #include "ui/roster/MonsterBarUI.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -219,8 +221,74 @@ TEST_F(RosterBarTest, EveryEntryAndTheAddButtonIsAPhoneSizeTouchTarget) {
     for (std::size_t b = a + 1; b < boxes.size(); ++b) {
       const float gapX = std::max(boxes[b][0].x - boxes[a][2].x, boxes[a][0].x - boxes[b][2].x);
       const float gapY = std::max(boxes[b][0].y - boxes[a][2].y, boxes[a][0].y - boxes[b][2].y);
-      EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
+      EXPECT_GE(std::max(gapX, gapY), 12.0f - 1e-3f) << a << " and " << b;
     }
+}
+
+// Every button on screen that is not part of the roster bar, with its world corners.
+std::vector<std::pair<std::string, std::array<glm::vec3, 4>>> PanelButtons(const engine::Transform& row) {
+  std::vector<std::pair<std::string, std::array<glm::vec3, 4>>> out;
+  for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+    engine::GameObject& g = button->gameObject();
+    if (!g.activeInHierarchy() || g.transform().IsChildOf(row)) continue;
+    out.push_back({g.name, engine::RequireRectTransform(g).GetWorldCorners()});
+  }
+  return out;
+}
+
+bool Overlap(const std::array<glm::vec3, 4>& a, const std::array<glm::vec3, 4>& b) {
+  return a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+}
+
+class RosterSize : public RosterBarTest, public ::testing::WithParamInterface<int> {};
+
+// From the fresh roster to every slot an advertisement may add: the bar stays clear of the
+// panels' buttons, on the main page and in play, and its entries stay fingertip-sized.
+TEST_P(RosterSize, NeverCoversAPanelButtonAndKeepsEntriesTouchable) {
+  Record().ADAddBoxNum = GetParam();
+  LoadGameScene();
+  for (const bool inPlay : {false, true}) {
+    SCOPED_TRACE(inPlay ? "in play" : "main page");
+    if (inPlay) manager().StartGame();
+    Frames(1);
+    engine::Transform& row = *manager().monsterBarUI->barNode;
+    const auto buttons = PanelButtons(row);
+    if (!inPlay) {
+      ASSERT_FALSE(buttons.empty()) << "the main page has its Start and settings buttons";
+    }
+    int entries = 0;
+    for (int i = 0; i < row.childCount(); ++i) {
+      engine::GameObject& child = row.GetChild(i)->gameObject();
+      if (child.IsDestroyPending()) continue;
+      ++entries;
+      const auto c = engine::RequireRectTransform(child).GetWorldCorners();
+      EXPECT_GE(c[2].x - c[0].x, 56.0f) << "entry " << i;
+      EXPECT_GE(c[0].x, 0.0f);
+      EXPECT_LE(c[2].x, 540.0f);
+      EXPECT_GE(c[0].y, 0.0f);
+      for (const auto& [name, box] : buttons)
+        EXPECT_FALSE(Overlap(c, box)) << "entry " << i << " (" << c[0].x << "," << c[0].y << ")-(" << c[2].x << ","
+                                      << c[2].y << ") covers " << name << " (" << box[0].x << "," << box[0].y << ")-("
+                                      << box[2].x << "," << box[2].y << ")";
+    }
+    EXPECT_EQ(entries, 6 + GetParam() + (GetParam() < kMaxAdSlots ? 1 : 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, RosterSize, ::testing::Values(0, 4, 8, 9));
+
+TEST_F(RosterBarTest, TheAddSlotButtonGoesOnceEveryAdvertisementSlotIsBought) {
+  Record().ADAddBoxNum = kMaxAdSlots - 1;
+  LoadGameScene();
+  Tap(*AddButton());
+  ASSERT_EQ(rewardCallbacks.size(), 1u);
+  rewardCallbacks[0](true);
+  EXPECT_EQ(Record().ADAddBoxNum, kMaxAdSlots);
+  Frames(1);
+  EXPECT_EQ(AddButton(), nullptr);
+  rewardCallbacks[0](true);  // a reward answered twice
+  EXPECT_EQ(Record().ADAddBoxNum, kMaxAdSlots);
+  EXPECT_EQ(Record().allMonster.size(), static_cast<std::size_t>(6 + kMaxAdSlots));
 }
 
 // Play mode: the slots 1 and 3 both hold a Sprout, slot 2 a Flamo; the player holds slot 3's box.

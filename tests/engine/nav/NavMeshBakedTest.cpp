@@ -1,0 +1,176 @@
+// Meshes baked ahead of time: a loaded file plans the paths a bake plans, and a map whose
+// file is missing, stale or corrupt is baked at load after one warning.
+#include "NavFixture.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/nav/NavMeshBakedFile.h"
+#include "engine/nav/NavMeshSurface.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using engine::NavMesh;
+using engine::NavMeshBuildSettings;
+using engine::NavMeshBuildSource;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An assets folder of the test's own, holding maps/Test.navmesh when a test writes it.
+class BakedMeshTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previous_ = engine::Application::dataPath();
+    dir_ = fs::temp_directory_path() / ("navmesh-baked-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "maps");
+    engine::Application::SetDataPath(dir_);
+    engine::Resources::UnloadAll();
+  }
+  void TearDown() override {
+    engine::Resources::UnloadAll();
+    engine::Application::SetDataPath(previous_);
+    fs::remove_all(dir_);
+    EngineTest::TearDown();
+  }
+  void WriteMesh(const std::vector<std::uint8_t>& bytes) {
+    engine::Resources::UnloadAll();
+    engine::WriteFileAtomically(dir_ / "maps/Test.navmesh",
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  fs::path dir_;
+  fs::path previous_;
+};
+
+struct Route {
+  glm::vec3 from, to;
+};
+
+const Route kRoutes[] = {
+    {{-8, 0, -8}, {8, 0, 8}}, {{-8, 0, 0}, {8, 0, 0}}, {{0, 0, -8}, {0, 0, 8}}, {{7, 0, -7}, {-7, 0, 5}}, {{-3, 0, 3}, {3, 0, 3}}};
+
+struct Answers {
+  std::vector<std::vector<glm::vec3>> corners;
+  std::vector<glm::vec3> samples;
+  int polygons = 0;
+};
+
+Answers Ask() {
+  Answers a;
+  a.polygons = NavMesh::polygonCount();
+  for (const Route& r : kRoutes) {
+    engine::NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(r.from, r.to, NavMesh::AllAreas, path));
+    a.corners.push_back(path.corners);
+    engine::NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition(r.to + glm::vec3(0.3f, 0.5f, -0.2f), hit, 2.0f, NavMesh::AllAreas));
+    a.samples.push_back(hit.position);
+  }
+  return a;
+}
+
+}  // namespace
+
+TEST_F(BakedMeshTest, ALoadedMeshPlansThePathsABakePlans) {
+  const NavMeshBuildSettings settings;
+  std::string error;
+  WriteMesh(NavMesh::BakeToFile(navtest::FloorWithBlock(), settings, error));
+  ASSERT_EQ(error, "");
+  EXPECT_FALSE(NavMesh::IsBaked());  // writing the file leaves the active mesh alone
+
+  ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock(), settings));
+  const Answers baked = Ask();
+  NavMesh::Clear();
+  std::string problem;
+  ASSERT_TRUE(NavMesh::LoadBaked("maps/Test", navtest::FloorWithBlock(), settings, problem)) << problem;
+  const Answers loaded = Ask();
+  EXPECT_GT(loaded.polygons, 1);
+  EXPECT_EQ(loaded.polygons, baked.polygons);
+  EXPECT_EQ(loaded.corners, baked.corners);
+  EXPECT_EQ(loaded.samples, baked.samples);
+}
+
+// A map object with a floor and a block; the surface expects maps/Test.navmesh.
+engine::NavMeshSurface* BuildMap(float blockX = 0.0f, float agentRadius = 0.5f) {
+  engine::RegisterNavComponents();
+  const std::string json = R"({"name": "Map", "components": [{"type": "NavMeshSurface", "bakedMesh": "maps/Test",
+      "agentRadius": )" + std::to_string(agentRadius) + R"(}],
+      "children": [{"name": "Floor", "components": [{"type": "NavMeshSourceShape", "shape": "Quad", "size": [20, 0, 20]}]},
+                   {"name": "Block", "position": [)" + std::to_string(blockX) + R"(, 1, 0],
+                    "components": [{"type": "NavMeshSourceShape", "shape": "Box", "size": [4, 2, 4], "area": "Not Walkable"}]}]})";
+  const engine::Template t(nlohmann::json::parse(json), "map.json");
+  return engine::Instantiate(t)->GetComponent<engine::NavMeshSurface>();
+}
+
+TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
+  // The file a map of this shape gets from the tool.
+  std::vector<std::uint8_t> good;
+  {
+    engine::NavMeshSurface* surface = BuildMap();
+    std::string error;
+    good = NavMesh::BakeToFile(surface->CollectSources(), surface->settings, error);
+    ASSERT_FALSE(good.empty()) << error;
+    engine::SceneManager::GetActiveScene().Clear();
+  }
+  const auto flipped = [&](std::size_t at) {
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at] ^= 0x40;
+    return bytes;
+  };
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 40);
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back(0);
+  struct Row {
+    const char* what;
+    std::function<void()> prepare;
+    float blockX;
+    float agentRadius;
+    const char* warning;  // nullptr: the file serves, nothing is logged
+  };
+  const Row rows[] = {
+      {"current", [&] { WriteMesh(good); }, 0.0f, 0.5f, nullptr},
+      {"moved less than the tolerance", [&] { WriteMesh(good); }, 0.0002f, 0.5f, nullptr},
+      {"missing", [] {}, 0.0f, 0.5f, "is missing"},
+      {"a block moved", [&] { WriteMesh(good); }, 1.0f, 0.5f, "is stale"},
+      {"another agent radius", [&] { WriteMesh(good); }, 0.0f, 0.4f, "is stale"},
+      {"a byte of the tile flipped", [&] { WriteMesh(flipped(good.size() - 100)); }, 0.0f, 0.5f, "is corrupt"},
+      {"cut short", [&] { WriteMesh(truncated); }, 0.0f, 0.5f, "is corrupt"},
+      {"a byte too many", [&] { WriteMesh(longer); }, 0.0f, 0.5f, "is corrupt"},
+      {"not a mesh file", [&] { WriteMesh(flipped(0)); }, 0.0f, 0.5f, "is not a baked navigation mesh"},
+      {"another format version", [&] { WriteMesh(flipped(4)); }, 0.0f, 0.5f, "has format version"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove(dir_ / "maps/Test.navmesh");
+    engine::Resources::UnloadAll();
+    row.prepare();
+    engine::NavMeshSurface* surface = BuildMap(row.blockX, row.agentRadius);
+    engine::LogCapture capture;
+    Frames(1);  // the surface starts
+    const std::vector<std::string> warnings = capture.Messages(engine::LogLevel::Warning);
+    EXPECT_TRUE(NavMesh::IsBaked());
+    if (!row.warning) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find("'maps/Test.navmesh' " + std::string(row.warning)), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("baking it at load"), std::string::npos) << warnings[0];
+    }
+    // Baked or loaded, the mesh is the map's: its block is carved out where the block stands.
+    engine::NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({row.blockX, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_NEAR(NavMesh::settings().agentRadius, surface->settings.agentRadius, 1e-6f);
+    engine::SceneManager::GetActiveScene().Clear();
+    NavMesh::Clear();
+  }
+}
