@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/PointerStream.h"
 #include "engine/render/Window.h"
+#include "RenderTestSupport.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 #include <SDL.h>
@@ -68,6 +69,7 @@ class WindowEventsTest : public UITest {
     engine::WindowOptions options;
     options.headless = true;
     ASSERT_TRUE(window_.Open(options)) << window_.error();
+    PinGraphicsLibraries();  // the GL driver's own leaks then carry its names (SanitizerDefaults.cpp)
     engine::PointerStream::current().SetListener([this](const engine::PointerEvent& e) {
       char line[96];
       std::snprintf(line, sizeof line, "%s %d %.0f %.0f", std::string(engine::PointerActionName(e.action)).c_str(),
