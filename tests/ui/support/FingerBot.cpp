@@ -1,6 +1,7 @@
 #include "FingerBot.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Device.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
@@ -9,9 +10,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// The finger's moves are made for a 540-pixel-wide screen and scaled to the one there is.
+float ScreenScale() { return static_cast<float>(std::max(1, engine::Device::screenWidth())) / 540.0f; }
+
+}  // namespace
+
 void FingerBot::Down() {
   if (down_) return;
-  at_ = kPress;
+  at_ = kPress * ScreenScale();
   engine::EventSystem::current().PointerDown(0, at_);
   down_ = true;
   dragging_ = false;
@@ -38,7 +46,8 @@ float FingerBot::AimAt(glm::vec3 world) {
   const glm::vec2 error = glm::vec2(screen) - Crosshair();
   // A drag pixel turns the aim by 0.1 degree, which moves the view by about 1.5 screen pixels;
   // move a little less than the error each time so the aim settles without overshooting.
-  glm::vec2 drag = glm::clamp(error * 0.5f, glm::vec2(-40.0f), glm::vec2(40.0f));
+  const float s = ScreenScale();  // a drag pixel moves the view s times as many screen pixels
+  glm::vec2 drag = glm::clamp(error * 0.5f / s, glm::vec2(-40.0f), glm::vec2(40.0f));
   if (!dragging_) {
     // The first movement must pass the drag threshold before any drag reaches the stick.
     drag += glm::vec2(drag.x >= 0.0f ? 12.0f : -12.0f, 0.0f);
@@ -46,7 +55,8 @@ float FingerBot::AimAt(glm::vec3 world) {
   }
   // Keep the finger on the screen: when it nears an edge, lift it and press again.
   const glm::vec2 next = at_ + drag;
-  if (next.x < 20.0f || next.x > 520.0f || next.y < 260.0f || next.y > 940.0f) {
+  const float width = 540.0f * s, height = static_cast<float>(engine::Device::screenHeight());
+  if (next.x < 20.0f * s || next.x > width - 20.0f * s || next.y < height * (260.0f / 960.0f) || next.y > height - 20.0f * s) {
     Up();
     Down();
     return glm::length(error);
