@@ -46,8 +46,11 @@ float FingerBot::AimAt(glm::vec3 world) {
   const glm::vec2 error = glm::vec2(screen) - Crosshair();
   // A drag pixel turns the aim by 0.1 degree, which moves the view by about 1.5 screen pixels;
   // move a little less than the error each time so the aim settles without overshooting.
-  const float s = ScreenScale();  // a drag pixel moves the view s times as many screen pixels
-  glm::vec2 drag = glm::clamp(error * 0.5f / s, glm::vec2(-40.0f), glm::vec2(40.0f));
+  const float s = ScreenScale();
+  // The view's pixels per degree follow the screen's height (the camera's field of view is
+  // vertical): a drag pixel moves it height / 960 times as many pixels as on the 960-pixel one.
+  const float gain = static_cast<float>(std::max(1, engine::Device::screenHeight())) / 960.0f;
+  glm::vec2 drag = glm::clamp(error * 0.5f / gain, glm::vec2(-40.0f), glm::vec2(40.0f));
   if (!dragging_) {
     // The first movement must pass the drag threshold before any drag reaches the stick.
     drag += glm::vec2(drag.x >= 0.0f ? 12.0f : -12.0f, 0.0f);
