@@ -81,6 +81,9 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   auto* startLevel = app.add_option("--start-level", o.startLevel, "Autoplay: the level to start at (1 and up)")
                          ->check(NotAnOption())
                          ->check(WholeNumber(1, kMaxStartLevel, "a level from 1 to " + std::to_string(kMaxStartLevel)));
+  auto* skill = app.add_option("--skill", o.skill, "Autoplay: expert (default) or novice, a first-time player's pace")
+                    ->check(NotAnOption())
+                    ->check(CLI::IsMember({"expert", "novice"}));
   auto* record = app.add_option("--record", o.recordPath, "Write the seed and every input event to FILE")
                      ->check(NotAnOption())
                      ->check(NotEmpty());
@@ -94,11 +97,13 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   auto* noJava = app.add_flag("--no-java", o.noJava, "Run the SDK on the stand-alone bridge, without a Java VM");
   app.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as on a phone");
   app.add_flag("--render", o.render, "Headless: draw every frame even when no screenshot is asked for");
+  app.add_flag("--fps", o.fps, "Show the frame rate in the top-right corner");
   java->excludes(noJava);
   startLevel->needs(autoplay);
+  skill->needs(autoplay);
   record->excludes(replay);
   // A replay brings its own seed, levels and SDK script.
-  for (CLI::Option* own : {autoplay, seed, startLevel, java, noJava}) replay->excludes(own);
+  for (CLI::Option* own : {autoplay, seed, startLevel, skill, java, noJava}) replay->excludes(own);
 
   ParseOutcome outcome;
   try {

@@ -21,12 +21,14 @@ struct GameOptions {
   int autoplayLevels = 0;  // 0: no bot
   unsigned seed = 1;
   int startLevel = 1;  // 1-based, as on screen
+  std::string skill = "expert";  // autoplay: "expert" (the learning bot) or "novice" (a first-time player)
   std::optional<std::string> recordPath;
   std::optional<std::string> replayPath;
   std::vector<std::string> javaSettings;  // KEY=VALUE for the reference SDK
   bool noJava = false;
   bool gles = false;    // draw on an OpenGL ES 3.0 context (what phones give)
   bool render = false;  // headless: draw every frame although no pixels are asked for
+  bool fps = false;     // show the frame counter (a developer's aid, off for players)
 };
 
 struct ParseOutcome {

@@ -3,6 +3,7 @@
 #include "GameSdk.h"
 #include "RunIdentity.h"
 #include "bot/AutoplayBot.h"
+#include "bot/NoviceBot.h"
 
 #include "engine/core/Time.h"
 #include "engine/input/PointerStream.h"
@@ -26,7 +27,11 @@ std::string CheckpointText(const engine::InputCheckpoint& c) {
 }  // namespace
 
 GameSession::GameSession(GameSessionSetup setup, std::FILE* out) : setup_(std::move(setup)), out_(out) {
-  if (setup_.bot) bot_ = std::make_unique<AutoplayBot>(BotFinger(), setup_.startLevel);
+  if (setup_.bot && setup_.novice) {
+    bot_ = std::make_unique<NoviceBot>(BotFinger(), setup_.startLevel, setup_.seed);
+  } else if (setup_.bot) {
+    bot_ = std::make_unique<AutoplayBot>(BotFinger(), setup_.startLevel);
+  }
   if (setup_.recordPath) {
     recorder_ = std::make_unique<engine::InputRecorder>();
     recorder_->Attach(engine::PointerStream::current());
@@ -38,6 +43,13 @@ GameSession::~GameSession() = default;
 
 bool GameSession::BeginFrame() {
   if (over_) return false;
+  if (lingerLeft_ >= 0) {
+    if (lingerLeft_-- == 0) {
+      over_ = true;
+      return false;
+    }
+    return true;
+  }
   const int frame = engine::Time::frameCount();
   if (recorder_ && frame > 0) recorder_->NoteFrameTime(frame - 1, engine::Time::unscaledDeltaTime());
 
@@ -53,6 +65,10 @@ bool GameSession::BeginFrame() {
     Report(*result);
     levelStartFrame_ = frame;
     if (setup_.levels > 0 && levelsDone_ >= setup_.levels) {
+      if (setup_.framesAfterEnd > 0) {
+        lingerLeft_ = setup_.framesAfterEnd - 1;
+        return true;
+      }
       over_ = true;
       return false;
     }

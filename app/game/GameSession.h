@@ -28,7 +28,7 @@
 #include <optional>
 #include <string>
 
-class AutoplayBot;
+class BotPlayer;
 
 struct GameSessionSetup {
   /// Levels to play (autoplay), or to watch for (replay; 0: as recorded).
@@ -37,8 +37,14 @@ struct GameSessionSetup {
   bool bot = false;
   /// 1-based level the bot starts at (it skips there through the settings panel).
   int startLevel = 1;
+  /// The novice bot (a first-time player) instead of the expert one; `seed` seeds its hand.
+  bool novice = false;
+  unsigned seed = 1;
   /// Stop after this many frames (0: no limit but the per-level budget).
   int maxFrames = 0;
+  /// Frames to go on stepping, with no input, after the last level ended (so a screenshot of
+  /// the last frame shows the game-over panel opened and settled).
+  int framesAfterEnd = 0;
   std::optional<std::string> recordPath;
   /// Present when replaying.
   std::shared_ptr<engine::InputReplayer> replay;
@@ -70,7 +76,7 @@ class GameSession {
   GameSessionSetup setup_;
   std::FILE* out_;
   LevelWatcher watcher_;
-  std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<BotPlayer> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   int levelsDone_ = 0;
   int won_ = 0;
@@ -79,6 +85,7 @@ class GameSession {
   bool diverged_ = false;
   bool timedOut_ = false;
   bool over_ = false;
+  int lingerLeft_ = -1;  // frames still to step after the last level ended; -1 before that
   int frames_ = 0;
   std::string interrupted_;
 };

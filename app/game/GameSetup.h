@@ -1,10 +1,17 @@
 #pragma once
-// Start-up wiring of the engine modules the game uses: every component type that scenes and
-// templates may name, and the audio backend.
+// Start-up wiring: every component type that scenes and templates may name, registered folder
+// by folder (each folder registers its own), and the audio backend. The game executable, its
+// tools and the tests that load the real content call these. Registering twice is harmless.
 
-/// Registers the component loaders of every engine module (UI, render, physics, audio,
-/// particles, navigation, animation, root-motion navigation). Headless runs stay silent.
+/// The engine's component types (canvas, rendering, physics, audio, particles, navigation,
+/// animation).
+void RegisterEngineComponents();
+/// The engine's and the game's component types: root-motion navigation, the core, the battle,
+/// the game manager, the panels, the roster bar, the touch panel and the widgets, with the
+/// button handlers.
+void RegisterGameComponents();
+
+/// RegisterEngineComponents; headless runs stay silent.
 void SetUpEngineModules(bool headless);
-
-/// Registers the game's own component types (core, battle, interface) and button handlers.
+/// RegisterGameComponents.
 void SetUpGameModules();

@@ -1,7 +1,5 @@
 #include "LevelWatcher.h"
 
-#include "game/battle/Box.h"
-#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameOverUI.h"
@@ -31,6 +29,16 @@ std::string LevelResult::Label() const {
   return "level " + std::to_string(level) + " (map " + map + ") " + (won ? "won" : "lost");
 }
 
+LevelWatcher::LevelWatcher() {
+  GameEvents& events = GameSet::instance().events;
+  captures_ = events.captureMade.Listen([this](Monster&, std::int32_t) {
+    if (playing_) ++current_.captures;
+  });
+  throws_ = events.boxThrown.Listen([this](Box&) {
+    if (playing_) ++current_.throws;
+  });
+}
+
 bool LevelWatcher::MainPageShown() {
   GameManager* manager = GameSet::instance().gameManager.get();
   return manager && Shown(manager->mainPageUI.get());
@@ -56,19 +64,6 @@ std::optional<LevelResult> LevelWatcher::Poll() {
       current_.map = game.matter->allLevel[static_cast<std::size_t>(game.userData.Level % count)].LevelId;
     }
     startTime_ = engine::Time::time();
-    lastSkipTouch_ = false;
-    lastThrowing_ = false;
-  }
-  if (playing_) {
-    if (Player* player = manager->player.get()) {
-      // A capture is the one thing that sets skipTouch; a throw starts a box's flight.
-      if (player->skipTouch && !lastSkipTouch_) ++current_.captures;
-      lastSkipTouch_ = player->skipTouch;
-      Box* box = player->usingBox.get();
-      const bool throwing = box && box->isThrowing;
-      if (throwing && !lastThrowing_) ++current_.throws;
-      lastThrowing_ = throwing;
-    }
   }
   std::optional<LevelResult> ended;
   if (playing_ && overShown && !overShown_) {

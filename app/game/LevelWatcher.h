@@ -1,8 +1,10 @@
 #pragma once
 // Watches the game from outside, frame by frame, for the session's report: when a level
 // starts (the game panel opens), how it ends (the game-over panel opens on its won or lost
-// variant), and what happened in between (captures, throws, game time). It reads the game's
-// state and changes nothing; the bot never sees it.
+// variant), and what happened in between (captures and throws, heard through the game's
+// events, and game time). It changes nothing; the bot never sees it.
+#include "engine/core/Event.h"
+
 #include <optional>
 #include <string>
 
@@ -22,6 +24,10 @@ struct LevelResult {
 
 class LevelWatcher {
  public:
+  LevelWatcher();
+  LevelWatcher(const LevelWatcher&) = delete;  // its subscriptions hold it where it is
+  LevelWatcher& operator=(const LevelWatcher&) = delete;
+
   /// Looks at the game after a frame; returns the result when a level ended in that frame.
   std::optional<LevelResult> Poll();
   /// The main page is on screen.
@@ -35,6 +41,6 @@ class LevelWatcher {
   bool gameShown_ = true;
   LevelResult current_;
   float startTime_ = 0.0f;
-  bool lastSkipTouch_ = false;
-  bool lastThrowing_ = false;
+  engine::Subscription captures_;
+  engine::Subscription throws_;
 };

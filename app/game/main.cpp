@@ -22,8 +22,10 @@
 #include "engine/render/SignalExit.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/core/GameObject.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSet.h"
+#include "ui/widgets/GameFps.h"
 
 #include <SDL.h>
 
@@ -205,6 +207,7 @@ int RunGame(int argc, char** argv) {
     return 1;
   }
   if (!engine::SceneManager::LoadScene(options.scene)) return 1;
+  if (options.fps) engine::GameObject::Create("Fps")->AddComponent<GameFps>();
 
   // The first frame that shows the main page, timed from the process start.
   bool mainPageTimed = false;
@@ -256,7 +259,11 @@ int RunGame(int argc, char** argv) {
   setup.levels = options.autoplayLevels;
   setup.bot = options.autoplayLevels > 0 && !replay;
   setup.startLevel = options.startLevel;
+  setup.novice = options.skill == "novice";
+  setup.seed = options.seed;
   setup.maxFrames = options.frames;
+  // A picture of an autoplay's end shows the game-over panel once it has opened.
+  if (options.screenshot && options.autoplayLevels > 0) setup.framesAfterEnd = 60;
   setup.recordPath = options.recordPath;
   setup.replay = replay;
   setup.replayMismatch = mismatch;

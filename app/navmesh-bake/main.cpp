@@ -6,6 +6,7 @@
 //   map on standard output. With --check nothing is written: each map whose baked mesh is
 //   missing, stale or corrupt gets a line on standard error, and the status is 1 if any is.
 //   A bake that fails is a line on standard error and status 1.
+#include "app/game/GameSetup.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -17,7 +18,6 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakedFile.h"
 #include "engine/nav/NavMeshSurface.h"
-#include "game/GameComponents.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -128,9 +128,33 @@ def crosshair():
                                 {"type": "Animation", "clips": ["templates/ui/CaptureRefused"],
                                  "clip": "CaptureRefused", "playAutomatically": False}],
                  "children": [cross("Cross", 150, 24, [0.92, 0.16, 0.12, 1], INK)]})
-    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CrosshairFeedback",
+    return node("Crosshair", [rect(pos=(0, 120), size=(160, 160)), {"type": "CanvasGroup"}, {"type": "CrosshairFeedback",
                                                                     "errorMark": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}}],
                 kids)
+
+
+def pointing_hand():
+    """A hand pointing up (HintCoach turns it): a finger over a palm, white on a dark outline."""
+    parts = [("Palm", (0, -36), (84, 70)), ("Finger", (-18, 26), (30, 84)), ("Thumb", (30, -18), (26, 44))]
+    kids = [node(name + "Outline", [rect(pos=pos, size=(w + 12, h + 12)), image(INK, "button", sliced=True)])
+            for name, pos, (w, h) in parts]
+    kids += [node(name, [rect(pos=pos, size=(w, h)), image(WHITE, "button", sliced=True)]) for name, pos, (w, h) in parts]
+    return node("Hand", [rect(size=(120, 160))], kids, active=False)
+
+
+def edge_arrows():
+    """Arrows at the screen's edge toward enemies coming for the player from off screen (EdgeArrows
+    turns each one): a vermilion chevron pointing right, on a dark outline."""
+    def arrow(i):
+        bars = []
+        for name, angle, y in (("Upper", -40, 17), ("Lower", 40, -17)):
+            bars.append({"name": name + "Outline", "rotation": [0, 0, angle],
+                         "components": [rect(pos=(-8, y), size=(74, 30)), image(INK)]})
+        for name, angle, y in (("Upper", -40, 17), ("Lower", 40, -17)):
+            bars.append({"name": name, "rotation": [0, 0, angle],
+                         "components": [rect(pos=(-8, y), size=(64, 20)), image(VERMILION)]})
+        return node("Arrow%d" % i, [rect(size=(90, 90))], bars, active=False)
+    return node("EdgeArrows", [stretch(), {"type": "EdgeArrows"}], [arrow(i) for i in range(4)])
 
 
 def game_panel():
@@ -151,11 +175,15 @@ def game_panel():
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.4], "button", sliced=True)]),
         node("Fill", [stretch(5), image(YELLOW, imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
     ])
-    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -130), size=(1000, 150))], [
-        label("Capture", "Hold to capture a monster", 46, rect((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(1000, 70)),
-              term="HoldToCapture"),
-        label("Throw", "Release to throw", 40, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -76), size=(1000, 64)),
-              color=[1, 1, 1, 0.85], term="ReleaseToThrow")])
+    # One hint at a time (HintCoach), high on the screen, clear of the crosshair and the fight;
+    # its pointing hand goes where the hint points.
+    content = "Canvas/GamePanel/Content/"
+    hint = node("Hints", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -120), size=(980, 120)), {"type": "CanvasGroup", "alpha": 0},
+                          {"type": "HintCoach", "label": {"ref": content + "Hints/Text"}, "hand": {"ref": content + "Hints/Hand"},
+                           "touchArea": {"ref": content + "TouchArea"}, "crosshair": {"ref": content + "Crosshair"}}], [
+        node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
+        label("Text", "", 46, stretch(12), color=WHITE, shadow=False),
+        pointing_hand()])
     # A wave's last enemy fell and the next wave follows: a short banner, high above the crosshair.
     banner = node("WaveBanner", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -330), size=(900, 130)),
                                  {"type": "CanvasGroup", "alpha": 0}, {"type": "WaveBanner"}], [
@@ -167,7 +195,8 @@ def game_panel():
                                "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
                                "bar": {"ref": "Canvas/GamePanel/Content/CaptureBar/Fill"},
                                "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
-                 [touch, crosshair(), capture, hint, banner], 0.0, False)
+                 [touch, crosshair(), capture, hint, banner, edge_arrows(),
+                  node("StrikeWarning", [{"type": "StrikeWarning"}])], 0.0, False)
     notch_adaptor(game)
     return game
 
@@ -202,8 +231,10 @@ def main_page():
                   term="Title")
     level = node("LevelLab", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(900, 170))] +
                  text("Level 1", 136, YELLOW))
+    # The level is written into LevelLab at run time; its shadow copies it.
     level_shadow = node("LevelShadow", [rect((0.5, 1), pivot=(0.5, 1), pos=(4, -386), size=(900, 170))] +
-                        text("Level 1", 136, [0, 0, 0, 0.65]))
+                        text("Level 1", 136, [0, 0, 0, 0.65]) +
+                        [{"type": "TextShadow", "source": {"ref": root + "/Content/LevelLab"}}])
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
                  [title, level_shadow, level, start, settings], 0.18, False)
@@ -234,9 +265,10 @@ def settings_panel():
         toggle("Haptics", "SettingUI.ChangeShakeClick", root, "Haptics", "Haptics", -410),
         button("Privacy", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -610), size=(720, 160)), BLUE, "Privacy policy", 56,
                "SettingUI.InFoClick", root, term="Privacy"),
-        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(344, 160)), SLOT, "Previous level", 48,
+        # Wide enough for "Previous level" on one line, as "Next level" is.
+        button("LastLevel", rect((0.5, 1), pivot=(1, 1), pos=(-16, -830), size=(420, 160)), SLOT, "Previous level", 48,
                "SettingUI.LastLevel", root, term="PreviousLevel"),
-        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(344, 160)), SLOT, "Next level", 48,
+        button("NextLevel", rect((0.5, 1), pivot=(0, 1), pos=(16, -830), size=(420, 160)), SLOT, "Next level", 48,
                "SettingUI.NextLevel", root, term="NextLevel"),
         button("Close", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(460, 160)), VERMILION, "Close", 60,
                "UI.CloseMe", root, term="Close"),
@@ -252,24 +284,46 @@ def settings_panel():
 def game_over_panel():
     root = "Canvas/GameOverPanel"
 
-    def variant(name, title, title_term, colour, caption, caption_term, method, accent):
+    def portrait(name, y, ring):
+        """A monster's portrait on a round plate with a ring of the side's colour."""
+        return node(name, [rect(pos=(0, y), size=(220, 220))], [
+            node("Ring", [rect(size=(220, 220)), image(ring, "circle")]),
+            node("Plate", [rect(size=(196, 196)), image(SLOT, "circle")]),
+            node("Portrait", [rect(size=(168, 168)), image(WHITE, preserveAspect=True)])])
+
+    def line(name, y, height, size, colour, wrap_width=840):
+        return node(name, [rect(pos=(0, y), size=(wrap_width, height))] + text("", size, colour))
+
+    def variant(name, title, title_term, colour, caption, caption_term, method, accent, report):
         return node(name, [stretch()], [
             # Opaque: the crosshair and the capture bar stood out through a see-through body.
-            node("Body", [rect(size=(900, 820)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
+            node("Body", [rect(size=(900, 1120)), image(PANEL[:3] + [1.0], "panel", raycast=True, sliced=True)], [
                 node("Band", [rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (780, 12)), image(accent)]),
-                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -110), size=(840, 200))] +
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -90), size=(840, 150))] +
                      text(title, 100, colour, term=title_term)),
-                button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 90), size=(620, 190)), GREEN, caption, 76,
+            ] + report + [
+                button("Continue", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 80), size=(620, 190)), GREEN, caption, 76,
                        method, root, term=caption_term),
             ])])
 
+    # What the level came to (LevelReport fills the texts and portraits).
+    win_report = [line("Level", 280, 80, 60, WHITE), line("Stats", 200, 64, 44, [0.80, 0.84, 0.92, 1]),
+                  portrait("Hero", 20, GREEN), line("HeroName", -160, 70, 50, YELLOW)]
+    lose_report = [portrait("Foe", 170, VERMILION), line("Reason", -10, 80, 58, WHITE),
+                   line("Tip", -150, 150, 42, [0.80, 0.84, 0.92, 1], 800)]
     win = variant("Win", "Level complete!", "LevelWon", YELLOW, "Continue", "Continue",
-                  "GameOverUI.WinBackToMainClick", YELLOW)
+                  "GameOverUI.WinBackToMainClick", YELLOW, win_report)
     lose = variant("Lose", "Level failed", "LevelLost", [1.0, 0.55, 0.45, 1],
-                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION)
+                   "Try again", "TryAgain", "GameOverUI.LoseBackToMainClick", VERMILION, lose_report)
+    body = root + "/Content/%s/Body/%s"
+    report = {"type": "LevelReport", "levelLab": {"ref": body % ("Win", "Level")},
+              "statsLab": {"ref": body % ("Win", "Stats")}, "winPortrait": {"ref": body % ("Win", "Hero/Portrait")},
+              "heroLab": {"ref": body % ("Win", "HeroName")}, "reasonLab": {"ref": body % ("Lose", "Reason")},
+              "losePortrait": {"ref": body % ("Lose", "Foe/Portrait")}, "tipLab": {"ref": body % ("Lose", "Tip")}}
     over = panel("GameOverPanel", {"type": "GameOverUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                                    "winNode": {"ref": root + "/Content/Win"}, "loseNode": {"ref": root + "/Content/Lose"}},
                  [win, lose], 0.62, True, active=False)
+    over["components"].append(report)
     # A lost level: red edges fade in over the dimmed arena, behind the panel's body. It takes
     # no touches, and hides with the panel.
     vignette = node("LossVignette", [stretch(), image([0.78, 0.04, 0.03, 0], "edge_glow", sliced=True, sliceBorder=[100] * 4),
@@ -285,7 +339,8 @@ def roster_bar():
                                "addBoxItemUI": {"resource": "templates/ui/AddBoxItem"},
                                "boxItemUI": {"resource": "templates/ui/BoxItem"}}],
                 [node("Row", [stretch(), {"type": "RosterGrid", "cellSize": [168, 168], "spacing": [28, 24],
-                                          "columns": 5, "paddingBottom": 30}])])
+                                          "columns": 5, "paddingBottom": 30, "maxHeight": 500,
+                                          "minScale": 0.6}])])
 
 
 def box_item():
@@ -411,13 +466,14 @@ def scene():
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
                                    {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"}],
-                        # Life bars and toasts (Top) draw first, right over the arena: under the
-                        # crosshair, the roster bar and the modal panels, so they never hide the aim
-                        # or cover a button (toasts sit clear of the screens' own texts).
+                        # The top layer (life bars, toasts) draws over the play screen, the main
+                        # page and the roster bar, and under the modal panels, which dim and cover
+                        # it as they cover the arena. The frame counter is not in the scene: the
+                        # game adds it with --fps.
                         # Top's notch adaptor keeps the toasts under the main page's moved texts
-                        # (the life bars are placed by screen position and do not move).
-                        [node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}]), game_panel(), main_page(), roster_bar(), settings_panel(),
-                         game_over_panel(), danger_flash(), node("Fps", [stretch(), {"type": "GameFps"}])]))
+                        # on a notched screen (life bars are placed by screen position).
+                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}]), settings_panel(),
+                         game_over_panel(), danger_flash()]))
     return {"objects": objects}
 
 

@@ -175,6 +175,7 @@ MONSTERS = {
     "Grim": ((90, 40, 115), True),
     "Brute": ((140, 35, 30), True),
     "Shade": ((40, 50, 120), True),
+    "Grub": ((128, 107, 41), True),
 }
 
 
@@ -247,6 +248,12 @@ def portrait_layers(monster_id):
         wisp = polygon([(30, 70), (66, 70), (62, 96), (54, 88), (48, 98), (42, 88), (34, 96)])
         parts = [(wisp, dark), (capsule(48, 56, 84, 18), body_col), (hood, body_col),
                  (ellipse(48, 44, 17, 16), (20, 24, 60, 255)), (box(32, 38, 64, 47, 4), (80, 235, 240, 255))]
+    elif monster_id == "Grub":
+        antennae = union(capsule(34, 8, 30, 3), capsule(62, 8, 30, 3))
+        knobs = union(ellipse(34, 8, 6, 6), ellipse(62, 8, 6, 6))
+        parts = [(ellipse(48, 82, 42, 22), body_col), (box(45, 62, 51, 100, 2), dark), (antennae, dark),
+                 (knobs, (217, 77, 31, 255)), (ellipse(48, 46, 24, 20), light)]
+        face = eyes(46, 10, 6, enemy)
     else:
         raise ValueError(monster_id)
     silhouette = union(*(shape for shape, _ in parts))

@@ -243,15 +243,25 @@ bool Animator::TakeTransition() {
 
 void Animator::Dispatch(const MotionClip& clip, const AnimationEvent& event) {
   std::erase_if(handlers_, [](const Handler& h) { return !h.owner; });
-  std::vector<EventHandler> receivers;
+  // The receivers as they are now (a handler may register or drop others); the first few on
+  // the stack, so an event allocates nothing.
+  constexpr std::size_t kInline = 4;
+  std::shared_ptr<const EventHandler> inlineReceivers[kInline];
+  std::vector<std::shared_ptr<const EventHandler>> moreReceivers;
+  std::size_t count = 0;
   for (const Handler& h : handlers_)
-    if (h.functionName == event.functionName) receivers.push_back(h.fn);
-  if (receivers.empty()) {
+    if (h.functionName == event.functionName) {
+      if (count < kInline) inlineReceivers[count] = h.fn;
+      else moreReceivers.push_back(h.fn);
+      ++count;
+    }
+  if (count == 0) {
     Log::Error("AnimationEvent '" + event.functionName + "' on animation '" + clip.name +
                "' has no receiver! Are you missing a component?");
     return;
   }
-  for (const EventHandler& fn : receivers) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const EventHandler& fn = *(i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline]);
     try {
       fn(event);
     } catch (const std::exception& e) {
@@ -361,7 +371,7 @@ void Animator::Evaluate(float dt) {
 
 void Animator::RegisterEventHandler(Component* owner, const std::string& functionName, EventHandler handler) {
   if (!owner || !handler) return;
-  handlers_.push_back({Ref<Component>(owner), functionName, std::move(handler)});
+  handlers_.push_back({Ref<Component>(owner), functionName, std::make_shared<const EventHandler>(std::move(handler))});
 }
 
 void Animator::UnregisterEventHandlers(Component* owner) {

@@ -125,7 +125,7 @@ class Animator : public Behaviour {
   struct Handler {
     Ref<Component> owner;
     std::string functionName;
-    EventHandler fn;
+    std::shared_ptr<const EventHandler> fn;  // shared, so an event holds it without copying it
   };
 
   void Evaluate(float dt);

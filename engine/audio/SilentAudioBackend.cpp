@@ -1,5 +1,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 
 #include <atomic>
@@ -15,35 +17,33 @@ VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, f
   if (!clip) return 0;
   plays_.push_back({clip, clip->name(), volume, loop, oneShot});
   const VoiceId id = NextVoiceId();
-  voices_[id] = Voice{id, clip, volume, loop, clip->length()};
+  voices_.push_back(Voice{id, clip, volume, loop, clip->length()});
   return id;
 }
 
-void SilentAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+std::vector<SilentAudioBackend::Voice>::iterator SilentAudioBackend::FindVoice(VoiceId voice) {
+  return std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+}
 
-bool SilentAudioBackend::IsPlaying(VoiceId voice) const { return voices_.count(voice) > 0; }
+void SilentAudioBackend::Stop(VoiceId voice) {
+  if (auto it = FindVoice(voice); it != voices_.end()) voices_.erase(it);
+}
+
+bool SilentAudioBackend::IsPlaying(VoiceId voice) const {
+  return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+}
 
 void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;
+  if (auto it = FindVoice(voice); it != voices_.end()) it->volume = volume;
 }
 
 void SilentAudioBackend::Update(float dt) {
   if (paused_) return;  // held voices keep their time left
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    Voice& v = it->second;
+  for (Voice& v : voices_)
     if (!v.loop) v.remaining -= dt;
-    if (!v.loop && v.remaining <= 0.0f) {
-      it = voices_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= 0.0f; });
 }
 
-std::vector<SilentAudioBackend::Voice> SilentAudioBackend::Voices() const {
-  std::vector<Voice> out;
-  for (const auto& [id, v] : voices_) out.push_back(v);
-  return out;
-}
+std::vector<SilentAudioBackend::Voice> SilentAudioBackend::Voices() const { return voices_; }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 // or until stopped when it loops.
 #include "engine/audio/AudioBackend.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,9 @@ class SilentAudioBackend final : public AudioBackend {
     float remaining = 0.0f;  // seconds left; ignored while looping
   };
 
+  /// Room for as many voices as a mixer has channels, made once.
+  SilentAudioBackend() { voices_.reserve(32); }
+
   const char* name() const override { return "silent"; }
   VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool oneShot) override;
   void Stop(VoiceId voice) override;
@@ -42,8 +44,10 @@ class SilentAudioBackend final : public AudioBackend {
   std::vector<Voice> Voices() const;
 
  private:
+  std::vector<Voice>::iterator FindVoice(VoiceId voice);
   std::vector<PlayRecord> plays_;
-  std::map<VoiceId, Voice> voices_;
+  // Oldest first (ids only grow); a plain list, so a play in a steady frame allocates nothing.
+  std::vector<Voice> voices_;
 };
 
 }  // namespace engine

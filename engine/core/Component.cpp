@@ -3,6 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneRevision.h"
+#include "engine/core/ComponentCast.h"
+
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -18,6 +24,7 @@ bool Component::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  revision::HierarchyChanged();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   if (value) {
     lifecycle::Wake(*this);
@@ -36,3 +43,22 @@ RoutineId Behaviour::StartCoroutine(Routine routine) {
 }
 
 }  // namespace engine
+
+namespace engine::detail {
+
+std::uint16_t ComponentTypeIndex(const Component& component) {
+  // Ids stay small so the per-type tables stay small; past the cap, casts fall back to
+  // dynamic_cast.
+  static constexpr std::size_t kMaxTypes = 4096;
+  static std::mutex mutex;
+  static std::unordered_map<std::type_index, std::uint16_t> ids;
+  const std::type_index type(typeid(component));
+  std::lock_guard<std::mutex> lock(mutex);
+  if (const auto it = ids.find(type); it != ids.end()) return it->second;
+  if (ids.size() + 1 >= kMaxTypes) return 0;
+  const auto id = static_cast<std::uint16_t>(ids.size() + 1);
+  ids.emplace(type, id);
+  return id;
+}
+
+}  // namespace engine::detail

@@ -6,13 +6,21 @@
 #include "engine/core/Object.h"
 #include "engine/routine/RoutineScheduler.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 struct Collision;
+
+template <class T>
+T* ComponentCast(Component* component);
+namespace detail {
+std::uint16_t ComponentTypeIndex(const Component& component);
+}
 
 class Component : public Object {
  public:
@@ -65,7 +73,10 @@ class Component : public Object {
   friend class Scene;
   friend class Engine;
   friend class EngineAccess;
+  template <class T>
+  friend T* ComponentCast(Component* component);
   GameObject* gameObject_ = nullptr;
+  std::uint16_t typeIndex_ = 0;  // see ComponentCast
   bool awoken_ = false;
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet

@@ -10,6 +10,7 @@ namespace engine {
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {
+  revision::HierarchyChanged();
   // Children first, then components in reverse order of creation.
   if (transform_) transform_->children_.clear();
   while (!components_.empty()) components_.pop_back();
@@ -42,7 +43,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   // Only once it is held: a push that fails frees the component, and nothing may point at it.
-  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+  if (!transform_) transform_ = ComponentCast<Transform>(c);
   if (scene_) scene_->Register(c);
   if (!activeInHierarchy_) return;  // wakes when the object first becomes active
   if (scene_ && scene_->InBatch()) {
@@ -65,6 +66,7 @@ void GameObject::SetScene(Scene* scene) {
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
+  revision::HierarchyChanged();
   RefreshActive(transform_->parent_ ? transform_->parent_->gameObject().activeInHierarchy() : true);
 }
 
@@ -94,6 +96,7 @@ void GameObject::RefreshActive(bool parentActive) {
 }
 
 void GameObject::MarkDestroyPending() {
+  revision::HierarchyChanged();
   destroyPending_ = true;
   for (auto& child : transform_->children_) child->MarkDestroyPending();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Time.h"
 
 #include <atomic>
@@ -20,6 +21,10 @@ void QueueSubtree(GameObject& go) {
 
 Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<char>(0)) {}
 
+void DestroyChildren(Transform& node) {
+  for (int i = 0; i < node.childCount(); ++i) Destroy(&node.GetChild(i)->gameObject());
+}
+
 void Destroy(Object* object, float delaySeconds) {
   if (!object) return;
   if (dynamic_cast<Transform*>(object)) {
@@ -31,6 +36,7 @@ void Destroy(Object* object, float delaySeconds) {
     return;
   }
   if (object->destroyPending_) return;
+  revision::HierarchyChanged();
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     // Only the children present now go with it; ones added later in the frame survive.
     go->MarkDestroyPending();
@@ -50,6 +56,7 @@ void DestroyImmediate(Object* object) {
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(object)) go->MarkDestroyPending();
+  revision::HierarchyChanged();
   lifecycle::DestroyNow(*object);
 }
 

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Transform;
+
 enum class HideFlags : std::uint32_t {
   None = 0,
   HideInHierarchy = 1,
@@ -57,6 +59,9 @@ class Object {
 /// Children added later (also by its OnDisable/OnDestroy) survive, moved up to its parent
 /// with their world pose; a marked child moved elsewhere meanwhile still goes.
 void Destroy(Object* object, float delaySeconds = 0.0f);
+/// Destroy on every child `node` has now: they go at the end of the frame; children added
+/// later in the frame stay.
+void DestroyChildren(Transform& node);
 /// Frees the object now (editor and test use; game code uses Destroy).
 void DestroyImmediate(Object* object);
 

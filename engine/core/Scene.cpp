@@ -44,7 +44,10 @@ void Scene::Clear() {
   Compact();
 }
 
-void Scene::AddRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AddRoot(std::unique_ptr<GameObject> object) {
+  revision::HierarchyChanged();
+  roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   // From the back: an unload (Clear) and a failed build take the newest roots first, so
@@ -57,11 +60,13 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
 }
 
 void Scene::Register(Component* component) {
+  revision::HierarchyChanged();
   components_.Add(component);
   trailingHoles_ = 0;
 }
 
 void Scene::Unregister(Component* component) {
+  revision::HierarchyChanged();
   // Newest components are the likeliest to go (effects, projectiles): search from the back,
   // past the holes already there, so that unloading a scene newest first stays linear.
   const std::size_t live = components_.size() - trailingHoles_;

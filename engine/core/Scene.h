@@ -99,7 +99,7 @@ T* FindObjectOfType(bool includeInactive = false) {
     for (Component* c : scene.components()) {
       if (!c || c->IsDestroyPending()) continue;
       if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) {
+      if (auto* t = ComponentCast<T>(c)) {
         found = t;
         return;
       }
@@ -115,7 +115,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     for (Component* c : scene.components()) {
       if (!c || c->IsDestroyPending()) continue;
       if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     }
   });
   return out;

@@ -18,6 +18,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonMath.h"
+#include "engine/core/Resources.h"
 
 #include <filesystem>
 #include <functional>
@@ -72,6 +73,11 @@ class FieldReader {
 
   /// The object a {"ref": path} field names (nullptr when the field is absent or null).
   GameObject* Object(const std::string& name) const;
+  /// The transform of the object a {"ref": path} field names (nullptr when absent or null).
+  Transform* Node(const std::string& name) const {
+    GameObject* go = Object(name);
+    return go ? &go->transform() : nullptr;
+  }
   /// The T on the referenced object; a missing component is a DataError.
   template <class T>
   T* Component(const std::string& name) const {
@@ -83,6 +89,14 @@ class FieldReader {
   }
   /// The resource path of a {"resource": path} field (or a plain string), empty when absent.
   std::string ResourcePath(const std::string& name) const;
+  /// The resource a {"resource": path} field names, through Resources::Load: nullptr when the
+  /// field is absent, and when nothing is at the path (empty plus one log line, as every
+  /// missing resource).
+  template <class T>
+  std::shared_ptr<T> Resource(const std::string& name) const {
+    const std::string path = ResourcePath(name);
+    return path.empty() ? nullptr : Resources::Load<T>(path);
+  }
 
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
 

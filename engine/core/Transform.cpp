@@ -64,36 +64,78 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 
 Transform::~Transform() = default;
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkWorldStale() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  inverseStale_ = true;
+  for (const auto& child : children_)
+    if (Transform* t = child->transform_) t->MarkWorldStale();  // a child being made has none yet
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+void Transform::RefreshWorld() const {
+  if (!worldStale_) return;
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    parent_->RefreshWorld();
+    worldMatrix_ = parent_->worldMatrix_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    worldMatrix_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const {
+  RefreshWorld();
+  return worldMatrix_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  RefreshWorld();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(worldMatrix_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (!parent_) return localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  PoseChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  PoseChanged();
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  RefreshWorld();
+  return worldScale_;
+}
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -123,6 +165,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
   const glm::quat delta = EulerToQuat(eulerDegrees);
   if (relativeToSelf) {
     localRotation_ = glm::normalize(localRotation_ * delta);
+    PoseChanged();
   } else {
     SetRotation(delta * rotation());
   }
@@ -152,6 +195,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(list.begin() + current);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(self));
+  revision::HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -237,6 +281,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 
   parent_ = newParent;
+  revision::HierarchyChanged();
+  PoseChanged();
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
     self.SetScene(newParent->gameObject().scene());
@@ -248,9 +294,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+    SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
   }
   self.RefreshActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
   NotifyParentChanged(self);

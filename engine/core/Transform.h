@@ -2,7 +2,13 @@
 // Position, rotation and scale of a GameObject, and its place in the hierarchy. Y is up, +Z
 // forward, +X right. Euler angles are degrees applied Z, then X, then Y, so a positive yaw turns
 // right and a positive pitch looks down; read back they lie in [0, 360).
+//
+// The world pose is cached: the world matrix, rotation and scale are computed from the parent's
+// the first time they are read after a change, by the same products in the same order as a
+// walk up the chain would do, so they are the same floats. A change of the local pose or of the
+// parent marks the object and its whole subtree stale.
 #include "engine/core/Component.h"
+#include "engine/core/SceneRevision.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,21 +35,30 @@ class Transform : public Component {
 
   // Pose relative to the parent.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    PoseChanged();
+  }
   const glm::quat& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    PoseChanged();
+  }
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    PoseChanged();
+  }
 
   glm::vec3 forward() const;
   glm::vec3 right() const;
   glm::vec3 up() const;
   void SetForward(const glm::vec3& direction);
 
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const;
@@ -75,11 +90,28 @@ class Transform : public Component {
   friend class Scene;
   friend class Engine;
   friend class EngineAccess;
+  /// The local pose changed: this subtree's world poses are stale.
+  void PoseChanged() {
+    revision::PoseChanged();
+    MarkWorldStale();
+  }
+  void MarkWorldStale();
+  void RefreshWorld() const;
+
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
+
+  // The cached world pose. Stale objects have only stale descendants, so marking stops at
+  // the first object already stale.
+  mutable glm::mat4 worldMatrix_{1.0f};
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
 };
 
 /// Quaternion from Euler degrees in the engine's order (Z, then X, then Y).

@@ -1,6 +1,7 @@
 #include "engine/nav/NavAgentSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/nav/NavAvoidance.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 
@@ -9,6 +10,8 @@
 namespace engine::nav {
 
 NavAgentSystem& NavAgentSystem::Instance() { return Engine::System<NavAgentSystem>(); }
+
+NavAgentSystem::NavAgentSystem() : EngineSystem(FramePhase::Navigation) {}
 
 NavAgentSystem::~NavAgentSystem() { instanceMesh_ = nullptr; }
 

@@ -19,6 +19,7 @@ class NavMeshAgent;
 namespace engine::nav {
 
 class NavMeshData;
+struct AvoidanceScratch;
 
 class NavAgentSystem final : public EngineSystem {
  public:
@@ -43,13 +44,14 @@ class NavAgentSystem final : public EngineSystem {
 
  private:
   friend class engine::Engine;
-  NavAgentSystem() : EngineSystem(FramePhase::Navigation) {}
+  NavAgentSystem();
   /// After every agent has stepped: sidesteps, overlaps pushed apart, standing rings
   /// (NavAvoidance.cpp).
   void KeepApart(float dt);
   // Walked by Tick (the agents' steps and KeepApart); a removal during it is flushed at its end.
   DeferredList<NavMeshAgent*> agents_;
   std::unique_ptr<NavMeshData> mesh_;
+  std::unique_ptr<AvoidanceScratch> scratch_;  // KeepApart's buffers, reused every frame
   static inline NavMeshData* instanceMesh_ = nullptr;  // mesh_ of the instance's system
 };
 

@@ -11,6 +11,7 @@
 // wall. Each agent's neighbours (everyone within reach of any of the three rules) are found
 // once per frame through a grid of cells as wide as that reach.
 #include "engine/nav/NavAgentSystem.h"
+#include "engine/nav/NavAvoidance.h"
 #include "engine/nav/NavMeshAgentState.h"
 #include "engine/nav/NavMeshData.h"
 
@@ -21,6 +22,8 @@
 namespace engine::nav {
 
 namespace {
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
 
 // Seconds of travel an agent looks ahead for agents in its way.
 constexpr float kLookAheadTime = 0.6f;
@@ -37,31 +40,7 @@ constexpr float kStallProgress = 0.02f;
 constexpr float kStallTime = 0.4f;
 constexpr int kPushPasses = 3;
 
-struct Body {
-  NavMeshAgent* agent;
-  NavMeshAgent::State* state;
-  glm::vec3 start;  // position after the agent's own step
-  glm::vec3 pos;    // where avoidance puts it
-  float radius, height;
-  int priority;
-  bool avoids;   // gives way to others at all
-  bool walking;  // on a path and not standing
-  bool settled;  // on a path and standing in a ring: holds its place against walkers
-};
-
-glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.z}; }
-
-// Neighbour lists: the neighbours of body i are list[start[i]] .. list[start[i + 1] - 1].
-struct Neighbours {
-  std::vector<int> start, list;
-  template <class Fn>
-  void ForEach(int i, Fn&& fn) const {
-    for (int k = start[static_cast<std::size_t>(i)]; k < start[static_cast<std::size_t>(i) + 1]; ++k)
-      fn(list[static_cast<std::size_t>(k)]);
-  }
-};
-
-bool HeightsOverlap(const Body& a, const Body& b) {
+bool HeightsOverlap(const AvoidanceBody& a, const AvoidanceBody& b) {
   return std::abs(a.pos.y - b.pos.y) < 0.5f * (a.height + b.height);
 }
 
@@ -69,7 +48,7 @@ bool HeightsOverlap(const Body& a, const Body& b) {
 // important as itself (same or lower priority number); agents that do not avoid never move.
 // Between equals a walker gives way to one that has settled in a ring, so the ring keeps its
 // shape while newcomers join it; otherwise each takes half.
-float ShareOf(const Body& a, const Body& b) {
+float ShareOf(const AvoidanceBody& a, const AvoidanceBody& b) {
   const bool aYields = a.avoids && (!b.avoids || b.priority <= a.priority);
   const bool bYields = b.avoids && (!a.avoids || a.priority <= b.priority);
   if (aYields && bYields) {
@@ -79,15 +58,16 @@ float ShareOf(const Body& a, const Body& b) {
   return aYields ? 1.0f : 0.0f;
 }
 
-bool SameDestination(const Body& a, const Body& b) {
+bool SameDestination(const AvoidanceBody& a, const AvoidanceBody& b) {
   return b.state->hasPath && glm::distance(a.state->destination, b.state->destination) <= a.radius + b.radius;
 }
 
 // Everyone within `range` (flat distance) of each body, through a grid of `range`-wide cells.
-void FindNeighbours(const std::vector<Body>& bodies, float range, Neighbours& out);
+void FindNeighbours(const std::vector<AvoidanceBody>& bodies, float range, std::vector<std::pair<long long, int>>& cells,
+                    Neighbours& out);
 
 // Step 1 for one walking agent: the sideways move that keeps it clear of what stands ahead.
-glm::vec2 Sidestep(const Body& self, int index, const std::vector<Body>& bodies, const Neighbours& near, float dt) {
+glm::vec2 Sidestep(const AvoidanceBody& self, int index, const std::vector<AvoidanceBody>& bodies, const Neighbours& near, float dt) {
   const glm::vec2 velocity = Flat(self.state->velocity);
   const float speed = glm::length(velocity);
   if (speed < 1e-3f) return glm::vec2(0.0f);
@@ -97,7 +77,7 @@ glm::vec2 Sidestep(const Body& self, int index, const std::vector<Body>& bodies,
   float best = 0.0f;  // signed sideways move, the most urgent wins
   float bestUrgency = 0.0f;
   near.ForEach(index, [&](int j) {
-    const Body& other = bodies[static_cast<std::size_t>(j)];
+    const AvoidanceBody& other = bodies[static_cast<std::size_t>(j)];
     if (!HeightsOverlap(self, other) || ShareOf(self, other) == 0.0f) return;
     // The crowd it is joining is no obstacle to go round: it stands against it instead.
     if (!other.walking && SameDestination(self, other)) return;
@@ -119,7 +99,7 @@ glm::vec2 Sidestep(const Body& self, int index, const std::vector<Body>& bodies,
 }
 
 // Step 2: pushes the pair apart when they overlap.
-void PushApart(Body& a, Body& b, int ia, int ib) {
+void PushApart(AvoidanceBody& a, AvoidanceBody& b, int ia, int ib) {
   if (!HeightsOverlap(a, b)) return;
   const float share = ShareOf(a, b);
   const float shareB = ShareOf(b, a);
@@ -143,7 +123,7 @@ void PushApart(Body& a, Body& b, int ia, int ib) {
 }
 
 // Step 3: the ring of one agent from its neighbours' rings of the last step.
-int RingOf(const Body& self, int index, const std::vector<Body>& bodies, const Neighbours& near,
+int RingOf(const AvoidanceBody& self, int index, const std::vector<AvoidanceBody>& bodies, const Neighbours& near,
            const std::vector<int>& lastRings, float dt) {
   NavMeshAgent::State& s = *self.state;
   if (!s.hasPath) return -1;
@@ -152,7 +132,7 @@ int RingOf(const Body& self, int index, const std::vector<Body>& bodies, const N
   bool inCrowd = false;  // touching an agent bound for the same destination
   int ring = -1;
   near.ForEach(index, [&](int j) {
-    const Body& other = bodies[static_cast<std::size_t>(j)];
+    const AvoidanceBody& other = bodies[static_cast<std::size_t>(j)];
     if (!HeightsOverlap(self, other) || !SameDestination(self, other)) return;
     const float touch = (self.radius + other.radius) * (1.0f + kTouchSlack);
     if (glm::distance(Flat(self.pos), Flat(other.pos)) > touch) return;
@@ -178,13 +158,13 @@ int RingOf(const Body& self, int index, const std::vector<Body>& bodies, const N
   return s.stalledFor >= kStallTime ? 0 : -1;
 }
 
-void FindNeighbours(const std::vector<Body>& bodies, float range, Neighbours& out) {
+void FindNeighbours(const std::vector<AvoidanceBody>& bodies, float range, std::vector<std::pair<long long, int>>& cells,
+                    Neighbours& out) {
   auto cellOf = [range](const glm::vec3& p) {
     return glm::ivec2(static_cast<int>(std::floor(p.x / range)), static_cast<int>(std::floor(p.z / range)));
   };
   auto key = [](glm::ivec2 c) { return (static_cast<long long>(c.x) << 32) ^ static_cast<unsigned>(c.y); };
-  std::vector<std::pair<long long, int>> cells;
-  cells.reserve(bodies.size());
+  cells.clear();
   for (std::size_t i = 0; i < bodies.size(); ++i) cells.emplace_back(key(cellOf(bodies[i].pos)), static_cast<int>(i));
   std::sort(cells.begin(), cells.end());
   out.start.assign(bodies.size() + 1, 0);
@@ -212,27 +192,37 @@ void FindNeighbours(const std::vector<Body>& bodies, float range, Neighbours& ou
 void NavAgentSystem::KeepApart(float dt) {
   const NavMeshData* mesh = mesh_.get();
   if (!mesh) return;
-  std::vector<Body> bodies;
-  bodies.reserve(agents_.size());
+  if (!scratch_) scratch_ = std::make_unique<AvoidanceScratch>();
+  std::vector<AvoidanceBody>& bodies = scratch_->bodies;
+  bodies.clear();
+  bool anyAvoids = false;
   for (NavMeshAgent* agent : agents_) {
     if (!agent || !agent->OnCurrentMesh()) continue;
+    anyAvoids = anyAvoids || agent->obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance;
     NavMeshAgent::State& s = *agent->state_;
     const glm::vec3 pos = s.Pos();
     bodies.push_back({agent, &s, pos, pos, agent->radius, agent->height, agent->avoidancePriority,
                       agent->obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance,
                       s.hasPath && s.settledRing < 0 && !agent->isStopped, s.hasPath && s.settledRing >= 0});
   }
+  if (!anyAvoids) {
+    // Nobody keeps apart, so nobody stands in a ring either: each walks its own path.
+    for (AvoidanceBody& b : bodies) b.state->ForgetCrowd();
+    return;
+  }
   // Reach of the widest rule: the look-ahead of the fastest walker plus two of the largest radii.
   float largestRadius = 0.0f, farthestLook = 0.0f;
-  for (const Body& b : bodies) {
+  for (const AvoidanceBody& b : bodies) {
     largestRadius = std::max(largestRadius, b.radius);
     if (b.walking) farthestLook = std::max(farthestLook, glm::length(Flat(b.state->velocity)) * kLookAheadTime);
   }
-  Neighbours near;
-  FindNeighbours(bodies, std::max(farthestLook + 2.0f * largestRadius * (1.0f + kTouchSlack), 0.1f), near);
+  Neighbours& near = scratch_->near;
+  FindNeighbours(bodies, std::max(farthestLook + 2.0f * largestRadius * (1.0f + kTouchSlack), 0.1f), scratch_->cells,
+                 near);
 
   // 1. Sidesteps, all decided from where the agents stand after their own steps.
-  std::vector<glm::vec2> sidesteps(bodies.size(), glm::vec2(0.0f));
+  std::vector<glm::vec2>& sidesteps = scratch_->sidesteps;
+  sidesteps.assign(bodies.size(), glm::vec2(0.0f));
   for (std::size_t i = 0; i < bodies.size(); ++i)
     if (bodies[i].walking && bodies[i].avoids) sidesteps[i] = Sidestep(bodies[i], static_cast<int>(i), bodies, near, dt);
   for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i].pos += glm::vec3(sidesteps[i].x, 0.0f, sidesteps[i].y);
@@ -244,12 +234,12 @@ void NavAgentSystem::KeepApart(float dt) {
         if (static_cast<std::size_t>(j) > i) PushApart(bodies[i], bodies[static_cast<std::size_t>(j)], static_cast<int>(i), j);
       });
 
-  for (Body& b : bodies) {
+  for (AvoidanceBody& b : bodies) {
     b.state->avoidanceOffset = glm::vec3(0.0f);
     const glm::vec3 delta = b.pos - b.start;
     if (glm::dot(delta, delta) < 1e-10f) continue;
     const dtQueryFilter filter = MakeFilter(b.agent->areaMask);
-    b.state->corridor.movePosition(&b.pos.x, &mesh->query(), &filter);
+    b.state->Edit().movePosition(&b.pos.x, &mesh->query(), &filter);
     b.pos = b.state->Pos();
     b.state->avoidanceOffset = b.pos - b.start;
     // The velocity stays the agent's own along its path: a push is not speed it has to brake.
@@ -258,11 +248,11 @@ void NavAgentSystem::KeepApart(float dt) {
   }
 
   // 3. Rings, from the positions as they are now and the rings of the last step.
-  std::vector<int> lastRings;
-  lastRings.reserve(bodies.size());
-  for (const Body& b : bodies) lastRings.push_back(b.state->settledRing);
-  std::vector<int> rings;
-  rings.reserve(bodies.size());
+  std::vector<int>& lastRings = scratch_->lastRings;
+  lastRings.clear();
+  for (const AvoidanceBody& b : bodies) lastRings.push_back(b.state->settledRing);
+  std::vector<int>& rings = scratch_->rings;
+  rings.clear();
   for (std::size_t i = 0; i < bodies.size(); ++i)
     rings.push_back(RingOf(bodies[i], static_cast<int>(i), bodies, near, lastRings, dt));
   for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i].state->settledRing = rings[i];

@@ -71,7 +71,7 @@ bool NavMeshAgent::EnsurePlaced() {
     }
     return false;
   }
-  s.corridor.reset(near.ref, &near.point.x);
+  s.Edit().reset(near.ref, &near.point.x);
   s.placed = true;
   s.generation = data->generation();
   s.hasPath = false;
@@ -94,16 +94,16 @@ bool NavMeshAgent::FollowTransform() {
   const dtQueryFilter filter = nav::MakeFilter(areaMask);
   const glm::vec3 target = now - Up();
   if (glm::distance(target, s.Pos()) <= radius) {
-    s.corridor.movePosition(&target.x, &data.query(), &filter);
+    s.Edit().movePosition(&target.x, &data.query(), &filter);
     return true;
   }
   const nav::NearestPoly near = nav::FindNearestPoly(data, target, glm::vec3(radius * 2.0f, height, radius * 2.0f), filter);
   if (!near.ref) return true;  // off the mesh: stay where the agent was
-  s.corridor.reset(near.ref, &near.point.x);
+  s.Edit().reset(near.ref, &near.point.x);
   if (s.hasPath) {
     nav::PlannedPath planned;
     if (nav::PlanPath(data, filter, near.ref, near.point, s.destination, planned)) {
-      s.corridor.setCorridor(&planned.end.x, planned.polys.data(), planned.count);
+      s.Edit().setCorridor(&planned.end.x, planned.polys.data(), planned.count);
     } else {
       s.hasPath = false;
       s.status = NavMeshPathStatus::PathInvalid;
@@ -118,16 +118,24 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     return false;
   }
   State& s = *state_;
+  // The same request, from a corridor nothing has touched since it was planned, on the same
+  // mesh and areas, would plan the very same path and leave every field as it is: skip it
+  // (fighters ask for their own spot, or a still target, every step).
+  const State::Plan& last = s.lastPlan;
+  if (s.hasPath && last.valid && last.target == target && last.edits == s.corridorEdits && last.areaMask == areaMask &&
+      last.generation == s.generation)
+    return true;
   const nav::NavMeshData& data = *nav::ActiveMesh();
   const dtQueryFilter filter = nav::MakeFilter(areaMask);
   nav::PlannedPath planned;
   if (!nav::PlanPath(data, filter, s.corridor.getFirstPoly(), s.Pos(), target, planned)) return false;
-  s.corridor.setCorridor(&planned.end.x, planned.polys.data(), planned.count);
+  s.Edit().setCorridor(&planned.end.x, planned.polys.data(), planned.count);
   s.hasPath = true;
   s.status = planned.partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
   if (glm::distance(planned.end, s.destination) > radius) s.ForgetCrowd();  // a new goal: walk again
   s.destination = planned.end;
   RefreshCorners();
+  s.lastPlan = {target, s.corridorEdits, areaMask, s.generation, true};
   return true;
 }
 
@@ -139,7 +147,7 @@ void NavMeshAgent::ResetPath() {
   s.status = NavMeshPathStatus::PathInvalid;
   s.desiredVelocity = glm::vec3(0.0f);
   s.ForgetCrowd();
-  if (s.placed) s.corridor.reset(s.corridor.getFirstPoly(), s.corridor.getPos());
+  if (s.placed) s.Edit().reset(s.corridor.getFirstPoly(), s.corridor.getPos());
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
@@ -150,7 +158,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
       nav::FindNearestPoly(*data, position, glm::vec3(radius * 2.0f, height, radius * 2.0f), nav::MakeFilter(areaMask));
   if (!near.ref) return false;
   State& s = *state_;
-  s.corridor.reset(near.ref, &near.point.x);
+  s.Edit().reset(near.ref, &near.point.x);
   s.placed = true;
   s.generation = data->generation();
   s.hasPath = false;
@@ -204,7 +212,7 @@ void NavMeshAgent::SetNextPosition(const glm::vec3& position) {
   if (!EnsurePlaced()) return;
   const glm::vec3 target = position - Up();
   const dtQueryFilter filter = nav::MakeFilter(areaMask);
-  state_->corridor.movePosition(&target.x, &nav::ActiveMesh()->query(), &filter);
+  state_->Edit().movePosition(&target.x, &nav::ActiveMesh()->query(), &filter);
   if (hasPath()) RefreshCorners();
   if (updatePosition_) WriteTransform();
 }
@@ -258,16 +266,16 @@ void NavMeshAgent::WalkAlongPath(float distance) {
     const float segment = glm::distance(from, corner);
     if (distance < segment) {
       const glm::vec3 to = from + (corner - from) * (distance / segment);
-      s.corridor.movePosition(&to.x, &data.query(), &filter);
+      s.Edit().movePosition(&to.x, &data.query(), &filter);
       return;
     }
-    s.corridor.movePosition(&corner.x, &data.query(), &filter);
+    s.Edit().movePosition(&corner.x, &data.query(), &filter);
     distance -= segment;
     from = s.Pos();
   }
   if (s.cornerCount == 0 && distance > 0.0f) {
     const float* t = s.corridor.getTarget();
-    s.corridor.movePosition(t, &data.query(), &filter);
+    s.Edit().movePosition(t, &data.query(), &filter);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -21,6 +22,21 @@ inline constexpr int kLookAheadCorners = 32;
 
 struct NavMeshAgent::State {
   dtPathCorridor corridor;
+  // Counts every change made to the corridor (Edit), so SetDestination can tell that nothing
+  // has touched it since the last plan.
+  std::uint32_t corridorEdits = 0;
+  dtPathCorridor& Edit() {
+    ++corridorEdits;
+    return corridor;
+  }
+  // The last request SetDestination planned, and the corridor edits right after it.
+  struct Plan {
+    glm::vec3 target{0.0f};
+    std::uint32_t edits = 0;
+    int areaMask = 0;
+    int generation = 0;
+    bool valid = false;
+  } lastPlan;
   bool placed = false;
   int generation = 0;
   int warnedGeneration = 0;  // the mesh we already said we could not stand on

@@ -12,7 +12,7 @@ namespace {
 
 template <class T>
 TweenHandle MakeValueTween(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration) {
-  auto tween = std::make_unique<ValueTween<T>>();
+  auto tween = TweenManager::Instance().Make<ValueTween<T>>();
   tween->getter = std::move(getter);
   tween->setter = std::move(setter);
   tween->endValue = endValue;

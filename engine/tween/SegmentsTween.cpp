@@ -4,6 +4,21 @@
 
 namespace engine {
 
+SegmentsTween::Buffers SegmentsTween::TakeBuffers() {
+  return {std::move(points), std::move(starts_), std::move(ends_), std::move(durations)};
+}
+
+void SegmentsTween::GiveBuffers(Buffers buffers) {
+  points = std::move(buffers.points);
+  starts_ = std::move(buffers.starts);
+  ends_ = std::move(buffers.ends);
+  durations = std::move(buffers.durations);
+  points.clear();
+  starts_.clear();
+  ends_.clear();
+  durations.clear();
+}
+
 bool SegmentsTween::Startup() {
   if (points.empty()) return false;
   glm::vec3 start(0.0f);

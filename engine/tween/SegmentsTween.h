@@ -20,6 +20,14 @@ class SegmentsTween final : public Tween {
   std::vector<float> durations;
   bool snapping = false;
 
+  /// The point and segment buffers, for reuse by TweenManager::Make (emptied, capacity kept).
+  struct Buffers {
+    std::vector<glm::vec3> points, starts, ends;
+    std::vector<float> durations;
+  };
+  Buffers TakeBuffers();
+  void GiveBuffers(Buffers buffers);
+
   bool Startup() override;
   bool ApplyTween(float prevPosition, int prevCompletedLoops, int newCompletedSteps, bool useInversePosition,
                   UpdateMode mode) override;

@@ -20,12 +20,18 @@ glm::vec3 FromAngle(float degrees, float magnitude) {
 
 ShakePath MakeShakePath(float duration, glm::vec3 strength, int vibrato, float randomness, bool ignoreZAxis,
                         bool vectorBased, bool fadeOut) {
+  ShakePath path;
+  MakeShakePath(path, duration, strength, vibrato, randomness, ignoreZAxis, vectorBased, fadeOut);
+  return path;
+}
+
+void MakeShakePath(ShakePath& path, float duration, glm::vec3 strength, int vibrato, float randomness,
+                   bool ignoreZAxis, bool vectorBased, bool fadeOut) {
   float magnitude = vectorBased ? glm::length(strength) : strength.x;
   const int count = std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration));
   const float decay = magnitude / static_cast<float>(count);
 
-  ShakePath path;
-  path.durations.resize(count);
+  path.durations.assign(static_cast<std::size_t>(count), 0.0f);
   float sum = 0.0f;
   for (int i = 0; i < count; ++i) {
     const float share = static_cast<float>(i + 1) / static_cast<float>(count);
@@ -37,7 +43,7 @@ ShakePath MakeShakePath(float duration, glm::vec3 strength, int vibrato, float r
 
   const glm::vec3 limit = glm::abs(strength);
   float angle = Random::Range(0.0f, 360.0f);
-  path.points.resize(count, glm::vec3(0.0f));
+  path.points.assign(static_cast<std::size_t>(count), glm::vec3(0.0f));
   for (int i = 0; i < count - 1; ++i) {
     if (i > 0) angle = angle - 180.0f + Random::Range(-randomness, randomness);
     glm::quat turn(1.0f, 0.0f, 0.0f, 0.0f);
@@ -52,7 +58,6 @@ ShakePath MakeShakePath(float duration, glm::vec3 strength, int vibrato, float r
     path.points[i] = point;
     if (fadeOut) magnitude -= decay;
   }
-  return path;
 }
 
 }  // namespace engine

@@ -24,5 +24,8 @@ struct ShakePath {
 
 ShakePath MakeShakePath(float duration, glm::vec3 strength, int vibrato, float randomness, bool ignoreZAxis,
                         bool vectorBased, bool fadeOut);
+/// The same into `path`, whose buffers are reused.
+void MakeShakePath(ShakePath& path, float duration, glm::vec3 strength, int vibrato, float randomness,
+                   bool ignoreZAxis, bool vectorBased, bool fadeOut);
 
 }  // namespace engine

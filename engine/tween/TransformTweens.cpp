@@ -22,7 +22,7 @@ Vec3Setter LocalPositionSetter(Transform& t) { return [&t](glm::vec3 v) { t.SetL
 
 ValueTween<glm::vec3>* NewVec3Tween(Vec3Getter getter, Vec3Setter setter, glm::vec3 endValue, float duration,
                                      AxisConstraint axis, bool snapping, TweenHandle& handle) {
-  auto tween = std::make_unique<ValueTween<glm::vec3>>();
+  auto tween = TweenManager::Instance().Make<ValueTween<glm::vec3>>();
   tween->getter = std::move(getter);
   tween->setter = std::move(setter);
   tween->endValue = endValue;
@@ -85,7 +85,7 @@ SequenceHandle Jump(Transform& target, const Vec3Getter& getter, const Vec3Sette
 
 TweenHandle Rotate(Transform& target, std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                    glm::vec3 endEuler, float duration, RotateMode mode) {
-  auto tween = std::make_unique<RotationTween>();
+  auto tween = TweenManager::Instance().Make<RotationTween>();
   tween->getter = std::move(getter);
   tween->setter = std::move(setter);
   tween->endEuler = endEuler;
@@ -96,8 +96,9 @@ TweenHandle Rotate(Transform& target, std::function<glm::quat()> getter, std::fu
 
 TweenHandle Shake(Transform& target, Vec3Getter getter, Vec3Setter setter, float duration, glm::vec3 strength,
                   int vibrato, float randomness, bool vectorBased, bool snapping, bool fadeOut) {
-  ShakePath path = MakeShakePath(duration, strength, vibrato, randomness, /*ignoreZAxis=*/false, vectorBased, fadeOut);
-  auto tween = std::make_unique<SegmentsTween>();
+  auto tween = TweenManager::Instance().Make<SegmentsTween>();
+  ShakePath path{std::move(tween->points), std::move(tween->durations)};  // reuses the buffers
+  MakeShakePath(path, duration, strength, vibrato, randomness, /*ignoreZAxis=*/false, vectorBased, fadeOut);
   tween->getter = std::move(getter);
   tween->setter = std::move(setter);
   tween->points = std::move(path.points);
@@ -150,7 +151,7 @@ TweenHandle DOLocalRotate(Transform& transform, glm::vec3 endEulerDegrees, float
 
 TweenHandle DOLookAt(Transform& transform, glm::vec3 towards, float duration, AxisConstraint axisConstraint,
                      glm::vec3 up) {
-  auto tween = std::make_unique<RotationTween>();
+  auto tween = TweenManager::Instance().Make<RotationTween>();
   tween->getter = [&transform] { return transform.rotation(); };
   tween->setter = [&transform](glm::quat q) { transform.SetRotation(q); };
   tween->duration = duration;
@@ -160,6 +161,21 @@ TweenHandle DOLookAt(Transform& transform, glm::vec3 towards, float duration, Ax
   tween->lookAxis = axisConstraint;
   tween->lookUp = up;
   return TweenHandle(TweenManager::Instance().Add(std::move(tween))).SetTarget(&transform);
+}
+
+TweenHandle DOLookAtAgain(const TweenHandle& running, Transform& transform, glm::vec3 towards, float duration,
+                          AxisConstraint axisConstraint, glm::vec3 up) {
+  auto* look = dynamic_cast<RotationTween*>(TweenManager::Instance().Find(running.id()));
+  if (!look || !look->isLookAt || look->target != &transform || look->sequenceParent) {
+    running.Kill();
+    return DOLookAt(transform, towards, duration, axisConstraint, up);
+  }
+  look->lookTowards = towards;
+  look->lookAxis = axisConstraint;
+  look->lookUp = up;
+  look->duration = duration;
+  RestartTween(*look);
+  return running;
 }
 
 TweenHandle DOScale(Transform& transform, glm::vec3 endValue, float duration) {

@@ -31,6 +31,13 @@ TweenHandle DOLocalRotate(Transform& transform, glm::vec3 endEulerDegrees, float
 /// Turns to face `towards` as seen from where the transform is when the tween starts.
 TweenHandle DOLookAt(Transform& transform, glm::vec3 towards, float duration,
                      AxisConstraint axisConstraint = AxisConstraint::None, glm::vec3 up = {0.0f, 1.0f, 0.0f});
+/// The same turn as killing `running` and calling DOLookAt again, without making a tween:
+/// when `running` is a live look-at of `transform`, it faces `towards` instead and starts
+/// over (start rotation read again at its next update, time from zero, its settings and
+/// callbacks kept; no OnKill fires). Otherwise `running` is killed and a new DOLookAt made.
+/// For code that re-aims every step, e.g. a fighter turning to its target.
+TweenHandle DOLookAtAgain(const TweenHandle& running, Transform& transform, glm::vec3 towards, float duration,
+                          AxisConstraint axisConstraint = AxisConstraint::None, glm::vec3 up = {0.0f, 1.0f, 0.0f});
 
 TweenHandle DOScale(Transform& transform, glm::vec3 endValue, float duration);
 TweenHandle DOScale(Transform& transform, float endValue, float duration);

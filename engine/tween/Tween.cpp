@@ -45,20 +45,25 @@ bool RunTweenCallback(Tween& t, const std::function<void()>& callback) {
   return t.active;
 }
 
-bool ApplyGuarded(const std::function<void()>& apply) {
-  if (!TweenSettings::useSafeMode) {
-    apply();
-    return false;
-  }
-  try {
-    apply();
-    return false;
-  } catch (const std::exception& error) {
-    Log::Warning(std::string("Tween: its target or setter failed, the tween was killed: ") + error.what());
-  } catch (...) {
+bool TweenSafeMode() { return TweenSettings::useSafeMode; }
+
+void ReportTweenSetterFailure(const char* what) {
+  if (what)
+    Log::Warning(std::string("Tween: its target or setter failed, the tween was killed: ") + what);
+  else
     Log::Warning("Tween: its target or setter failed, the tween was killed");
-  }
-  return true;
+}
+
+void RestartTween(Tween& t) {
+  t.isPlaying = true;
+  t.creationLocked = false;
+  t.startupDone = false;
+  t.playedOnce = false;
+  t.delayComplete = t.delay <= 0.0f;
+  t.elapsedDelay = 0.0f;
+  t.isComplete = false;
+  t.position = 0.0f;
+  t.completedLoops = 0;
 }
 
 bool TweenGoto(Tween& t, float toPosition, int toCompletedLoops, UpdateMode mode) {

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenTypes.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +64,10 @@ class Tween {
 
   // The manager's slot for this tween (see TweenManager).
   std::uint32_t slot = 0;
+  // Set by TweenManager::Make: how a freed tween of this kind is put back to its just-made
+  // state for reuse, and which kind it is.
+  void (*renew)(Tween&) = nullptr;
+  const void* kind = nullptr;
 
   bool hasLoops() const { return loops == -1 || loops > 1; }
   /// Duration of all loops; infinity for endless tweens.
@@ -86,6 +91,10 @@ class Tween {
   Tween() = default;
 };
 
+/// Puts a live top-level tween back to the state it had when it was made: not started, no
+/// time elapsed, delay to run again. Its settings and callbacks stay.
+void RestartTween(Tween& t);
+
 /// Moves `t` to `toPosition` within loop `toCompletedLoops`, applies it and fires its
 /// callbacks. Returns true when the tween must be killed (failed, or completed with autoKill).
 bool TweenGoto(Tween& t, float toPosition, int toCompletedLoops, UpdateMode mode);
@@ -97,7 +106,30 @@ bool TweenGotoTime(Tween& t, float time, UpdateMode mode);
 /// safe mode is off). Returns whether the tween is still alive afterwards.
 bool RunTweenCallback(Tween& t, const std::function<void()>& callback);
 
+/// Whether safe mode is on (TweenSettings::useSafeMode).
+bool TweenSafeMode();
+/// Logs the failure of a setter that ApplyGuarded caught (`what`: the exception's text, or
+/// nullptr when it was not a std::exception).
+void ReportTweenSetterFailure(const char* what);
+
 /// Runs a setter under safe mode. Returns true when it threw (the tween must be killed).
-bool ApplyGuarded(const std::function<void()>& apply);
+/// A template, so the lambdas of every update are called in place, never wrapped (and
+/// allocated) as a std::function.
+template <class Apply>
+bool ApplyGuarded(Apply&& apply) {
+  if (!TweenSafeMode()) {
+    apply();
+    return false;
+  }
+  try {
+    apply();
+    return false;
+  } catch (const std::exception& error) {
+    ReportTweenSetterFailure(error.what());
+  } catch (...) {
+    ReportTweenSetterFailure(nullptr);
+  }
+  return true;
+}
 
 }  // namespace engine

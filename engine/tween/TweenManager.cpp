@@ -75,7 +75,14 @@ bool TweenManager::Targets(const Tween& tween, const void* target) {
 int TweenManager::KillTarget(const void* target, bool complete) {
   if (!target) return 0;
   BusyScope busy(*this);
-  std::vector<Tween*> matching;
+  // Completion callbacks may kill by target again: the outermost call uses the kept list.
+  std::vector<Tween*> nestedMatching;
+  std::vector<Tween*>& matching = killDepth_ == 0 ? killMatching_ : nestedMatching;
+  matching.clear();
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{++killDepth_};
   for (std::uint32_t index : order_)
     if (Tween* t = slots_[index].tween.get(); t && Targets(*t, target)) matching.push_back(t);
 
@@ -219,8 +226,25 @@ void TweenManager::Reset() {
   order_.Flush([](std::uint32_t) { return true; });
 }
 
+std::unique_ptr<Tween> TweenManager::TakeSpare(const void* kind) {
+  for (std::size_t i = spares_.size(); i-- > 0;)
+    if (spares_[i]->kind == kind) {
+      std::unique_ptr<Tween> spare = std::move(spares_[i]);
+      spares_[i] = std::move(spares_.back());
+      spares_.pop_back();
+      return spare;
+    }
+  return nullptr;
+}
+
 void TweenManager::FreeSlot(std::uint32_t index) {
+  // Kept for reuse up to a bound, renewed now so that nothing it captured outlives it.
+  static constexpr std::size_t kMaxSpares = 512;
   Slot& slot = slots_[index];
+  if (slot.tween && slot.tween->renew && spares_.size() < kMaxSpares) {
+    slot.tween->renew(*slot.tween);
+    spares_.push_back(std::move(slot.tween));
+  }
   slot.tween.reset();
   ++slot.generation;
   freeSlots_.push_back(index);

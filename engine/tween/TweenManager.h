@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,11 @@ class TweenManager final : public EngineSystem {
     std::uint32_t generation = 0;  // 0 is never used: a default Id is dead
   };
 
+  /// A tween of type T to hand to Add: one freed earlier and put back to its just-made state
+  /// (its buffers keep their capacity), or a new one. The tweens of a steady frame then
+  /// allocate nothing.
+  template <class T>
+  std::unique_ptr<T> Make();
   /// Takes ownership of a new tween and applies the process-wide defaults to it.
   Id Add(std::unique_ptr<Tween> tween);
   /// The live tween behind `id`, or nullptr once it has been killed.
@@ -83,11 +89,47 @@ class TweenManager final : public EngineSystem {
   void FreeSlot(std::uint32_t index);
   static bool Targets(const Tween& tween, const void* target);
 
+  template <class T>
+  static void Renew(Tween& tween);
+  template <class T>
+  static inline const char kKind = 0;  // its address names the kind
+  std::unique_ptr<Tween> TakeSpare(const void* kind);
+
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
+  // Freed tweens made by Make, renewed, waiting to be made again.
+  std::vector<std::unique_ptr<Tween>> spares_;
+  // KillTarget's list of matches, and how deep KillTarget calls are nested.
+  std::vector<Tween*> killMatching_;
+  int killDepth_ = 0;
   // Top-level tweens in creation order (slot indices). Killed and nested ones are dropped,
   // and killed ones freed, by Sweep once no tween code is running.
   DeferredList<std::uint32_t> order_;
 };
+
+template <class T>
+void TweenManager::Renew(Tween& tween) {
+  T& t = static_cast<T&>(tween);
+  if constexpr (requires(T& x) { x.TakeBuffers(); }) {
+    auto buffers = t.TakeBuffers();
+    t.~T();
+    new (&t) T();
+    t.GiveBuffers(std::move(buffers));
+  } else {
+    t.~T();
+    new (&t) T();
+  }
+  t.renew = &Renew<T>;
+  t.kind = &kKind<T>;
+}
+
+template <class T>
+std::unique_ptr<T> TweenManager::Make() {
+  if (std::unique_ptr<Tween> spare = TakeSpare(&kKind<T>)) return std::unique_ptr<T>(static_cast<T*>(spare.release()));
+  auto tween = std::make_unique<T>();
+  tween->renew = &Renew<T>;
+  tween->kind = &kKind<T>;
+  return tween;
+}
 
 }  // namespace engine

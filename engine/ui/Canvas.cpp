@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,49 +39,86 @@ void Canvas::Refresh() {
 
 namespace {
 
-glm::mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-         glm::scale(glm::mat4(1.0f), t.localScale());
-}
+// The canvases between OnEnable and OnDisable, in the order they were enabled.
+class CanvasRegistry final : public EngineSystem {
+ public:
+  CanvasRegistry() : EngineSystem(FramePhase::None) {}
+  void Reset() override { enabled.clear(); }
+  void OnObjectDestroyed(Object& object) override { Remove(&object); }
+  void Remove(const void* canvas) { std::erase(enabled, canvas); }
+  std::vector<Canvas*> enabled;
+};
 
-void Collect(const GameObject& object, const glm::mat4& parentToScreen, GroupState inherited,
-             std::vector<Canvas::Element>& out) {
+CanvasRegistry& Registry() { return Engine::System<CanvasRegistry>(); }
+
+void Collect(const GameObject& object, GroupState inherited, std::vector<Canvas::Element>& out) {
   if (!object.activeSelf() || object.IsDestroyPending()) return;
-  if (const RectTransform* rt = object.GetComponent<RectTransform>()) rt->SyncWithParent();
-  const glm::mat4 toScreen = parentToScreen * LocalMatrix(object.transform());
+  const Transform& t = object.transform();
+  const LayoutGroup* layout = nullptr;
+  for (const auto& component : object.components()) {
+    if (const auto* rt = ComponentCast<const RectTransform>(component.get())) {
+      if (!rt->IsDestroyPending()) rt->SyncWithParent();
+      break;
+    }
+  }
+  // The Transform's cached world matrix: the same product of local matrices, canvas down.
+  const glm::mat4& toScreen = t.localToWorldMatrix();
   const GroupState state = ApplyGroups(object, inherited);
   for (const auto& component : object.components()) {
-    const auto* graphic = dynamic_cast<const Graphic*>(component.get());
-    if (!graphic || !graphic->enabled() || graphic->IsDestroyPending()) continue;
-    out.push_back({graphic, toScreen, state.alpha, state.blocksRaycasts, state.interactable});
+    const Component* c = component.get();
+    if (const auto* graphic = ComponentCast<const Graphic>(c)) {
+      if (!graphic->enabled() || graphic->IsDestroyPending()) continue;
+      out.push_back({graphic, toScreen, state.alpha, state.blocksRaycasts, state.interactable});
+    } else if (!layout) {
+      if (const auto* group = ComponentCast<const LayoutGroup>(c); group && !group->IsDestroyPending()) layout = group;
+    }
   }
-  if (const LayoutGroup* layout = object.GetComponent<LayoutGroup>(); layout && layout->enabled()) layout->ApplyLayout();
-  const Transform& t = object.transform();
-  for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), toScreen, state, out);
+  if (layout && layout->enabled()) layout->ApplyLayout();
+  for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), state, out);
+}
+
+bool InPersistentScene(const Canvas& canvas) {
+  return canvas.gameObject().scene() == &SceneManager::PersistentScene();
 }
 
 }  // namespace
+
+void Canvas::OnEnable() {
+  std::vector<Canvas*>& enabled = Registry().enabled;
+  if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
+}
+
+void Canvas::OnDisable() { Registry().Remove(this); }
 
 void Canvas::CollectElements(std::vector<Element>& out) const {
   const GameObject& root = gameObject();
   if (!root.activeInHierarchy()) return;
   const Transform* parent = transform().parent();
-  const glm::mat4 parentToScreen = parent ? parent->localToWorldMatrix() : glm::mat4(1.0f);
   const GroupState inherited = parent ? GroupStateAt(parent->gameObject()) : GroupState{};
-  Collect(root, parentToScreen, inherited, out);
+  Collect(root, inherited, out);
+}
+
+void Canvas::ScreenCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* canvas : Registry().enabled) {
+    if (!canvas->enabled() || canvas->IsDestroyPending() || !canvas->gameObject().activeInHierarchy()) continue;
+    const Transform* parent = canvas->transform().parent();
+    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // drawn by the outer canvas
+    out.push_back(canvas);
+  }
+  // Creation order is instance-id order; std::sort on a total order needs no buffer.
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    const bool pa = InPersistentScene(*a), pb = InPersistentScene(*b);
+    if (pa != pb) return pb;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  for (Canvas* canvas : out) canvas->Refresh();
 }
 
 std::vector<Canvas*> Canvas::ScreenCanvases() {
   std::vector<Canvas*> canvases;
-  for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-    if (!canvas->enabled()) continue;
-    const Transform* parent = canvas->transform().parent();
-    if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // drawn by the outer canvas
-    canvas->Refresh();
-    canvases.push_back(canvas);
-  }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  ScreenCanvases(canvases);
   return canvases;
 }
 

@@ -37,10 +37,16 @@ class Canvas : public Behaviour {
   void CollectElements(std::vector<Element>& out) const;
 
   /// Enabled canvases of active objects that have no canvas above them, refreshed, back to
-  /// front (by sortingOrder, then creation order).
+  /// front (by sortingOrder, then creation order; the persistent scene's after the active
+  /// one's at the same sortingOrder). Read from the registry of enabled canvases that
+  /// OnEnable and OnDisable keep, not from a search of the scenes.
   static std::vector<Canvas*> ScreenCanvases();
+  /// The same into `out` (cleared first), without allocating once `out` has grown.
+  static void ScreenCanvases(std::vector<Canvas*>& out);
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   float scale_ = 1.0f;

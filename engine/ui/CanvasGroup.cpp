@@ -3,13 +3,12 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 
 GroupState ApplyGroups(const GameObject& object, GroupState inherited) {
   for (const auto& component : object.components()) {
-    const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+    const auto* group = ComponentCast<const CanvasGroup>(component.get());
     if (!group || !group->enabled() || group->IsDestroyPending()) continue;
     if (group->ignoreParentGroups) inherited = GroupState{};
     inherited.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
@@ -20,12 +19,9 @@ GroupState ApplyGroups(const GameObject& object, GroupState inherited) {
 }
 
 GroupState GroupStateAt(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* g = &object; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
-    chain.push_back(g);
-  GroupState state;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = ApplyGroups(**it, state);
-  return state;
+  // Root first: the recursion folds the chain top down.
+  const Transform* parent = object.transform().parent();
+  return ApplyGroups(object, parent ? GroupStateAt(parent->gameObject()) : GroupState{});
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The pointer events a component can receive, one interface each. A component implements the
-// ones it wants; the event system finds them with dynamic_cast and calls only components that
+// ones it wants; the event system finds them with ComponentCast and calls only components that
 // are active and enabled.
 //
 //   class Knob : public engine::Behaviour, public engine::IDragHandler {

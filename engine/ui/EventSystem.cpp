@@ -1,7 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Device.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -61,28 +63,46 @@ void EventSystem::Clear() {
   std::fill(std::begin(upFrame_), std::end(upFrame_), -1);
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) const {
-  std::vector<RaycastResult> hits;
-  std::vector<Canvas::Element> elements;
-  const std::vector<Canvas*> canvases = Canvas::ScreenCanvases();
-  for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
-    elements.clear();
-    (*canvas)->CollectElements(elements);
-    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+EventSystem::Stamp EventSystem::Now() {
+  return {revision::hierarchy, revision::poses, revision::layout, Time::frameCount(), Device::screenWidth(),
+          Device::screenHeight()};
+}
+
+const std::vector<EventSystem::Target>& EventSystem::Targets() const {
+  if (gathered_ == Now()) return targets_;
+  targets_.clear();
+  Canvas::ScreenCanvases(canvases_);
+  for (auto canvas = canvases_.rbegin(); canvas != canvases_.rend(); ++canvas) {
+    elements_.clear();
+    (*canvas)->CollectElements(elements_);
+    for (auto e = elements_.rbegin(); e != elements_.rend(); ++e) {
       if (!e->graphic->raycastTarget || !e->blocksRaycasts) continue;
       std::array<glm::vec3, 4> corners = e->graphic->rectTransform().GetLocalCorners();
       for (glm::vec3& c : corners) c = glm::vec3(e->localToScreen * glm::vec4(c, 1.0f));
-      if (PointInQuad(corners, screenPosition))
-        hits.push_back({Ref<GameObject>(&e->graphic->gameObject()), screenPosition});
+      targets_.push_back({&e->graphic->gameObject(), corners});
     }
   }
+  elements_.clear();
+  canvases_.clear();
+  // Stamped after gathering: bringing layouts up to date on the way moves the revisions.
+  gathered_ = Now();
+  return targets_;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPosition) const {
+  std::vector<RaycastResult> hits;
+  for (const Target& target : Targets())
+    if (PointInQuad(target.corners, screenPosition)) hits.push_back({Ref<GameObject>(target.object), screenPosition});
   return hits;
 }
 
-GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPosition) const {
-  const auto hits = RaycastAll(screenPosition);
-  return hits.empty() ? nullptr : hits.front().gameObject.get();
+GameObject* EventSystem::TopmostAt(glm::vec2 screenPosition) const {
+  for (const Target& target : Targets())
+    if (PointInQuad(target.corners, screenPosition)) return target.object;
+  return nullptr;
 }
+
+GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPosition) const { return TopmostAt(screenPosition); }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   const auto it = pointers_.find(pointerId);
@@ -166,8 +186,8 @@ void EventSystem::Move(Pointer& pointer, glm::vec2 position) {
   d.delta = position - d.position;
   d.position = position;
   lastPosition_ = position;
-  const auto hits = RaycastAll(position);
-  d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  GameObject* hit = TopmostAt(position);
+  d.pointerCurrentRaycast = hit ? RaycastResult{Ref<GameObject>(hit), position} : RaycastResult{};
   UpdateHover(d, d.pointerCurrentRaycast.gameObject.get());
 }
 

@@ -16,8 +16,16 @@
 // the release to land on the same handler, and no drag that took the press away. Enter and
 // exit go to every object between the old and the new hovered object and their common
 // ancestor. Fingers (ids 0 and up) leave when lifted; the mouse (-1, -2, -3) keeps hovering.
+//
+// The raycast targets of every screen canvas, with their screen corners, are gathered once and
+// kept until the frame ends, the screen size changes, or anything in the scenes changes (the
+// revisions of engine/core/SceneRevision.h: objects, components, poses, layouts) or an event
+// handler has run; so a burst of pointer events gathers them once.
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEventData.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -73,6 +81,28 @@ class EventSystem {
   void Release(Pointer& pointer);
   void Drag(Pointer& pointer);
   void UpdateHover(PointerEventData& data, GameObject* newEnter);
+
+  // One raycast target as gathered: its object and its rectangle on the screen.
+  struct Target {
+    GameObject* object;
+    std::array<glm::vec3, 4> corners;
+  };
+  /// The raycast targets, topmost first, gathered again when stale.
+  const std::vector<Target>& Targets() const;
+  GameObject* TopmostAt(glm::vec2 screenPosition) const;
+
+  // The gathered targets and what they were gathered at.
+  struct Stamp {
+    std::uint64_t hierarchy = 0, poses = 0, layout = 0;
+    int frame = -1;
+    int screenWidth = -1, screenHeight = -1;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp Now();
+  mutable std::vector<Target> targets_;
+  mutable std::vector<Canvas*> canvases_;
+  mutable std::vector<Canvas::Element> elements_;
+  mutable Stamp gathered_;
 
   std::map<int, Pointer> pointers_;
   glm::vec2 lastPosition_{0.0f};

@@ -4,8 +4,10 @@
 // receivers is taken before the first call, and a receiver freed by an earlier one is skipped.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/ui/EventHandlers.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace engine::ExecuteEvents {
 template <class H>
 bool CanHandle(const GameObject& object) {
   for (const auto& c : object.components())
-    if (!c->IsDestroyPending() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    if (!c->IsDestroyPending() && c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
   return false;
 }
 
@@ -23,13 +25,27 @@ bool CanHandle(const GameObject& object) {
 template <class H, class Call>
 bool Execute(GameObject* object, Call&& call) {
   if (!object) return false;
-  std::vector<std::pair<Ref<Component>, H*>> receivers;
+  // The first few receivers live on the stack: an event on an ordinary element allocates nothing.
+  using Receiver = std::pair<Ref<Component>, H*>;
+  constexpr std::size_t kInline = 4;
+  Receiver inlineReceivers[kInline];
+  std::vector<Receiver> moreReceivers;
+  std::size_t count = 0;
   for (const auto& c : object->components())
     if (!c->IsDestroyPending() && c->isActiveAndEnabled())
-      if (H* h = dynamic_cast<H*>(c.get())) receivers.emplace_back(Ref<Component>(c.get()), h);
-  for (auto& [ref, handler] : receivers)
+      if (H* h = ComponentCast<H>(c.get())) {
+        Receiver r{Ref<Component>(c.get()), h};
+        if (count < kInline) inlineReceivers[count] = std::move(r);
+        else moreReceivers.push_back(std::move(r));
+        ++count;
+      }
+  if (count == 0) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& [ref, handler] = i < kInline ? inlineReceivers[i] : moreReceivers[i - kInline];
     if (Component* alive = ref.get(); alive && alive->isActiveAndEnabled()) call(*handler);
-  return !receivers.empty();
+  }
+  revision::HierarchyChanged();  // a handler may have changed anything, fields included
+  return true;
 }
 
 /// The nearest object from `object` up to the root that can handle H, or nullptr.

@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace {
+
+// Any element's layout field changed: every cached rectangle below it may be stale, and
+// rectangles are cheap to compute again.
+void LayoutChanged() { revision::LayoutChanged(); }
+
+}  // namespace
+
 RectTransform* RectTransform::parentRect() const {
   const Transform* parent = transform().parent();
   return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
@@ -19,9 +27,13 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+  if (rectHierarchy_ == revision::hierarchy && rectLayout_ == revision::layout) return rect_;
   const glm::vec2 parentSize = ParentRect().size();
   const glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  rectHierarchy_ = revision::hierarchy;
+  rectLayout_ = revision::layout;
+  return rect_;
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
@@ -92,6 +104,7 @@ template <class Change>
 void Relayout(RectTransform& self, Change change) {
   const glm::vec3 anchored = self.anchoredPosition3D();
   change();
+  LayoutChanged();
   self.SetAnchoredPosition3D(anchored);
 }
 
@@ -127,6 +140,7 @@ void RectTransform::SetPivot(glm::vec2 value) {
 void RectTransform::SetSizeDelta(glm::vec2 value) {
   if (value == sizeDelta_) return;
   sizeDelta_ = value;
+  LayoutChanged();
   SyncDescendants();
 }
 
@@ -137,6 +151,7 @@ void RectTransform::SetOffsetMin(glm::vec2 value) {
   const glm::vec2 offset = value - offsetMin();
   const glm::vec2 anchored = anchoredPosition() + offset * (glm::vec2(1.0f) - pivot_);
   sizeDelta_ -= offset;
+  LayoutChanged();
   SetAnchoredPosition(anchored);
   SyncDescendants();
 }
@@ -145,6 +160,7 @@ void RectTransform::SetOffsetMax(glm::vec2 value) {
   const glm::vec2 offset = value - offsetMax();
   const glm::vec2 anchored = anchoredPosition() + offset * pivot_;
   sizeDelta_ += offset;
+  LayoutChanged();
   SetAnchoredPosition(anchored);
   SyncDescendants();
 }
@@ -162,12 +178,15 @@ std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
           glm::vec3(r.xMax(), r.yMin(), 0.0f)};
 }
 
+void RectTransform::SyncChain() const {
+  if (const RectTransform* parent = parentRect()) parent->SyncChain();
+  SyncWithParent();
+}
+
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
   // Every ancestor's position must be current before the matrices are read: top down.
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncWithParent();
-  const glm::mat4 toWorld = transform().localToWorldMatrix();
+  SyncChain();
+  const glm::mat4& toWorld = transform().localToWorldMatrix();
   std::array<glm::vec3, 4> corners = GetLocalCorners();
   for (glm::vec3& c : corners) c = glm::vec3(toWorld * glm::vec4(c, 1.0f));
   return corners;

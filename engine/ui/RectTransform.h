@@ -12,12 +12,16 @@
 // anchoredPosition: the Transform is shifted by the change of the anchor reference. After a
 // change of parent the element keeps its Transform's local position instead.
 //
+// rect() is cached: it is computed again only after a layout field of any element, or the
+// hierarchy, has changed (see engine/core/SceneRevision.h), with the same floats.
+//
 // Local space has the pivot at the origin; rect() is in that space. World corners go through
 // the Transform's matrices, so scale and rotation of any ancestor apply.
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -76,6 +80,8 @@ class RectTransform : public Component {
 
  private:
   void SyncDescendants() const;
+  /// Syncs the chain of rectangles from the root down to this one.
+  void SyncChain() const;
   glm::vec2 AnchorReference() const;
   Rect ParentRect() const;
 
@@ -89,6 +95,11 @@ class RectTransform : public Component {
   mutable glm::vec2 appliedReference_{0.0f};
   mutable const Transform* appliedParent_ = nullptr;
   mutable bool placed_ = false;
+
+  // The cached rect() and the revisions it was computed at.
+  mutable Rect rect_{};
+  mutable std::uint64_t rectHierarchy_ = 0;
+  mutable std::uint64_t rectLayout_ = 0;
 };
 
 /// The object's RectTransform, added first if it has none.

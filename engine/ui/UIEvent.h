@@ -1,5 +1,6 @@
 #pragma once
-// UIEvent: a list of handlers that a button (or any widget) invokes.
+// UIEvent: the handler list of a button (or any widget), the engine's Event with the familiar
+// engine's listener names.
 //
 //   button->onClick.AddListener([this] { StartGameClick(); });
 //   button->onClick.RemoveAllListeners();
@@ -7,53 +8,45 @@
 // Two kinds of handler: persistent ones bound in scene or template data, and runtime ones
 // added by code. RemoveAllListeners removes only the runtime ones, so a button keeps the
 // handler its scene gave it. Invoke runs persistent handlers first, then runtime ones in the
-// order they were added, over a copy of the list: a handler that adds or removes handlers
-// changes the next invocation, not this one.
-#include <cstdint>
-#include <functional>
-#include <utility>
+// order they were added, over a snapshot of the list: a handler that adds or removes handlers
+// changes the next invocation, not this one. A component can also subscribe through the
+// Event interface (Subscribe(*this, handler)); such a handler runs among the runtime ones and
+// ends with its subscriber.
+#include "engine/core/Event.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace engine {
 
 template <class... Args>
-class UIEvent {
+class UIEvent : public Event<Args...> {
+  using Base = Event<Args...>;
+
  public:
-  using Listener = std::function<void(Args...)>;
-  using ListenerId = std::uint64_t;
+  using Listener = typename Base::Handler;
+  using ListenerId = SubscriptionId;
 
-  ListenerId AddListener(Listener listener) {
-    const ListenerId id = nextId_++;
-    runtime_.push_back({id, std::move(listener)});
-    return id;
-  }
+  ListenerId AddListener(Listener listener) { return Base::Subscribe(std::move(listener)); }
   /// Returns whether the handler was there.
-  bool RemoveListener(ListenerId id) {
-    return std::erase_if(runtime_, [id](const Entry& e) { return e.id == id; }) > 0;
+  bool RemoveListener(ListenerId id) { return !IsPersistent(id) && Base::Unsubscribe(id); }
+  void RemoveAllListeners() {
+    Base::RemoveIf([this](const typename Base::Entry& e) { return !IsPersistent(e.id); });
   }
-  void RemoveAllListeners() { runtime_.clear(); }
 
-  void AddPersistentListener(Listener listener) { persistent_.push_back(std::move(listener)); }
+  void AddPersistentListener(Listener listener) {
+    persistent_.push_back(Base::Insert(persistent_.size(), std::move(listener), {}, false));
+  }
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
-  int GetRuntimeListenerCount() const { return static_cast<int>(runtime_.size()); }
+  int GetRuntimeListenerCount() const { return Base::count() - GetPersistentEventCount(); }
 
-  void Invoke(Args... args) {
-    const std::vector<Listener> persistent = persistent_;
-    const std::vector<Entry> runtime = runtime_;
-    for (const Listener& l : persistent)
-      if (l) l(args...);
-    for (const Entry& e : runtime)
-      if (e.listener) e.listener(args...);
-  }
+  void Invoke(Args... args) { Base::Emit(args...); }
 
  private:
-  struct Entry {
-    ListenerId id;
-    Listener listener;
-  };
-  std::vector<Listener> persistent_;
-  std::vector<Entry> runtime_;
-  ListenerId nextId_ = 1;
+  bool IsPersistent(SubscriptionId id) const {
+    return std::find(persistent_.begin(), persistent_.end(), id) != persistent_.end();
+  }
+  std::vector<SubscriptionId> persistent_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
@@ -35,14 +34,6 @@ engine::Material& SecondMaterial(engine::MeshRenderer& renderer) {
   return renderer.materials[1];
 }
 
-void ClearChildren(engine::Transform& node) {
-  if (GameManager* manager = battle::Manager()) {
-    manager->CleanNode(node);
-    return;
-  }
-  for (int i = 0; i < node.childCount(); ++i) engine::Destroy(&node.GetChild(i)->gameObject());
-}
-
 // The model in a box shows the monster only: it neither fights nor takes part in physics or
 // navigation (its colliders would join the box's body, its agent would walk it off the hand).
 void MakeModel(engine::GameObject& model) {
@@ -58,12 +49,12 @@ void Box::SetState(const std::string& id, std::int32_t newIndex) {
   if (col) col->SetEnabled(false);
   monsterID = id;
   index = newIndex;
-  if (monsterNode) ClearChildren(*monsterNode);
+  if (monsterNode) engine::DestroyChildren(*monsterNode);
   if (id.empty()) {
     if (meshRenderer) SecondMaterial(*meshRenderer).color = kEmptyTint;
     return;
   }
-  const MonsterConfig* type = battle::MonsterType(id);
+  const MonsterConfig* type = GameSet::instance().GetMonsterData(id);
   if (!type) return;
   if (meshRenderer) SecondMaterial(*meshRenderer).color = type->color;
   if (!type->monster || !monsterNode) return;
@@ -83,7 +74,6 @@ void Box::ThrowIt(glm::vec3 dir) {
   if (isThrowing) return;
   isThrowing = true;
   SetShake(false);
-  Player* player = battle::CurrentPlayer();
   engine::Transform& t = transform();
   heldScale_ = t.localScale();
   t.SetParent(player ? player->transform().parent() : nullptr, true);
@@ -102,12 +92,10 @@ void Box::ThrowIt(glm::vec3 dir) {
     rg->SetAngularVelocity({10.0f, 0.0f, 0.0f});
   }
   ExtendFun::DelayDoSecond(this, kReturnAfter, [this] { BackToPlayer(); });
+  GameSet::instance().events.boxThrown.Emit(*this);
 }
 
-bool Box::IsLeftBehind() const {
-  const Player* player = battle::CurrentPlayer();
-  return player && player->usingBox.get() != this;
-}
+bool Box::IsLeftBehind() const { return player && player->usingBox.get() != this; }
 
 void Box::OnCollisionEnter(const engine::Collision& collision) {
   if (IsLeftBehind()) {
@@ -134,24 +122,18 @@ void Box::OnCollisionEnter(const engine::Collision& collision) {
   }
   const glm::vec3 h = hit.point;
   GameSet& game = GameSet::instance();
-  const MonsterConfig* type = battle::MonsterType(monsterID);
-  Map* map = battle::CurrentMap();
-  if (type && type->monster) {
-    engine::GameObject* copy = engine::Instantiate(*type->monster, map ? map->monsterNode.get() : nullptr);
-    if (Monster* monster = copy->GetComponent<Monster>()) {
-      if (map) map->AddPlayerMonster(monster);
-      monster->SetConfig(*type, index);
-    }
-    copy->transform().SetPosition(h);
-  }
+  const MonsterConfig* type = game.GetMonsterData(monsterID);
+  Map* map = player ? player->map.get() : nullptr;
+  engine::Ref<Monster> released = type && map ? map->SpawnMonster(*type, index, h) : nullptr;
   engine::Destroy(&gameObject());
-  if (Player* player = battle::CurrentPlayer()) player->usingBox.reset();
+  if (player) player->usingBox.reset();
   const Matter* matter = game.matter.get();
   if (matter && matter->BornMonsterEff)
     engine::Instantiate(*matter->BornMonsterEff, h, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (matter && game.audioManager) game.audioManager->PlayAudio(matter->BornMonsterAudio);
-  if (GameManager* manager = battle::Manager()) manager->CameraShake(1.0f, 0.3f);
-  battle::RefreshRosterBar();
+  if (matter) PlayGameAudio(matter->BornMonsterAudio);
+  if (GameManager* manager = game.gameManager.get()) manager->CameraShake(1.0f, 0.3f);
+  if (Monster* monster = released.get()) game.events.boxLanded.Emit(*this, *monster);
+  game.events.rosterChanged.Emit();
   game.Shake(AllShake::tips);
 }
 
@@ -164,7 +146,6 @@ void Box::BackToPlayer() {
   if (rg) rg->SetIsKinematic(true);
   if (col) col->SetEnabled(false);
   engine::DOTween::Kill(&transform(), false);
-  Player* player = battle::CurrentPlayer();
   if (player && player->boxNode) transform().SetParent(player->boxNode.get(), true);
   engine::DOLocalRotate(transform(), glm::vec3(0.0f), kBackTime);
   engine::DOScale(transform(), heldScale_, kBackTime);
@@ -172,8 +153,9 @@ void Box::BackToPlayer() {
   engine::DOLocalJump(transform(), glm::vec3(0.0f), kBackJumpPower, 1, kBackTime).OnComplete([self] {
     if (!self) return;
     self->isThrowing = false;
-    Player* holder = battle::CurrentPlayer();
+    Player* holder = self->player.get();
     self->SetShake(holder && holder->touchIsOn);
+    GameSet::instance().events.boxReturned.Emit(*self);
   });
 }
 
@@ -188,8 +170,8 @@ namespace {
 
 void ReadBox(Box& b, const engine::FieldReader& f) {
   b.meshRenderer = f.Component<engine::MeshRenderer>("meshRenderer");
-  if (engine::GameObject* node = f.Object("monsterNode")) b.monsterNode = &node->transform();
-  if (engine::GameObject* node = f.Object("shakeNode")) b.shakeNode = &node->transform();
+  b.monsterNode = f.Node("monsterNode");
+  b.shakeNode = f.Node("shakeNode");
   b.rg = f.Component<engine::Rigidbody>("rg");
   b.col = f.Component<engine::Collider>("col");
 }

@@ -19,6 +19,9 @@
 // into the hand). An empty box never releases anything. Only the first contact of a physics
 // step counts: the others of that step find the box already on its way back, or gone.
 //
+// Events (GameEvents): boxThrown from ThrowIt, boxLanded and rosterChanged on a landing that
+// released a monster, boxReturned when the jump back into the hand completes.
+//
 // A box the player no longer holds (a new box was taken while this one was away) releases
 // nothing and never comes back: its next contact or its return removes it, so the hand and
 // the player's usingBox keep the new box. Main thread only.
@@ -36,6 +39,7 @@ class MeshRenderer;
 class Rigidbody;
 class Transform;
 }  // namespace engine
+class Player;
 
 class Box : public engine::Behaviour {
  public:
@@ -48,6 +52,7 @@ class Box : public engine::Behaviour {
   engine::Ref<engine::Transform> shakeNode;
   bool canBorn = true;
   bool isThrowing = false;
+  engine::Ref<Player> player;  // whose box it is; set by Player::TakeBox
 
   void SetState(const std::string& id, std::int32_t index);
   void ThrowIt(glm::vec3 dir);

@@ -4,11 +4,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
-#include "ui/panels/UI.h"
+#include "game/core/WaveShape.h"
 
 #include <algorithm>
 
@@ -30,8 +29,13 @@ void Map::Init() {
   levelIndex = 0;
   allPlayerMonster.clear();
   allEnemyMonster.clear();
+  if (Player* p = player.get()) {
+    p->map = this;
+    // A new level starts looking where its first wave's pose looks, not where the last level's
+    // drags left the aim.
+    if (engine::Transform* view = p->viewNode.get()) view->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
   if (allLevelPart.empty()) return;
-  Player* player = battle::CurrentPlayer();
   if (engine::Transform* at = allLevelPart[0].playerPos.get(); player && at) {
     player->transform().SetPosition(at->position());
     player->transform().SetRotation(at->rotation());
@@ -39,18 +43,29 @@ void Map::Init() {
   SpawnWave();
 }
 
+Monster* Map::SpawnMonster(const MonsterConfig& type, std::int32_t index, glm::vec3 position,
+                           std::optional<glm::quat> rotation) {
+  if (!type.monster) return nullptr;
+  engine::GameObject* copy = engine::Instantiate(*type.monster, monsterNode.get());
+  Monster* monster = copy->GetComponent<Monster>();
+  if (!monster) return nullptr;
+  if (index == -1)
+    AddEnemyMonster(monster);
+  else
+    AddPlayerMonster(monster);
+  monster->map = this;
+  copy->transform().SetPosition(position);
+  if (rotation) copy->transform().SetRotation(*rotation);
+  monster->SetConfig(type, index);
+  return monster;
+}
+
 void Map::SpawnWave() {
   const AllLevelPartConfig& wave = allLevelPart[static_cast<std::size_t>(levelIndex)];
   for (const LevelPartConfig& point : wave.all) {
-    const MonsterConfig* type = battle::MonsterType(point.monsterID);
-    if (!type || !type->monster || !point.pos) continue;  // not authored (see the content check)
-    engine::GameObject* copy = engine::Instantiate(*type->monster, monsterNode.get());
-    Monster* monster = copy->GetComponent<Monster>();
-    if (!monster) continue;
-    AddEnemyMonster(monster);
-    copy->transform().SetPosition(point.pos->position());
-    copy->transform().SetRotation(point.pos->rotation());
-    monster->SetConfig(*type, -1);
+    const MonsterConfig* type = GameSet::instance().GetMonsterData(point.monsterID);
+    if (!type || !point.pos) continue;  // not authored (see the content check)
+    SpawnMonster(*type, -1, point.pos->position(), point.pos->rotation());
   }
 }
 
@@ -76,7 +91,7 @@ void Map::NextPart() {
   if (levelIndex >= waves || !GameSet::instance().canFight) return;
   ++levelIndex;
   if (levelIndex < waves) {
-    Player* player = battle::CurrentPlayer();
+    GameSet::instance().events.waveCleared.Emit(*this, levelIndex - 1);
     engine::Transform* at = allLevelPart[static_cast<std::size_t>(levelIndex)].playerPos.get();
     if (!player || !at) {
       OnPlayerArrived();
@@ -90,22 +105,39 @@ void Map::NextPart() {
     });
     return;
   }
-  if (UI* panel = battle::GameOverPanel()) panel->ShowUI(true);
+  GameSet::instance().events.levelEnded.Emit(true);
   for (const engine::Ref<Monster>& m : std::vector<engine::Ref<Monster>>(allPlayerMonster))
     if (Alive(m)) m->Win();
 }
 
 void Map::OnPlayerArrived() {
   SpawnWave();
-  for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(allPlayerMonster)) {
-    Monster* m = entry.get();
-    if (!m || m->isDie) continue;
-    m->DeleBar();
-    if (Map* current = battle::CurrentMap()) current->RemovePlayerMonster(m);
-    if (Player* player = battle::CurrentPlayer()) player->TakeBox(m->monsterID, m->index);
-    engine::Destroy(&m->gameObject());
+  for (const engine::Ref<Monster>& entry : std::vector<engine::Ref<Monster>>(allPlayerMonster))
+    if (Monster* m = entry.get(); m && !m->isDie) RecallMonster(*m);
+  GameSet::instance().events.rosterChanged.Emit();
+}
+
+void Map::RecallMonster(Monster& m) {
+  m.DeleBar();
+  RemovePlayerMonster(&m);
+  if (player) player->TakeBox(m.monsterID, m.index);
+  engine::Destroy(&m.gameObject());
+}
+
+int Map::EnemiesAtThePlayer() const {
+  if (!player || !GameSet::instance().canFight) return 0;
+  const glm::vec3 at = player->transform().position();
+  int n = 0;
+  for (const engine::Ref<Monster>& ref : allEnemyMonster) {
+    const Monster* m = ref.get();
+    if (m && !m->isDie && !m->atkTarget && glm::distance(m->transform().position(), at) <= Monster::kReach) ++n;
   }
-  battle::RefreshRosterBar();
+  return n;
+}
+
+void Map::ReviveMonster(Monster& m) {
+  RemovePlayerMonster(&m);
+  GameSet::instance().events.monsterRevived.Emit(m);
 }
 
 void Map::OnDestroy() {
@@ -119,38 +151,26 @@ void Map::OnDestroy() {
 
 namespace {
 
-engine::Transform* NodeAt(const engine::FieldReader& f, const nlohmann::json& ref, const std::string& field) {
-  if (ref.is_null()) return nullptr;
-  if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-    f.Fail(field, "expected {\"ref\": \"path\"}");
-  const std::string path = ref["ref"].get<std::string>();
+// The object a wave's "ref" path names below the map; a path that names nothing refuses the map.
+engine::Transform* NodeAt(const engine::FieldReader& f, const std::optional<std::string>& path, const std::string& at) {
+  if (!path) return nullptr;
   engine::Transform& self = f.owner().transform();
-  engine::Transform* node = path.empty() ? &self : self.Find(path);
-  if (!node) f.Fail(field, "no object at '" + path + "' below the map");
+  engine::Transform* node = path->empty() ? &self : self.Find(*path);
+  if (!node) f.Fail(at, "no object at '" + *path + "' below the map");
   return node;
 }
 
 void ReadMap(Map& map, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("monsterNode")) map.monsterNode = &node->transform();
-  if (!f.Has("allLevelPart")) return;
-  const nlohmann::json& waves = f.Raw().at("allLevelPart");
-  if (!waves.is_array()) f.Fail("allLevelPart", "expected a list of waves");
-  for (std::size_t w = 0; w < waves.size(); ++w) {
-    const nlohmann::json& wave = waves[w];
-    const std::string at = "allLevelPart/" + std::to_string(w);
-    if (!wave.is_object()) f.Fail(at, "expected a wave object");
+  map.monsterNode = f.Node("monsterNode");
+  const WaveShape shape = ReadWaveShape(f.Raw());
+  if (!shape.problems.empty()) f.Fail(shape.problems.front().at, shape.problems.front().what);
+  for (const AuthoredWave& wave : shape.waves) {
     AllLevelPartConfig part;
-    if (wave.contains("playerPos")) part.playerPos = NodeAt(f, wave["playerPos"], at + "/playerPos");
-    const nlohmann::json all = wave.value("all", nlohmann::json::array());
-    if (!all.is_array()) f.Fail(at + "/all", "expected a list of spawn points");
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const std::string pointAt = at + "/all/" + std::to_string(i);
-      const nlohmann::json& point = all[i];
-      if (!point.is_object() || !point.contains("monsterID") || !point["monsterID"].is_string())
-        f.Fail(pointAt, "expected {\"pos\": {\"ref\": ...}, \"monsterID\": \"...\"}");
+    part.playerPos = NodeAt(f, wave.playerPos, wave.at + "/playerPos");
+    for (const AuthoredSpawn& point : wave.all) {
       LevelPartConfig spawn;
-      spawn.monsterID = point["monsterID"].get<std::string>();
-      if (point.contains("pos")) spawn.pos = NodeAt(f, point["pos"], pointAt + "/pos");
+      spawn.monsterID = point.monsterID;
+      spawn.pos = NodeAt(f, point.pos, point.at + "/pos");
       part.all.push_back(std::move(spawn));
     }
     map.allLevelPart.push_back(std::move(part));

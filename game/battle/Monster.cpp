@@ -11,14 +11,12 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TransformTweens.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Player.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
-#include "ui/widgets/LifeBarUI.h"
 
 #include <vector>
 
@@ -30,10 +28,6 @@ const int kSpeed = engine::Animator::StringToHash("Speed");
 const int kAtk = engine::Animator::StringToHash("Atk");
 const int kDie = engine::Animator::StringToHash("Die");
 const int kHappy = engine::Animator::StringToHash("Happy");
-
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
 
 float DistanceBetween(const engine::Transform& a, const engine::Transform& b) {
   return glm::distance(a.position(), b.position());
@@ -81,13 +75,8 @@ void Monster::SetConfig(const MonsterConfig& config, std::int32_t newIndex) {
   life = maxLife = config.lifeNum;
   atkCD = config.atkCD;
 
-  const Matter* matter = GameSet::instance().matter.get();
-  GameManager* manager = battle::Manager();
-  if (matter && matter->lifeBarUI) {
-    engine::GameObject* bar = engine::Instantiate(*matter->lifeBarUI, manager ? manager->TopUINode.get() : nullptr);
-    lifeBar = bar->GetComponent<LifeBarUI>();
-    if (lifeBar) lifeBar->SetUIState(index == -1);
-  }
+  // The interface gives the monster its life bar (AttachLifeBar) while this runs.
+  GameSet::instance().events.monsterConfigured.Emit(*this);
   if (ani) {
     engine::Ref<Monster> self = this;
     const std::int32_t side = index;
@@ -102,11 +91,14 @@ void Monster::LandBlow(std::int32_t side) {
   if (isDie || !GameSet::instance().canFight) return;
   if (Monster* target = atkTarget.get()) {
     if (DistanceBetween(transform(), target->transform()) >= kReach) return;
-    target->HitMe(power * (side == -1 ? 1 : 2));
+    const std::int32_t blow = power * (side == -1 ? 1 : 2);
+    target->HitMe(blow);
+    GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, target, blow});
   } else {
-    Player* player = battle::CurrentPlayer();
+    Player* player = map ? map->player.get() : nullptr;
     if (side != -1 || !player || DistanceBetween(transform(), player->transform()) >= kReach) return;
     player->HitMe();
+    GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, nullptr, 0});
   }
   const Matter* matter = GameSet::instance().matter.get();
   if (matter && matter->HitEff) engine::Instantiate(*matter->HitEff, transform().position(), transform().rotation());
@@ -116,7 +108,7 @@ void Monster::HitMe(std::int32_t hitPower) {
   if (isDie) return;
   const Matter* matter = GameSet::instance().matter.get();
   if (matter && !matter->FightAudio.empty())
-    PlayAudio(matter->FightAudio[static_cast<std::size_t>(
+    PlayGameAudio(matter->FightAudio[static_cast<std::size_t>(
         engine::Random::Range(0, static_cast<int>(matter->FightAudio.size())))]);
   if (life > hitPower) {
     life -= hitPower;
@@ -125,11 +117,14 @@ void Monster::HitMe(std::int32_t hitPower) {
   }
   life = 0;
   Die(false);
-  if (matter) PlayAudio(matter->MonsterDieAudio);
+  if (matter) PlayGameAudio(matter->MonsterDieAudio);
 }
 
-void Monster::SetLifeBar() {
-  if (lifeBar) lifeBar->SetUIState(static_cast<float>(life) / static_cast<float>(maxLife));
+void Monster::SetLifeBar() { GameSet::instance().events.monsterHurt.Emit(*this); }
+
+void Monster::AttachLifeBar(engine::Ref<LifeBarUI> bar, engine::Transform& node) {
+  lifeBar = std::move(bar);
+  lifeBarNode_ = &node;
 }
 
 void Monster::Die(bool Hide) {
@@ -141,10 +136,11 @@ void Monster::Die(bool Hide) {
   } else if (engine::Animator* a = Animator()) {
     a->SetTrigger(kDie);
   }
+  GameSet::instance().events.monsterFell.Emit(*this, Hide);
   if (index != -1) {
-    battle::RefreshRosterBar();
+    GameSet::instance().events.rosterChanged.Emit();
   } else if (!Hide) {
-    if (Map* map = battle::CurrentMap()) map->CheckCanNextLevel();
+    if (Map* on = map.get()) on->CheckCanNextLevel();
   }
 }
 
@@ -153,16 +149,17 @@ void Monster::Win() {
 }
 
 void Monster::DeleBar() {
-  if (LifeBarUI* bar = lifeBar.get()) engine::Destroy(&bar->gameObject());
+  if (engine::Transform* node = lifeBar ? lifeBarNode_.get() : nullptr) engine::Destroy(&node->gameObject());
   lifeBar.reset();
+  lifeBarNode_.reset();
 }
 
 void Monster::Update() {
-  LifeBarUI* bar = lifeBar.get();
+  engine::Transform* bar = lifeBar ? lifeBarNode_.get() : nullptr;
   engine::Camera* cam = bar && UINode ? battle::MainCamera() : nullptr;
   if (!cam) return;
   const glm::vec3 screen = cam->WorldToScreenPoint(UINode->position());
-  bar->transform().SetPosition({screen.x, screen.y, 0.0f});
+  bar->SetPosition({screen.x, screen.y, 0.0f});
 }
 
 void Monster::SetSpeed(float value) {
@@ -182,8 +179,7 @@ void Monster::Chase(const glm::vec3& target) {
 
 void Monster::AttackStance(const glm::vec3& target) {
   // The newest turn replaces the one before, so turns do not pile up while the stance lasts.
-  lookTween_.Kill();
-  lookTween_ = engine::DOLookAt(transform(), target, kTurnTime);
+  lookTween_ = engine::DOLookAtAgain(lookTween_, transform(), target, kTurnTime);
   SetSpeed(0.0f);
   SetNavEnabled(true);
   if (nav) nav->SetDestination(transform().position());
@@ -196,14 +192,14 @@ void Monster::AttackStance(const glm::vec3& target) {
 }
 
 void Monster::ChooseTarget() {
-  Map* map = battle::CurrentMap();
+  Map* on = map.get();
   if (index == -1) {
-    Monster* nearest = map ? Nearest(transform(), map->allPlayerMonster) : nullptr;
+    Monster* nearest = on ? Nearest(transform(), on->allPlayerMonster) : nullptr;
     if (nearest) {
       atkTarget = nearest;
       return;
     }
-    Player* player = battle::CurrentPlayer();
+    Player* player = on ? on->player.get() : nullptr;
     if (!player) return;
     const glm::vec3 at = player->transform().position();
     if (glm::distance(transform().position(), at) > kReach)
@@ -212,7 +208,7 @@ void Monster::ChooseTarget() {
       AttackStance(at);
     return;
   }
-  if (Monster* nearest = map ? Nearest(transform(), map->allEnemyMonster) : nullptr) atkTarget = nearest;
+  if (Monster* nearest = on ? Nearest(transform(), on->allEnemyMonster) : nullptr) atkTarget = nearest;
 }
 
 void Monster::FixedUpdate() {
@@ -242,7 +238,7 @@ void ReadMonster(Monster& m, const engine::FieldReader& f) {
   m.nav = f.Component<engine::NavMeshAgent>("nav");
   m.ani = f.Component<aniState>("ani");
   m.col = f.Component<engine::Collider>("col");
-  if (engine::GameObject* node = f.Object("UINode")) m.UINode = &node->transform();
+  m.UINode = f.Node("UINode");
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 // x 1 for enemies. An enemy with no living player's monster left walks to the player; its
 // blow within 0.8 loses the level.
 //
+// Events (GameEvents): monsterConfigured from SetConfig (the interface attaches the life bar),
+// monsterHurt from SetLifeBar, blowLanded, monsterFell from Die, then rosterChanged for the
+// player's side.
+//
 // A monster that has gone down lands no blow, also not of an attack it started before it
 // fell; nor does any blow land once the level is over (monsters may no longer fight).
 //
@@ -39,6 +43,7 @@ class Transform;
 }  // namespace engine
 class aniState;
 class LifeBarUI;
+class Map;
 struct MonsterConfig;
 
 class Monster : public engine::Behaviour {
@@ -61,10 +66,15 @@ class Monster : public engine::Behaviour {
   std::int32_t maxLife = 0;
   engine::Ref<LifeBarUI> lifeBar;
   engine::Ref<Monster> atkTarget;
+  engine::Ref<Map> map;  // the map it was spawned on (Map::SpawnMonster); none for a box's model
 
   void SetConfig(const MonsterConfig& config, std::int32_t index);
   void HitMe(std::int32_t hitPower);
+  /// Tells monsterHurt: the interface shows life / maxLife on the life bar.
   void SetLifeBar();
+  /// The interface's life bar for this monster (given on monsterConfigured); `node` is the
+  /// bar's object, which follows UINode on screen and goes with DeleBar.
+  void AttachLifeBar(engine::Ref<LifeBarUI> bar, engine::Transform& node);
   /// Hide: captured (the object is deactivated); otherwise the body stays with "Die".
   void Die(bool Hide);
   void Win();
@@ -87,6 +97,7 @@ class Monster : public engine::Behaviour {
   void SetNavEnabled(bool value);
 
   engine::TweenHandle lookTween_;
+  engine::Ref<engine::Transform> lifeBarNode_;
 };
 
 void RegisterMonster();

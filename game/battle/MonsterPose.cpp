@@ -7,9 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterSide.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
 #include "game/core/Matter.h"
@@ -33,11 +34,6 @@ const std::array<PoseName, 5>& PoseNames() {
                                                  {engine::StringToHash("Happy"), "Happy"}}};
   return names;
 }
-
-// Okabe-Ito blue and vermilion; white for the wild.
-const glm::vec4 kPlayerSide{0.0f, 0.45f, 0.70f, 1.0f};
-const glm::vec4 kEnemySide{0.84f, 0.37f, 0.0f, 1.0f};
-const glm::vec4 kWild{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr float kBlinkTime = 0.12f;
 constexpr float kGazeRate = 30.0f;  // 1/s: about 95% of the way to a new gaze in 0.1 s
@@ -80,6 +76,9 @@ void MonsterPose::Awake() {
   const auto seed = static_cast<unsigned>(gameObject().GetInstanceID()) * 2654435761u;
   blinkPeriod_ = 2.0f + static_cast<float>(seed % 3000u) / 1000.0f;
   blinkPhase_ = static_cast<float>((seed / 3000u) % 1000u) / 1000.0f * blinkPeriod_;
+  GameSet::instance().events.beamProgress.Subscribe(*this, [this](const BeamProgress& beam) {
+    beamOnMe_ = beam.target && &beam.target->gameObject() == &gameObject();
+  });
 }
 
 void MonsterPose::LateUpdate() {
@@ -110,13 +109,11 @@ void MonsterPose::LateUpdate() {
   }
   Gaze();
   // The model inside a box (its Monster switched off) keeps the ring it was built with.
-  if (engine::MeshRenderer* r = ring.get(); r && monster && monster->enabled()) {
-    if (monster->index != -1) {
-      r->materials[0].color = kPlayerSide;
-    } else {
-      const MonsterConfig* type = battle::MonsterType(monster->monsterID);
-      r->materials[0].color = type && type->kind == MonsterKind::Pocket ? kWild : kEnemySide;
-    }
+  if (monster && monster->enabled()) {
+    const ShownSide side = SideOf(*monster);
+    if (engine::MeshRenderer* r = ring.get()) r->materials[0].color = ColorsOf(side).ring;
+    // The player's own wear a collar: never the same sight as a wild one of their kind.
+    if (engine::GameObject* c = collar.get(); c && c->activeSelf() != (side == ShownSide::Own)) c->SetActive(side == ShownSide::Own);
   }
 }
 
@@ -124,14 +121,14 @@ std::optional<glm::vec3> MonsterPose::GazePoint() const {
   const Monster* monster = GetComponent<Monster>();
   if (!monster || !monster->enabled() || monster->isDie) return std::nullopt;
   if (const Monster* target = monster->atkTarget.get()) return EyeLevel(*target);
-  const Player* player = battle::CurrentPlayer();
+  const Map* map = monster->map.get();
+  const Player* player = map ? map->player.get() : nullptr;
   if (!monster->IsEnemy() || !player) return std::nullopt;
   const engine::Camera* cam = battle::MainCamera();
   const glm::vec3 viewer = cam ? cam->transform().position() : player->transform().position();
-  if (player->beamOn.get() == monster) return viewer;
+  if (beamOnMe_) return viewer;
   // An enemy with no player's monster left to fight walks to the player.
-  const Map* map = battle::CurrentMap();
-  if (GameSet::instance().canFight && map && !AnyAlive(map->allPlayerMonster)) return viewer;
+  if (GameSet::instance().canFight && !AnyAlive(map->allPlayerMonster)) return viewer;
   return std::nullopt;
 }
 
@@ -160,5 +157,6 @@ void RegisterMonsterPose() {
   engine::ComponentRegistry::Register<MonsterPose>("MonsterPose", [](MonsterPose& p, const engine::FieldReader& f) {
     p.poses = f.Component<engine::Animation>("poses");
     p.ring = f.Component<engine::MeshRenderer>("ring");
+    if (f.Has("collar")) p.collar = f.Object("collar");
   });
 }

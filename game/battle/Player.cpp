@@ -7,24 +7,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ParticleSystem.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/DOTween.h"
-#include "engine/ui/Image.h"
-#include "game/battle/BattleAccess.h"
 #include "game/battle/Box.h"
 #include "game/battle/CaptureShrink.h"
+#include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/aniState.h"
-#include "engine/anim/Animation.h"
-#include "ui/panels/GameUI.h"
 
 #include <algorithm>
 
@@ -40,12 +36,8 @@ constexpr float kDragScale = 0.1f;
 const int kState = engine::Animator::StringToHash("state");
 const int kThrow = engine::Animator::StringToHash("throw");
 
-void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
-
 void CameraShake(bool can) {
-  if (GameManager* manager = battle::Manager()) manager->CameraShake(can);
+  if (GameManager* manager = GameSet::instance().gameManager.get()) manager->CameraShake(can);
 }
 
 engine::Animator* AnimatorOf(const engine::Ref<aniState>& relay) {
@@ -55,11 +47,10 @@ engine::Animator* AnimatorOf(const engine::Ref<aniState>& relay) {
   return a->GetComponent<engine::Animator>();
 }
 
-// The screen point of the game panel's crosshair; the screen centre without one.
-glm::vec3 CrosshairPoint(const engine::Camera& cam) {
-  GameUI* panel = battle::GamePanel();
-  if (panel && panel->starUI) {
-    const glm::vec3 p = panel->starUI->position();
+// The screen point of the crosshair; the screen centre without one.
+glm::vec3 CrosshairPoint(const engine::Camera& cam, const engine::Transform* crosshair) {
+  if (crosshair) {
+    const glm::vec3 p = crosshair->position();
     return {p.x, p.y, 0.0f};
   }
   return {cam.pixelWidth() * 0.5f, cam.pixelHeight() * 0.5f, 0.0f};
@@ -105,17 +96,27 @@ void Player::StopAudio() {
   if (au) au->Stop();
 }
 
+void Player::SetBeam(bool on) {
+  if (canRay == on) return;
+  canRay = on;
+  GameEvents& events = GameSet::instance().events;
+  if (on)
+    events.beamStarted.Emit();
+  else
+    events.beamStopped.Emit();
+}
+
 void Player::DealTouch(bool isOn) {
   Box* box = usingBox.get();
   if (!box) {
-    canRay = false;
+    SetBeam(false);
     StopBeamEffect();
     return;
   }
   if (box->monsterID.empty()) {
     if (isOn) {
       touchIsOn = true;
-      canRay = true;
+      SetBeam(true);
       if (box->isThrowing) return;
       Zoom(kZoomIn);
       CameraShake(true);
@@ -123,7 +124,7 @@ void Player::DealTouch(bool isOn) {
       PlayBeamClip(lineShooting);
     } else {
       touchIsOn = false;
-      canRay = false;
+      SetBeam(false);
       Zoom(kZoomOut);
       CameraShake(false);
       StopBeamEffect();
@@ -138,7 +139,7 @@ void Player::DealTouch(bool isOn) {
   }
   if (isOn) {
     touchIsOn = true;
-    canRay = false;
+    SetBeam(false);
     box->SetShake(true);
     if (box->isThrowing) return;
     Zoom(kZoomIn);
@@ -148,7 +149,7 @@ void Player::DealTouch(bool isOn) {
     return;
   }
   touchIsOn = false;
-  canRay = false;
+  SetBeam(false);
   if (!box->isThrowing) {
     if (ani) {
       engine::Ref<Player> self = this;
@@ -177,7 +178,10 @@ void Player::CancelTouch() {
 }
 
 void Player::ThrowAction() {
-  if (Box* box = usingBox.get(); box && viewNode) box->ThrowIt(viewNode->forward());
+  if (Box* box = usingBox.get(); box && viewNode) {
+    if (!box->isThrowing) ++tally.throws;
+    box->ThrowIt(viewNode->forward());
+  }
 }
 
 void Player::TakeBox(const std::string& id, std::int32_t index) {
@@ -185,11 +189,7 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   // A box still away from the hand (thrown, not yet landed) goes with the hand's old box.
   if (Box* away = usingBox.get(); away && away->transform().parent() != boxNode.get())
     engine::Destroy(&away->gameObject());
-  if (GameManager* manager = battle::Manager()) {
-    manager->CleanNode(*boxNode);
-  } else {
-    for (int i = 0; i < boxNode->childCount(); ++i) engine::Destroy(&boxNode->GetChild(i)->gameObject());
-  }
+  engine::DestroyChildren(*boxNode);
   usingBox.reset();
   const Matter* matter = GameSet::instance().matter.get();
   if (!matter || !matter->box) return;
@@ -197,14 +197,18 @@ void Player::TakeBox(const std::string& id, std::int32_t index) {
   copy->transform().SetLocalPosition(glm::vec3(0.0f));
   copy->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   usingBox = copy->GetComponent<Box>();
-  if (usingBox) usingBox->SetState(id, index);
+  if (!usingBox) return;
+  usingBox->player = this;
+  usingBox->SetState(id, index);
+  GameSet::instance().events.boxTaken.Emit(*usingBox);
 }
 
 void Player::HitMe() {
   // The first blow ends the level; later ones, and blows between levels, change nothing.
   if (!GameSet::instance().canFight) return;
-  ++blowsTaken;
-  if (UI* panel = battle::GameOverPanel()) panel->ShowUI(false);
+  GameEvents& events = GameSet::instance().events;
+  events.playerHit.Emit();
+  events.levelEnded.Emit(false);
 }
 
 void Player::CaptureAttempt(Monster& m) {
@@ -212,17 +216,16 @@ void Player::CaptureAttempt(Monster& m) {
   Zoom(kZoomOut);
   CameraShake(false);
   StopBeamEffect();
-  canRay = false;
+  SetBeam(false);
   GameSet& game = GameSet::instance();
   const Matter* matter = game.matter.get();
-  const MonsterConfig* type = battle::MonsterType(m.monsterID);
-  if (matter) PlayAudio(matter->flashDoneAudio);
+  const MonsterConfig* type = game.GetMonsterData(m.monsterID);
+  if (matter) PlayGameAudio(matter->flashDoneAudio);
   if (!type) return;
   if (type->kind == MonsterKind::Enemy) {
     engine::Log::Info("不能捕捉");
-    if (matter) PlayAudio(matter->takeFalseAudio);
-    GameUI* panel = battle::GamePanel();
-    if (panel && panel->errorAni) panel->errorAni->Play();
+    if (matter) PlayGameAudio(matter->takeFalseAudio);
+    game.events.captureRefused.Emit(m);
     return;
   }
   skipTouch = true;
@@ -231,12 +234,14 @@ void Player::CaptureAttempt(Monster& m) {
     game.userData.allMonster[static_cast<std::size_t>(slot)].id = m.monsterID;
   const std::string caught = m.monsterID;
   TakeBox(caught, slot);
+  ++tally.captures;
   game.SaveUserData();
+  game.events.captureMade.Emit(m, slot);
   CaptureShrink::Show(m, usingBox ? &usingBox->transform() : nullptr);
   m.Die(true);
-  if (Map* map = battle::CurrentMap()) map->RemoveEnemyMonster(&m);
-  battle::RefreshRosterBar();
-  if (matter) PlayAudio(matter->takeTueAudio);
+  if (Map* on = m.map.get()) on->RemoveEnemyMonster(&m);
+  game.events.rosterChanged.Emit();
+  if (matter) PlayGameAudio(matter->takeTueAudio);
 }
 
 void Player::SetAnimatorState() {
@@ -246,6 +251,7 @@ void Player::SetAnimatorState() {
 
 void Player::FixedUpdate() {
   const float dt = engine::Time::fixedDeltaTime();
+  Monster* beamOn = nullptr;  // the wild monster the beam rests on this step
   if (canRay) {
     if (shakeTimer < 0.0f) {
       shakeTimer = kPulseEvery;
@@ -256,7 +262,7 @@ void Player::FixedUpdate() {
     Monster* wild = nullptr;
     if (engine::Camera* cam = battle::MainCamera()) {
       engine::RaycastHit hit;
-      if (engine::Physics::Raycast(cam->ScreenPointToRay(CrosshairPoint(*cam)), hit, engine::Physics::Infinity,
+      if (engine::Physics::Raycast(cam->ScreenPointToRay(CrosshairPoint(*cam, crosshair.get())), hit, engine::Physics::Infinity,
                                    engine::Physics::DefaultRaycastLayers)) {
         engine::Collider* c = hit.collider.get();
         if (c && c->CompareTag("Monster"))
@@ -275,29 +281,22 @@ void Player::FixedUpdate() {
   } else {
     if (au && au->isPlaying()) au->Stop();
     timer = 0.0f;
-    beamOn.reset();
   }
   SetAnimatorState();
   if (au) au->SetVolume(GameSet::instance().userData.setData.music ? 1.0f : 0.0f);
-  GameUI* panel = battle::GamePanel();
-  if (panel && panel->bar) panel->bar->fillAmount = timer / kCaptureTime;
+  GameSet::instance().events.beamProgress.Emit(BeamProgress{canRay, beamOn, timer / kCaptureTime});
 }
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> ClipField(const engine::FieldReader& f, const char* name) {
-  const std::string path = f.ResourcePath(name);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::AudioClip>(path);
-}
-
 void ReadPlayer(Player& p, const engine::FieldReader& f) {
-  if (engine::GameObject* node = f.Object("viewNode")) p.viewNode = &node->transform();
-  if (engine::GameObject* node = f.Object("boxNode")) p.boxNode = &node->transform();
-  if (engine::GameObject* node = f.Object("throwNode")) p.throwNode = &node->transform();
+  p.viewNode = f.Node("viewNode");
+  p.boxNode = f.Node("boxNode");
+  p.throwNode = f.Node("throwNode");
   p.au = f.Component<engine::AudioSource>("au");
   p.lineEff = f.Component<engine::ParticleSystem>("lineEff");
-  p.lineShooting = ClipField(f, "lineShooting");
-  p.lineShootOn = ClipField(f, "lineShootOn");
+  p.lineShooting = f.Resource<engine::AudioClip>("lineShooting");
+  p.lineShootOn = f.Resource<engine::AudioClip>("lineShootOn");
   p.ani = f.Component<aniState>("ani");
   f.Get("camView", p.camView);
 }

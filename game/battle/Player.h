@@ -16,12 +16,18 @@
 // fires the release event through `ani`.
 //
 // With an empty box a finger down switches the capture beam on: every fixed step a ray from the
-// main camera through the crosshair (every layer but "Ignore Raycast") looks for a collider
+// main camera through the screen point of `crosshair` (the screen centre while the game panel
+// has set none; every layer but "Ignore Raycast") looks for a collider
 // tagged "Monster" of a wild monster (index -1); 1.5 s on one makes a capture attempt. A type of
 // kind Enemy is refused; a Pocket is caught: written into the box's roster slot, saved, and the
 // hand gets a filled box of that slot. With a filled box a finger down makes the box tremble and
 // the finger up throws it along viewNode's forward. A haptic pulse fires about every 0.2 s while
 // the beam is on.
+//
+// What the player does is told through GameSet's events (GameEvents.h): beamStarted and
+// beamStopped whenever canRay changes, beamProgress every fixed step (what the beam rests on
+// and the capture bar's fill), captureMade / captureRefused, rosterChanged after a catch, and
+// playerHit then levelEnded(false) from HitMe.
 //
 // HitMe ends the level as lost, once: a blow that reaches the player while no level is being
 // played (monsters may not fight) does nothing. Main thread only.
@@ -42,6 +48,7 @@ class Transform;
 }  // namespace engine
 class aniState;
 class Box;
+class Map;
 class Monster;
 
 class Player : public engine::Behaviour {
@@ -54,7 +61,8 @@ class Player : public engine::Behaviour {
   engine::Ref<engine::Transform> throwNode;  // where a thrown box starts; the hand when unset
   engine::Ref<engine::AudioSource> au;
   engine::Ref<Box> usingBox;
-  engine::Ref<Monster> beamOn;  // the wild monster the capture beam rests on; shown by its eyes
+  engine::Ref<engine::Transform> crosshair;  // the beam aims through its screen point; set by the game panel
+  engine::Ref<Map> map;                      // the map it plays on; set by Map::Init
   engine::Ref<engine::ParticleSystem> lineEff;
   std::shared_ptr<engine::AudioClip> lineShooting;
   std::shared_ptr<engine::AudioClip> lineShootOn;
@@ -66,7 +74,15 @@ class Player : public engine::Behaviour {
   float timer = 0.0f;
   float shakeTimer = 0.0f;
   float camView = 60.0f;
-  int blowsTaken = 0;  // enemy blows that reached the player; shown by the screen's red edges
+
+  /// What the player did in the level being played, for the game-over panel's report. A new
+  /// tally starts with every level (GameManager::StartGame).
+  struct Tally {
+    int captures = 0;
+    int throws = 0;
+    float startTime = 0.0f;  // game time of the start
+  };
+  Tally tally;
 
   void DealDrag(glm::vec2 drag);
   static float CheckAngle(float value);
@@ -80,6 +96,8 @@ class Player : public engine::Behaviour {
   void FixedUpdate() override;
 
  private:
+  /// canRay, with beamStarted/beamStopped on a change.
+  void SetBeam(bool on);
   void Zoom(float fieldOfView);
   void StopBeamEffect();
   void PlayBeamClip(const std::shared_ptr<engine::AudioClip>& clip);

@@ -17,7 +17,7 @@ void StatePose::LateUpdate() {
   if (state == shownState_) return;
   shownState_ = state;
   if (sound && !soundState.empty() && engine::StringToHash(soundState) == state)
-    if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(sound);
+    PlayGameAudio(sound);
   for (const std::string& name : states)
     if (engine::StringToHash(name) == state) {
       clips->Stop();
@@ -31,7 +31,6 @@ void RegisterStatePose() {
     p.poses = f.Component<engine::Animation>("poses");
     f.Get("states", p.states);
     f.Get("soundState", p.soundState);
-    if (const std::string path = f.ResourcePath("sound"); !path.empty())
-      p.sound = engine::Resources::Load<engine::AudioClip>(path);
+    p.sound = f.Resource<engine::AudioClip>("sound");
   });
 }

@@ -20,6 +20,10 @@ void AudioManager::PlayAudio(const std::shared_ptr<engine::AudioClip>& clip) {
   if (matter && (clip == matter->BtnAudio || clip == matter->CloseBtnAudio)) game.Shake(AllShake::btn);
 }
 
+void PlayGameAudio(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
+}
+
 void RegisterAudioManager() {
   engine::ComponentRegistry::Register<AudioManager>("AudioManager", [](AudioManager& a, const engine::FieldReader& f) {
     a.source = f.Component<engine::AudioSource>("source");

@@ -26,4 +26,8 @@ class AudioManager : public engine::Behaviour {
   void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip);
 };
 
+/// Plays a clip through the game's audio manager (AudioManager::PlayAudio): the one way a
+/// short sound of the game is played. Does nothing before the audio manager has registered.
+void PlayGameAudio(const std::shared_ptr<engine::AudioClip>& clip);
+
 void RegisterAudioManager();

@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "game/core/UserData.h"
+#include "game/core/WaveShape.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -165,21 +166,20 @@ class Checker {
       Add(MapName(mapIndex), "its template " + record.map->file() + " has no Map component");
       return;
     }
-    const json& map = *maps.front();
-    const json waves = map.value("allLevelPart", json::array());
-    if (!waves.is_array() || waves.empty()) {
+    const WaveShape shape = ReadWaveShape(*maps.front());
+    if (shape.waves.empty()) {
       Add(MapName(mapIndex), "has no waves (Map.allLevelPart is empty)");
       return;
     }
-    for (std::size_t w = 0; w < waves.size(); ++w) {
+    for (std::size_t w = 0; w < shape.waves.size(); ++w) {
       const std::string wave = MapName(mapIndex) + " wave " + std::to_string(w);
-      const json spawns = waves[w].is_object() ? waves[w].value("all", json::array()) : json::array();
-      if (!spawns.is_array() || spawns.empty()) {
+      const std::vector<AuthoredSpawn>& spawns = shape.waves[w].all;
+      if (spawns.empty()) {
         Add(wave, "has no spawn points");
         continue;
       }
       for (std::size_t s = 0; s < spawns.size(); ++s) {
-        const std::string id = spawns[s].is_object() ? spawns[s].value("monsterID", "") : "";
+        const std::string& id = spawns[s].monsterID;
         if (!matter_.GetMonsterData(id))
           Add(wave + " spawn " + std::to_string(s), "names the monster \"" + id + "\", which allMonster does not have");
       }

@@ -1,7 +1,6 @@
 #include "game/core/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/FrameTimeLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,11 +12,6 @@
 #include "game/core/ExtendFun.h"
 #include "game/core/GameSet.h"
 #include "game/battle/Map.h"
-#include "game/battle/Player.h"
-#include "ui/panels/GameUI.h"
-#include "ui/panels/UI.h"
-#include "ui/roster/MonsterBarUI.h"
-#include "sdk/manager/PLVSDKManager.h"
 
 #include <algorithm>
 
@@ -26,17 +20,6 @@ namespace {
 constexpr int kMaxFlyingItems = 30;
 
 }  // namespace
-
-void GameManager::Awake() {
-  GameSet::instance().gameManager = this;
-  GameSet::instance().SetGameConfig();
-}
-
-void GameManager::Start() {
-  HideAllUI();
-  SetMapState();
-  if (mainPageUI) mainPageUI->ShowUI();
-}
 
 void GameManager::OnApplicationPause(bool pauseStatus) {
   if (!pauseStatus) {
@@ -50,21 +33,6 @@ void GameManager::OnApplicationPause(bool pauseStatus) {
   engine::PlayerPrefs::Save();
 }
 
-void GameManager::HideAllUI() {
-  for (UI* panel : {mainPageUI.get(), static_cast<UI*>(gameUI.get()), settingUI.get(), gameOverUI.get()})
-    if (panel) panel->HideUI();
-}
-
-void GameManager::ShowToast(const std::string& msg) {
-  const Matter* matter = GameSet::instance().matter.get();
-  if (!matter || !matter->toastUI) {
-    engine::Log::Error("ShowToast: the data asset has no toast template");
-    return;
-  }
-  engine::GameObject* toast = engine::Instantiate(*matter->toastUI, TopUINode.get());
-  if (UI* panel = toast->GetComponent<UI>()) panel->ShowUI(msg);
-}
-
 void GameManager::SetBGMState() {
   engine::AudioSource* music = BGM.get();
   if (!music) return;
@@ -72,15 +40,6 @@ void GameManager::SetBGMState() {
     music->Play();
   else
     music->Stop();
-}
-
-void GameManager::StartGame() {
-  GameSet& game = GameSet::instance();
-  game.canFight = true;
-  if (player && !game.userData.allMonster.empty()) player->TakeBox(game.userData.allMonster[0].id, 0);
-  HideAllUI();
-  if (gameUI) gameUI->ShowUI();
-  Palvo::PLVSDKManager::Instance().LevelStart(game.userData.Level + 1);  // reported 1-based
 }
 
 void GameManager::SetMapState() {
@@ -100,17 +59,15 @@ void GameManager::SetMapState() {
     engine::Log::Error("SetMapState: no map template for level map \"" + level.LevelId + "\"");
     return;
   }
-  // This frame builds the map and the next ones load its mesh and wake its monsters.
-  engine::FrameTimeLog::Watch("level start (map " + level.LevelId + ")");
   engine::GameObject* copy = engine::Instantiate(*record->map, mapNode.get());
   nowMap = copy->GetComponent<Map>();
-  if (nowMap) nowMap->Init();
+  if (!nowMap) return;
+  nowMap->player = player;
+  nowMap->Init();
+  game.events.mapBuilt.Emit(*nowMap);
 }
 
-void GameManager::CleanNode(engine::Transform& node) {
-  // Destroy marks now and removes at the end of the frame: children added later stay.
-  for (int i = 0; i < node.childCount(); ++i) engine::Destroy(&node.GetChild(i)->gameObject());
-}
+void GameManager::CleanNode(engine::Transform& node) { engine::DestroyChildren(node); }
 
 void GameManager::CameraShake(float power, float time) {
   engine::Transform* cam = mainCam.get();
@@ -155,27 +112,3 @@ void GameManager::FlyObj(std::shared_ptr<engine::Template> what, std::int32_t va
     });
   }
 }
-
-namespace {
-
-engine::Transform* NodeField(const engine::FieldReader& f, const char* name) {
-  engine::GameObject* go = f.Object(name);
-  return go ? &go->transform() : nullptr;
-}
-
-void ReadGameManager(GameManager& m, const engine::FieldReader& f) {
-  m.mainPageUI = f.Component<UI>("mainPageUI");
-  m.settingUI = f.Component<UI>("settingUI");
-  m.gameOverUI = f.Component<UI>("gameOverUI");
-  m.gameUI = f.Component<GameUI>("gameUI");
-  m.monsterBarUI = f.Component<MonsterBarUI>("monsterBarUI");
-  m.BGM = f.Component<engine::AudioSource>("BGM");
-  m.player = f.Component<Player>("player");
-  m.mapNode = NodeField(f, "mapNode");
-  m.mainCam = NodeField(f, "mainCam");
-  m.TopUINode = NodeField(f, "TopUINode");
-}
-
-}  // namespace
-
-void RegisterGameManager() { engine::ComponentRegistry::Register<GameManager>("GameManager", ReadGameManager); }

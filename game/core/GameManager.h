@@ -8,7 +8,17 @@
 //     "mapNode": {"ref": "MapNode"}, "mainCam": {"ref": "CamRig/Main Camera"},
 //     "TopUINode": {"ref": "Canvas/Top"} }
 //
-// Awake registers it as GameSet::instance().gameManager and runs SetGameConfig. Start hides
+// Awake registers it as GameSet::instance().gameManager, subscribes to the game's events and
+// runs SetGameConfig. It is where the game meets the interface: levelEnded opens the
+// game-over panel (ShowUI(isWin)), rosterChanged rebuilds the roster bar in play mode,
+// monsterConfigured gives the monster a life bar (Matter::lifeBarUI under TopUINode, full, red
+// for an enemy), monsterHurt shows its life on it, rewardAdUnavailable toasts "ADNotReady".
+//
+// The one class of the game that knows the interface, and the one split across the layers:
+// what touches panels (Awake, Start, HideAllUI, ShowToast, StartGame, the life bars and the
+// scene reader) is compiled with the interface, in GameManagerPanels.cpp; the services the
+// game itself calls (SetBGMState, SetMapState, CleanNode, CameraShake, FlyObj) are compiled
+// with the game, in GameManager.cpp, so the game never links the interface. Start hides
 // every panel, builds the current level's map and shows the main page.
 //
 // The camera shakes run on `mainCam`, which rests at local position and rotation zero; both
@@ -35,6 +45,7 @@ class GameUI;
 class MonsterBarUI;
 class Player;
 class Map;
+class Monster;
 
 class GameManager : public engine::Behaviour {
  public:
@@ -81,6 +92,10 @@ class GameManager : public engine::Behaviour {
   /// to `endPos`; `call` runs once, when the last one arrives.
   void FlyObj(std::shared_ptr<engine::Template> what, std::int32_t value, glm::vec3 startPos, glm::vec3 endPos,
               std::function<void()> call);
+
+ private:
+  void ListenToTheGame();
+  void GiveLifeBar(Monster& m);
 };
 
 /// Registers "GameManager" with the component registry.

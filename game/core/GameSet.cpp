@@ -5,6 +5,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/text/Utf8.h"
 #include "engine/storage/Localization.h"
 #include "game/core/GameManager.h"
 #include "game/core/Md5.h"
@@ -34,31 +35,14 @@ ShakeParameters ParametersOf(AllShake kind) {
 }
 
 // The text as the platform's ASCII encoder sees it: one byte per UTF-16 unit, '?' for every
-// unit outside ASCII (so a character beyond U+FFFF, a surrogate pair, gives two). Bytes that
-// are not valid UTF-8 become one '?' each.
+// unit outside ASCII (so a character beyond U+FFFF, a surrogate pair, gives two). Ill-formed
+// UTF-8 is read as the engine reads every Java string: one replacement, so one '?', per byte.
 std::string ToAscii(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      out.push_back(static_cast<char>(byte));
-      ++i;
-      continue;
-    }
-    const int length = byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
-    bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
-    if (!valid) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    out.append(length == 4 ? "??" : "?");
-    i += static_cast<std::size_t>(length);
-  }
+  engine::text::ForEachUtf16Unit(text, engine::text::BadUtf8::ReplaceEachByte, [&out](char16_t unit) {
+    out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+  });
   return out;
 }
 
@@ -76,6 +60,10 @@ GameSet& GameSet::instance() {
 }
 
 void GameSet::ResetForTests() { Slot().reset(new GameSet()); }
+
+const MonsterConfig* GameSet::GetMonsterData(const std::string& id) const {
+  return matter ? matter->GetMonsterData(id) : nullptr;
+}
 
 void GameSet::SetGameConfig() {
   if (isLoad) return;
@@ -123,10 +111,7 @@ void GameSet::PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> ca
         std::function<void()> reward = GameSet::instance().ADDoneCall;
         if (reward) reward();
       },
-      [] {
-        if (GameManager* manager = GameSet::instance().gameManager.get())
-          manager->ShowToast(engine::Localization::Get("ADNotReady"));
-      },
+      [] { GameSet::instance().events.rewardAdUnavailable.Emit(); },
       true);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // GameSet: the game's context, one plain object for the whole run, reached from everywhere
 // through GameSet::instance(). It holds the data asset, the player record, the scene-level
-// managers that register themselves when they wake, and the flag that lets monsters act.
+// managers that register themselves when they wake, the flag that lets monsters act, and the
+// events through which the battle tells the game manager and the interface what happened.
 //
 // SetGameConfig() configures the game once per run, however often it is called: target frame
 // rate 60, the data asset from "config/Matter", the player record under "GameData" (or a new
@@ -15,6 +16,7 @@
 // that fails (read-only folder, full disk) writes one error line and the game goes on.
 //
 // The publisher SDK is reached only through PLVSDKManager::Instance(). Main thread only.
+#include "game/core/GameEvents.h"
 #include "game/core/Matter.h"
 #include "game/core/UserData.h"
 
@@ -44,6 +46,10 @@ class GameSet {
   UserData userData;                           // the player record
   std::function<void()> ADDoneCall;            // reward action of the last rewarded request
   bool canFight = false;                       // monsters may act
+  GameEvents events;                           // what the battle tells (GameEvents.h)
+
+  /// The data asset's monster type `id`, or nullptr (also before the data asset is loaded).
+  const MonsterConfig* GetMonsterData(const std::string& id) const;
 
   /// The start-up configuration; runs once per run.
   void SetGameConfig();
@@ -55,7 +61,7 @@ class GameSet {
 
   /// Shows a rewarded advertisement at `key`; `call` runs when the reward is granted. The
   /// action is read when the result arrives, so the newest request's action runs. When it
-  /// cannot be shown, a toast shows the term "ADNotReady".
+  /// cannot be shown, rewardAdUnavailable is emitted (the game manager toasts "ADNotReady").
   void PlayVideoAD(Palvo::PLVRVPositionName key, std::function<void()> call);
   /// Shows an interstitial at `key`, counts it in insertNum and saves.
   void PlayInsertAD(Palvo::PLVIVAdPositionName key);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
+#include "ui/panels/LevelReport.h"
 #include "sdk/manager/PLVSDKManager.h"
 
 void BackToMainPage() {
@@ -29,6 +30,7 @@ void GameOverUI::ShowUI(bool isWin) {
   if (game.matter) PlayGameAudio(isWin ? game.matter->winAudio : game.matter->loseAudio);
   if (isWin && winNode) winNode->SetActive(true);
   if (!isWin && loseNode) loseNode->SetActive(true);
+  if (LevelReport* report = GetComponent<LevelReport>()) report->Show(isWin, playedLevel);
   Palvo::PLVSDKManager::Instance().LevelEnd(playedLevel + 1,
                                              isWin ? Palvo::StageResult::StageSucc : Palvo::StageResult::StageFail);
 }

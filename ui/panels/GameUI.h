@@ -11,7 +11,9 @@
 //     "errorAni": {"ref": ".../Crosshair/Error"} }
 //
 // The input handlers are made once and reused on every ShowUI; they reach the player
-// through the game manager when they run, so a new player object is found as well.
+// through the game manager when they run, so a new player object is found as well. ShowUI
+// also gives the player the crosshair to aim through. From its wake on the panel listens to
+// the player: beamProgress sets the capture bar's fill, captureRefused plays errorAni.
 #include "ui/panels/UI.h"
 
 #include <glm/glm.hpp>
@@ -30,6 +32,7 @@ class GameUI : public UI {
   engine::Ref<engine::Animation> errorAni;
 
   GameUI();
+  void Awake() override;
   using UI::ShowUI;
   void ShowUI() override;
 

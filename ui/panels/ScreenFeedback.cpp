@@ -4,8 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/battle/BattleAccess.h"
+#include "game/battle/Box.h"
 #include "game/battle/Map.h"
+#include "ui/panels/ShownGame.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
@@ -29,18 +30,29 @@ void ButtonPressFeedback::OnPointerUp(engine::PointerEventData&) {
   });
 }
 
+void CrosshairFeedback::Awake() {
+  GameEvents& events = GameSet::instance().events;
+  events.beamStarted.Subscribe(*this, [this] { beamOn_ = true; });
+  events.beamStopped.Subscribe(*this, [this] { beamOn_ = false; });
+}
+
 void CrosshairFeedback::OnEnable() {
   if (errorMark) errorMark->SetLocalScale(glm::vec3(0.0f));
 }
 
 void CrosshairFeedback::Update() {
-  const GameManager* manager = GameSet::instance().gameManager.get();
-  const Player* player = manager ? manager->player.get() : nullptr;
-  const float goal = player && player->canRay ? beamScale : 1.0f;
+  const float goal = beamOn_ ? beamScale : 1.0f;
   const float now = transform().localScale().x;
   const float k = response > 0.0f ? 1.0f - std::exp(-engine::Time::deltaTime() * 3.0f / response) : 1.0f;
   const float next = now + (goal - now) * k;
   transform().SetLocalScale({next, next, 1.0f});
+  // Nothing to aim while the hand is empty or its box is in flight: the crosshair gives way.
+  if (auto* group = GetComponent<engine::CanvasGroup>()) {
+    const Player* player = ShownPlayer();
+    const Box* box = player ? player->usingBox.get() : nullptr;
+    const float seen = box && !box->isThrowing ? 1.0f : noBoxAlpha;
+    group->alpha += (seen - group->alpha) * k;
+  }
 }
 
 namespace {
@@ -57,19 +69,11 @@ void CaptureBarFeedback::LateUpdate() { ShowWhenFilled(gameObject(), fill.get())
 
 namespace {
 
-// Living enemies that have no monster to fight and stand within their reach of the player: the
-// ones whose next blow ends the level.
+// The enemies whose next blow ends the level, on the game manager's current map.
 int EnemiesAtThePlayer() {
-  const Map* map = battle::CurrentMap();
-  const Player* player = battle::CurrentPlayer();
-  if (!map || !player || !GameSet::instance().canFight) return 0;
-  const glm::vec3 at = player->transform().position();
-  int n = 0;
-  for (const engine::Ref<Monster>& ref : map->allEnemyMonster) {
-    const Monster* m = ref.get();
-    if (m && !m->isDie && !m->atkTarget && glm::distance(m->transform().position(), at) <= Monster::kReach) ++n;
-  }
-  return n;
+  const GameManager* manager = GameSet::instance().gameManager.get();
+  const Map* map = manager ? manager->nowMap.get() : nullptr;
+  return map ? map->EnemiesAtThePlayer() : 0;
 }
 
 }  // namespace
@@ -82,14 +86,16 @@ float DangerFlash::AlphaAt(float t) const {
   return peakAlpha * (1.0f - k) * (1.0f - k);
 }
 
+void DangerFlash::Awake() {
+  GameSet::instance().events.playerHit.Subscribe(*this, [this] { playerHit_ = true; });
+}
+
 void DangerFlash::LateUpdate() {
   const int reached = EnemiesAtThePlayer();
-  const Player* player = battle::CurrentPlayer();
-  const int blows = player ? player->blowsTaken : 0;
-  if (reached > reached_ || blows > blows_) since_ = 0.0f;
+  if (reached > reached_ || playerHit_) since_ = 0.0f;
   else if (since_ >= 0.0f) since_ += engine::Time::deltaTime();
   reached_ = reached;
-  blows_ = blows;
+  playerHit_ = false;
   if (since_ >= time) since_ = -1.0f;
   if (engine::Image* img = image.get()) img->color.a = AlphaAt(since_);
 }
@@ -138,24 +144,28 @@ void WaveBanner::Show(float t) {
   transform().SetLocalScale({s, s, 1.0f});
 }
 
+void WaveBanner::Awake() {
+  GameEvents& events = GameSet::instance().events;
+  events.waveCleared.Subscribe(*this, [this](Map&, std::int32_t) { pending_ = Pending::Show; });
+  events.mapBuilt.Subscribe(*this, [this](Map&) { pending_ = Pending::Hide; });
+}
+
 void WaveBanner::OnEnable() {
-  map_.reset();
+  pending_ = Pending::None;
   since_ = -1.0f;
   Show(since_);
 }
 
 void WaveBanner::LateUpdate() {
-  Map* map = battle::CurrentMap();
-  if (map != map_.get()) {
-    map_ = map;
-    wave_ = map ? map->levelIndex : 0;
+  // What happened since the last frame is shown from this frame on.
+  if (pending_ == Pending::Hide) {
     since_ = -1.0f;
-  } else if (map && map->levelIndex > wave_) {
-    wave_ = map->levelIndex;
-    if (wave_ < static_cast<int>(map->allLevelPart.size())) since_ = 0.0f;
+  } else if (pending_ == Pending::Show) {
+    since_ = 0.0f;
   } else if (since_ >= 0.0f) {
     since_ += engine::Time::deltaTime();
     if (since_ >= holdTime + fadeTime) since_ = -1.0f;
   }
+  pending_ = Pending::None;
   Show(since_);
 }

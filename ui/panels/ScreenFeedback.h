@@ -8,7 +8,10 @@
 //   { "type": "ButtonPressFeedback" }
 //
 // CrosshairFeedback (on the crosshair): the crosshair grows to 1.2 while the player's capture
-// beam is on and eases back when it goes off. Whenever the crosshair is shown again it puts the
+// beam is on (from beamStarted to beamStopped) and eases back when it goes off. With a
+// CanvasGroup beside it, it fades to `noBoxAlpha` while the player has no box to aim (none in
+// hand, or the box is in flight) and comes back when a box is in hand. Whenever the crosshair
+// is shown again it puts the
 // refused-capture mark `errorMark` back at rest (scale 0): a refusal cut short by the end of a
 // level would otherwise leave the mark standing over the next one.
 //
@@ -22,8 +25,8 @@
 // DangerFlash (on a full-screen image of red edges, drawn over everything): the screen's edges
 // flash red for `time` seconds when an enemy reaches the player (a living enemy without a
 // monster to fight comes within its reach of the player during play) and when an enemy's blow
-// lands on the player. The image's alpha rises to `peakAlpha` within the first 15% of the flash
-// and fades out over the rest; it stays at 0 otherwise.
+// lands on the player (playerHit). The image's alpha rises to `peakAlpha` within the first 15%
+// of the flash and fades out over the rest; it stays at 0 otherwise.
 //
 //   { "type": "DangerFlash", "image": {"ref": "Canvas/DangerFlash"} }
 //
@@ -36,10 +39,10 @@
 //     "loseNode": {"ref": "Canvas/GameOverPanel/Content/Lose"} }
 //
 // WaveBanner (on a banner next to a CanvasGroup, high on the play screen, clear of the
-// crosshair): when the current map moves on to its next wave (the last enemy of a wave fell and
-// more waves follow) the banner pops in (scale 0.6 -> 1.1 -> 1, alpha up within 80 ms), stays
-// for `holdTime` seconds and fades out over `fadeTime`. A new map, and the end of the last
-// wave (the game-over panel speaks then), show nothing.
+// crosshair): when the current map moves on to its next wave (waveCleared: the last enemy of a
+// wave fell and more waves follow) the banner pops in (scale 0.6 -> 1.1 -> 1, alpha up within 80 ms), stays
+// for `holdTime` seconds and fades out over `fadeTime`. A new map (mapBuilt) puts it away; the
+// end of the last wave (the game-over panel speaks then) shows nothing.
 //
 //   { "type": "WaveBanner" }
 #include "engine/core/Component.h"
@@ -61,11 +64,16 @@ class CrosshairFeedback : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> errorMark;
   float beamScale = 1.2f;
+  float noBoxAlpha = 0.3f;
   /// Seconds to cover most of the way to the new size.
   float response = 0.08f;
 
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
+
+ private:
+  bool beamOn_ = false;  // between beamStarted and beamStopped
 };
 
 class CaptureBarFeedback : public engine::Behaviour {
@@ -82,15 +90,16 @@ class DangerFlash : public engine::Behaviour {
   float time = 0.45f;
   float peakAlpha = 0.85f;
 
+  void Awake() override;
   void LateUpdate() override;
 
   /// The alpha `t` seconds into a flash of `time` seconds.
   float AlphaAt(float t) const;
 
  private:
-  int reached_ = 0;       // enemies within reach at the last frame
-  int blows_ = 0;         // the player's blows taken, as last seen
-  float since_ = -1.0f;   // seconds into the flash, < 0 when none
+  int reached_ = 0;         // enemies within reach at the last frame
+  bool playerHit_ = false;  // a blow reached the player since the last frame (playerHit)
+  float since_ = -1.0f;     // seconds into the flash, < 0 when none
 };
 
 class LossVignette : public engine::Behaviour {
@@ -115,6 +124,7 @@ class WaveBanner : public engine::Behaviour {
   float holdTime = 1.2f;
   float fadeTime = 0.3f;
 
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
 
@@ -125,7 +135,8 @@ class WaveBanner : public engine::Behaviour {
  private:
   void Show(float t);
 
-  engine::Ref<Map> map_;  // the map whose waves are followed
-  int wave_ = 0;
+  // What the events since the last frame ask for: waveCleared shows, mapBuilt hides.
+  enum class Pending { None, Show, Hide };
+  Pending pending_ = Pending::None;
   float since_ = -1.0f;
 };

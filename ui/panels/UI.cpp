@@ -7,10 +7,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameSet.h"
 
-void PlayGameAudio(const std::shared_ptr<engine::AudioClip>& clip) {
-  if (AudioManager* audio = GameSet::instance().audioManager.get()) audio->PlayAudio(clip);
-}
-
 void UI::ShowUI() { UIAni(); }
 void UI::ShowUI(bool) { UIAni(); }
 void UI::ShowUI(std::function<void()>, std::function<void()>) { UIAni(); }

@@ -19,6 +19,7 @@
 // arguments. Main thread only.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/AudioManager.h"  // PlayGameAudio, which every panel uses
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,3 @@ class UI : public engine::Behaviour {
   void UIAni();
 };
 
-/// Plays a clip of the data asset through the game's audio manager (which stays silent while
-/// the music setting is off). Does nothing before the audio manager has registered itself.
-void PlayGameAudio(const std::shared_ptr<engine::AudioClip>& clip);

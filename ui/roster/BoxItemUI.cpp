@@ -4,11 +4,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/Box.h"
+#include "game/battle/Map.h"
+#include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "game/core/Matter.h"
 #include "ui/panels/UI.h"
-#include "ui/roster/BattleAccess.h"
 #include "ui/roster/MonsterBarUI.h"
 
 #include <string>
@@ -32,7 +35,17 @@ void OnClick(const engine::Ref<engine::Button>& button, std::function<void()> ha
   if (button) button->onClick.AddListener(std::move(handler));
 }
 
+Box* BoxInHand(const Player* player) { return player ? player->usingBox.get() : nullptr; }
+
 }  // namespace
+
+Monster* BoxItemUI::FindOnField(const std::string& id, std::int32_t slot) const {
+  const Map* map = player ? player->map.get() : nullptr;
+  if (!map) return nullptr;
+  for (const engine::Ref<Monster>& entry : map->allPlayerMonster)
+    if (Monster* m = entry.get(); m && m->monsterID == id && m->index == slot) return m;
+  return nullptr;
+}
 
 void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int32_t slotIndex) {
   GameSet& game = GameSet::instance();
@@ -60,14 +73,16 @@ void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int3
     }
   }
 
-  if (!canRemoveMonster && battle_access::BoxInHandIs(monsterID, index)) Show(isSelectNode, true);
+  const Box* inHand = BoxInHand(player.get());
+  if (!canRemoveMonster && inHand && inHand->monsterID == monsterID && inHand->index == index) Show(isSelectNode, true);
 
-  // The entry's context: its mode and slot, read by the handlers when they run.
+  // The entry's context: its player, mode and slot, read by the handlers when they run.
   const std::int32_t slot = index;
   const std::string type = monsterID;
-  auto takeBox = [slot, type, canRemoveMonster] {
+  const engine::Ref<Player> owner = player;
+  auto takeBox = [owner, slot, type, canRemoveMonster] {
     PlayButton();
-    battle_access::TakeBox(type, slot);
+    if (owner) owner->TakeBox(type, slot);
     RebuildBar(canRemoveMonster);
   };
 
@@ -104,7 +119,7 @@ void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int3
   }
 
   // Play mode: what the slot's monster is doing on the field decides.
-  Monster* target = battle_access::FindPlayerMonster(id, index);
+  Monster* target = FindOnField(id, index);
   if (!target) {
     Show(boxIconNode, true);
     if (boxColorIma) boxColorIma->color = tint;
@@ -112,15 +127,15 @@ void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int3
     return;
   }
 
-  if (battle_access::IsFallen(*target)) {
+  if (target->isDie) {
     showPortrait();
     Show(isDieNode, true);
-    const engine::Ref<Monster> fallen = battle_access::RefTo(*target);
+    const engine::Ref<Monster> fallen(target);
     OnClick(relifeBtn, [fallen, canRemoveMonster] {
       PlayButton();
       GameSet::instance().PlayVideoAD(Palvo::PLVRVPositionName::RV_RelifeMonster, [fallen, canRemoveMonster] {
         // The reward arrives frames later; the level (and with it the monster) may be gone.
-        if (Monster* monster = fallen.get()) battle_access::RemovePlayerMonster(*monster);
+        if (Monster* monster = fallen.get(); monster && monster->map) monster->map->ReviveMonster(*monster);
         RebuildBar(canRemoveMonster);
       });
     });
@@ -128,12 +143,19 @@ void BoxItemUI::SetState(const std::string& id, bool canRemoveMonster, std::int3
   }
 
   showPortrait();
-  OnClick(ClickBtn, [slot, type, canRemoveMonster] {
+  const engine::Ref<BoxItemUI> self(this);
+  OnClick(ClickBtn, [self, owner, slot, type, canRemoveMonster] {
     PlayButton();
-    if (Monster* monster = battle_access::FindPlayerMonster(type, slot)) battle_access::RecallIntoBox(*monster);
-    battle_access::TakeBox(type, slot);
+    Monster* monster = self ? self->FindOnField(type, slot) : nullptr;
+    if (monster && monster->map)
+      monster->map->RecallMonster(*monster);  // into its box, which the player takes
+    else if (owner)
+      owner->TakeBox(type, slot);
     RebuildBar(canRemoveMonster);
   });
 }
 
-void BoxItemUI::FixedUpdate() { Show(HideNode, battle_access::BoxInHandIsFlying()); }
+void BoxItemUI::FixedUpdate() {
+  const Box* box = BoxInHand(player.get());
+  Show(HideNode, box && box->isThrowing);
+}

@@ -19,7 +19,8 @@
 //    which works only once a rewarded advertisement (RV_RelifeMonster) granted its reward;
 //  - with the monster alive on the field: its portrait, pressing recalls it into its box.
 // A locked slot that holds a monster keeps these buttons working.
-// Every fixed step the blocker shows exactly while the player's box is in flight.
+// Every fixed step the blocker shows exactly while the player's box is in flight. The entry
+// works on `player`, the roster bar's player, and on the map it plays on.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -32,6 +33,8 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class Monster;
+class Player;
 
 class BoxItemUI : public engine::Behaviour {
  public:
@@ -50,8 +53,13 @@ class BoxItemUI : public engine::Behaviour {
   engine::Ref<engine::GameObject> HideNode;
   std::string monsterID;
   std::int32_t index = 0;
+  engine::Ref<Player> player;  // whose roster it shows; given by the roster bar
 
   void SetState(const std::string& id, bool canRemoveMonster, std::int32_t index);
   /// The blocker while the player's box flies.
   void FixedUpdate() override;
+
+ private:
+  /// The first player's monster on the player's map with this type and slot, or nullptr.
+  Monster* FindOnField(const std::string& id, std::int32_t slot) const;
 };

@@ -24,11 +24,9 @@ bool Base(const UserMonsterConfig& slot) { return !slot.isADDAdd; }
 void MonsterBarUI::SetUIState(bool canRemoveMonster) {
   if (!barNode) return;
   GameSet& game = GameSet::instance();
-  if (GameManager* manager = game.gameManager.get()) {
-    manager->CleanNode(*barNode);
-  } else {
-    for (int i = 0; i < barNode->childCount(); ++i) engine::Destroy(&barNode->GetChild(i)->gameObject());
-  }
+  engine::DestroyChildren(*barNode);
+  const GameManager* manager = game.gameManager.get();
+  const engine::Ref<Player> player = manager ? manager->player : nullptr;
 
   // The rebuild's context: this bar and its mode. The reward action is made once for it.
   const engine::Ref<MonsterBarUI> bar(this);
@@ -60,8 +58,10 @@ void MonsterBarUI::SetUIState(bool canRemoveMonster) {
       if (!takes(slot)) continue;
       const std::string id = slot.id;
       engine::GameObject* entry = engine::Instantiate(*boxItemUI, barNode.get());
-      if (auto* item = entry->GetComponent<BoxItemUI>())
+      if (auto* item = entry->GetComponent<BoxItemUI>()) {
+        item->player = player;
         item->SetState(id, canRemoveMonster, static_cast<std::int32_t>(i));
+      }
       const bool justFilled = shownOnce_ && !id.empty() && (i >= shownIds_.size() || shownIds_[i].empty());
       if (justFilled) {
         entry->transform().SetLocalScale(glm::vec3(1.25f));

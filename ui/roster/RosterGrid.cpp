@@ -9,7 +9,8 @@
 void RosterGrid::Apply() const {
   const engine::RectTransform* self = gameObject().GetComponent<engine::RectTransform>();
   if (!self) return;
-  std::vector<engine::RectTransform*> cells;
+  std::vector<engine::RectTransform*>& cells = cells_;
+  cells.clear();
   const engine::Transform& t = transform();
   for (int i = 0; i < t.childCount(); ++i) {
     engine::GameObject& child = t.GetChild(i)->gameObject();

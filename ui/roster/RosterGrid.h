@@ -16,8 +16,11 @@
 // every LateUpdate and whenever Apply is called (the bar calls it after a rebuild, so a press
 // in the same frame finds every entry where it is drawn).
 #include "engine/core/Component.h"
+#include "engine/ui/RectTransform.h"
 
 #include <glm/glm.hpp>
+
+#include <vector>
 
 class RosterGrid : public engine::Behaviour {
  public:
@@ -30,4 +33,7 @@ class RosterGrid : public engine::Behaviour {
 
   void Apply() const;
   void LateUpdate() override { Apply(); }
+
+ private:
+  mutable std::vector<engine::RectTransform*> cells_;  // Apply's list, kept so a frame allocates nothing
 };

@@ -6,40 +6,17 @@
 // through the relay instead of sitting on that object itself:
 //
 //   auto* relay = Event_OnKinroEvent::Add(parentObject);
-//   auto id = relay->OnDragEvent.Add([this](engine::PointerEventData& e) { OnDrag(e); });
-//   relay->OnDragEvent.Remove(id);
+//   auto id = relay->OnDragEvent.Subscribe([this](engine::PointerEventData& e) { OnDrag(e); });
+//   relay->OnDragEvent.Unsubscribe(id);
 //
-// An event whose list is empty is received and dropped. Lists are walked over a copy, so a
+// Each list is an engine::Event: an event whose list is empty is received and dropped, and a
 // handler that subscribes or unsubscribes changes the next event, not this one.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/ui/EventHandlers.h"
 
-#include <cstdint>
-#include <functional>
-#include <vector>
-
 /// One list of pointer-event handlers.
-class PointerHandlerList {
- public:
-  using Handler = std::function<void(engine::PointerEventData&)>;
-  using HandlerId = std::uint64_t;
-
-  /// Appends a handler; the id takes it out again.
-  HandlerId Add(Handler handler);
-  /// Returns whether the handler was in the list.
-  bool Remove(HandlerId id);
-  bool empty() const { return handlers_.empty(); }
-  int count() const { return static_cast<int>(handlers_.size()); }
-  void Invoke(engine::PointerEventData& eventData) const;
-
- private:
-  struct Entry {
-    HandlerId id;
-    Handler handler;
-  };
-  std::vector<Entry> handlers_;
-  HandlerId nextId_ = 1;
-};
+using PointerHandlerList = engine::Event<engine::PointerEventData&>;
 
 class Event_OnKinroEvent : public engine::Behaviour,
                            public engine::IPointerDownHandler,

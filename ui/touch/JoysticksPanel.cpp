@@ -62,19 +62,19 @@ void JoysticksPanel::Start() {
     engine::GameObject& target = parent->gameObject();
     listened_ = &target;
     Event_OnKinroEvent* relay = Event_OnKinroEvent::Add(target);
-    relay->OnPointerDownEvent.Add(call(&JoysticksPanel::TouchStart));
-    relay->OnPointerEventUpEvent.Add(call(&JoysticksPanel::TouchEnd));
-    beginDragId_ = relay->OnBeginDragEvent.Add(call(&JoysticksPanel::OnParentPanelPointEnter));
-    dragId_ = relay->OnDragEvent.Add(call(&JoysticksPanel::OnDrag));
-    endDragId_ = relay->OnEndDragEvent.Add(call(&JoysticksPanel::OnEndDrag));
-    relay->OnPointerClickEvent.Add(call(&JoysticksPanel::OnOnPointerClick));
+    relay->OnPointerDownEvent.Subscribe(call(&JoysticksPanel::TouchStart));
+    relay->OnPointerEventUpEvent.Subscribe(call(&JoysticksPanel::TouchEnd));
+    beginDragId_ = relay->OnBeginDragEvent.Subscribe(call(&JoysticksPanel::OnParentPanelPointEnter));
+    dragId_ = relay->OnDragEvent.Subscribe(call(&JoysticksPanel::OnDrag));
+    endDragId_ = relay->OnEndDragEvent.Subscribe(call(&JoysticksPanel::OnEndDrag));
+    relay->OnPointerClickEvent.Subscribe(call(&JoysticksPanel::OnOnPointerClick));
   } else {
     listened_ = &gameObject();
     Event_OnKinroEvent* relay = Event_OnKinroEvent::Add(gameObject());
-    relay->OnPointerClickEvent.Add(call(&JoysticksPanel::OnOnPointerClick));
-    beginDragId_ = relay->OnBeginDragEvent.Add(call(&JoysticksPanel::OnBeginDragEvent));
-    dragId_ = relay->OnDragEvent.Add(call(&JoysticksPanel::OnDrag));
-    endDragId_ = relay->OnEndDragEvent.Add(call(&JoysticksPanel::OnEndDrag));
+    relay->OnPointerClickEvent.Subscribe(call(&JoysticksPanel::OnOnPointerClick));
+    beginDragId_ = relay->OnBeginDragEvent.Subscribe(call(&JoysticksPanel::OnBeginDragEvent));
+    dragId_ = relay->OnDragEvent.Subscribe(call(&JoysticksPanel::OnDrag));
+    endDragId_ = relay->OnEndDragEvent.Subscribe(call(&JoysticksPanel::OnEndDrag));
   }
 }
 
@@ -85,9 +85,9 @@ void JoysticksPanel::OnDestroy() {
     engine::GameObject* target = listened_.get();
     if (!target || target->IsDestroyPending()) return;
     Event_OnKinroEvent* relay = Event_OnKinroEvent::Add(*target);
-    relay->OnBeginDragEvent.Remove(beginDragId_);
-    relay->OnDragEvent.Remove(dragId_);
-    relay->OnEndDragEvent.Remove(endDragId_);
+    relay->OnBeginDragEvent.Unsubscribe(beginDragId_);
+    relay->OnDragEvent.Unsubscribe(dragId_);
+    relay->OnEndDragEvent.Unsubscribe(endDragId_);
   } catch (...) {
     // Taking subscriptions back on the way out never stops the destruction.
   }

@@ -85,7 +85,7 @@ class JoysticksPanel : public engine::Behaviour {
   void OnEndDrag(engine::PointerEventData& e);
 
   engine::Ref<engine::GameObject> listened_;
-  PointerHandlerList::HandlerId beginDragId_ = 0;
-  PointerHandlerList::HandlerId dragId_ = 0;
-  PointerHandlerList::HandlerId endDragId_ = 0;
+  engine::SubscriptionId beginDragId_ = 0;
+  engine::SubscriptionId dragId_ = 0;
+  engine::SubscriptionId endDragId_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "ui/widgets/LifeBarUI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -21,15 +22,25 @@ void LifeBarUI::SetUIState(bool isEnemy) {
   if (engine::Image* slow = bar_slow.get()) slow->fillAmount = 1.0f;
 }
 
+void LifeBarUI::SetSideColor(const glm::vec4& color) {
+  if (engine::Image* fill = bar_write.get()) fill->color = color;
+  if (engine::Image* mark = pointer.get()) mark->color = color;
+}
+
+void LifeBarUI::ShowThreat(bool on) {
+  if (engine::GameObject* mark = threat.get(); mark && mark->activeSelf() != on) mark->SetActive(on);
+}
+
 void LifeBarUI::SetUIState(float v) {
   value = v;
   if (engine::Image* fill = bar_write.get()) fill->fillAmount = v;
 
   if (engine::Transform* root = allUI.get()) {
     engine::DOTween::Kill(root, false);
-    engine::Ref<engine::Transform> bar = root;
-    engine::DOShakePosition(*root, 0.1f, 10.0f, 10, 90.0f, false, true).OnComplete([bar] {
-      if (bar) engine::DOLocalMove(*bar, glm::vec3(0.0f), 0.1f);
+    // The shake completes only while its target, allUI (a child of this bar), is alive; the
+    // callback holds just `this`, so it fits in the callback without an allocation.
+    engine::DOShakePosition(*root, 0.1f, 10.0f, 10, 90.0f, false, true).OnComplete([this] {
+      if (engine::Transform* bar = allUI.get()) engine::DOLocalMove(*bar, glm::vec3(0.0f), 0.1f);
     });
   }
 

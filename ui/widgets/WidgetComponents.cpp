@@ -5,23 +5,22 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "ui/widgets/GameFps.h"
 #include "ui/widgets/LangIma.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "ui/widgets/TextShadow.h"
 #include "ui/widgets/UI_anim_Bt.h"
 #include "ui/widgets/XAdaptor.h"
 
 namespace {
 
 void ReadLifeBar(LifeBarUI& bar, const engine::FieldReader& f) {
-  if (engine::GameObject* root = f.Object("allUI")) bar.allUI = &root->transform();
+  bar.allUI = f.Node("allUI");
   bar.bar_write = f.Component<engine::Image>("bar_write");
   bar.bar_slow = f.Component<engine::Image>("bar_slow");
-}
-
-std::shared_ptr<engine::Sprite> SpriteField(const engine::FieldReader& f, const char* name) {
-  const std::string path = f.ResourcePath(name);
-  return path.empty() ? nullptr : engine::Resources::Load<engine::Sprite>(path);
+  if (f.Has("pointer")) bar.pointer = f.Component<engine::Image>("pointer");
+  if (f.Has("threat")) bar.threat = f.Object("threat");
 }
 
 }  // namespace
@@ -32,8 +31,10 @@ void RegisterWidgetComponents() {
   engine::ComponentRegistry::Register<XAdaptor>("XAdaptor",
                                                 [](XAdaptor& x, const engine::FieldReader& f) { f.Get("OffsetY", x.OffsetY); });
   engine::ComponentRegistry::Register<LangIma>("LangIma", [](LangIma& l, const engine::FieldReader& f) {
-    l.CNIma = SpriteField(f, "CNIma");
-    l.ENIma = SpriteField(f, "ENIma");
+    l.CNIma = f.Resource<engine::Sprite>("CNIma");
+    l.ENIma = f.Resource<engine::Sprite>("ENIma");
   });
   engine::ComponentRegistry::Register<GameFps>("GameFps");
+  engine::ComponentRegistry::Register<TextShadow>(
+      "TextShadow", [](TextShadow& s, const engine::FieldReader& f) { s.source = f.Component<engine::Text>("source"); });
 }

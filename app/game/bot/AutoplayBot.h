@@ -16,6 +16,7 @@
 // and moves the finger at most a hand's speed per frame.
 #include "bot/BotEyes.h"
 #include "bot/BotFinger.h"
+#include "bot/BotPlayer.h"
 
 #include <map>
 #include <set>
@@ -25,13 +26,13 @@ namespace engine {
 class PointerStream;
 }
 
-class AutoplayBot {
+class AutoplayBot : public BotPlayer {
  public:
   /// `startLevel`: the 1-based level to play first. The hand sends through `finger`.
   AutoplayBot(BotFinger finger, int startLevel);
 
   /// One frame: look, then act (at most a few pointer events).
-  void Act();
+  void Act() override;
 
  private:
   enum class Aim { None, Capture, Throw };

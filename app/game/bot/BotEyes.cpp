@@ -159,6 +159,7 @@ BotView BotEyes::Look() {
     }
   }
 
+  const Matter* matter = GameSet::instance().matter.get();
   if (const engine::Camera* camera = engine::Camera::main(); camera && (v.playing || v.mainPage)) {
     for (Monster* m : engine::FindObjectsOfType<Monster>()) {
       if (!m->enabled() || m->gameObject().IsDestroyPending()) continue;  // the small model in a box
@@ -173,6 +174,9 @@ BotView BotEyes::Look() {
       s.onScreen = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= v.screenSize.x && p.y <= v.screenSize.y;
       s.species = m->monsterID;
       s.enemySide = m->index == -1;
+      // What the side markers tell apart: a wild monster from an enemy that refuses the beam.
+      const MonsterConfig* type = matter ? matter->GetMonsterData(m->monsterID) : nullptr;
+      s.wild = s.enemySide && type && type->kind == MonsterKind::Pocket;
       s.fallen = m->isDie;
       v.monsters.push_back(s);
     }

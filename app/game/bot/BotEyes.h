@@ -28,6 +28,7 @@ struct SeenMonster {
   bool onScreen = false;
   std::string species;
   bool enemySide = true;  // red bar / vermilion ring: wild or enemy; else one of the player's
+  bool wild = false;      // on that side and marked as one the beam can catch, not as an enemy
   bool fallen = false;
 };
 

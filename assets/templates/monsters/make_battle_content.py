@@ -7,6 +7,7 @@ After a change to a map, bake its navigation mesh again: cmake --build build --t
 (the test NavMeshBake.MapMeshesAreCurrent fails until then; the game bakes a stale mesh at load, warning).
 """
 import json
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -177,14 +178,36 @@ def shade():
     return body, head, [0, 1.18, 0], head_r, night
 
 
-# id: (builder, walking speed, collider radius)
+def grub():
+    olive, dark, knob = [0.50, 0.42, 0.16, 1], [0.28, 0.22, 0.08, 1], [0.85, 0.30, 0.12, 1]
+    head_r = 0.22
+    antenna = lambda name, x, roll: part(name, "Capsule", [x, 0.24, 0], [0.05, 0.26, 0.05], dark, rot=[-25, 0, roll],
+                                         children=[part("Knob", "Sphere", [0, 0.14, 0], [0.1, 0.1, 0.1], knob)])
+    head = [antenna("AntennaL", -0.1, 25), antenna("AntennaR", 0.1, -25),
+            part("MandibleL", "Cube", [-0.08, -0.12, 0.18], [0.05, 0.05, 0.14], dark, rot=[0, 25, 0]),
+            part("MandibleR", "Cube", [0.08, -0.12, 0.18], [0.05, 0.05, 0.14], dark, rot=[0, -25, 0])] + \
+        eyes(head_r, 0.04, pupil=knob)
+    body = [part("Shell", "Sphere", [0, 0.3, -0.08], [0.7, 0.7, 0.7], olive, scale=[1.1, 0.62, 1.35]),
+            part("Stripe", "Cube", [0, 0.5, -0.08], [0.08, 0.05, 0.78], dark)]
+    return body, head, [0, 0.6, 0.32], head_r, [0.62, 0.54, 0.24, 1]
+
+
+# id: (builder, walking speed, collider radius). Sprout is the slow one that the first level
+# teaches catching on; Grub is the weak enemy it teaches throwing at.
 MONSTERS = {
-    "Sprout": (sprout, 1.3, 0.38), "Flamo": (flamo, 1.5, 0.34), "Aqua": (aqua, 1.2, 0.42),
-    "Rocky": (rocky, 1.0, 0.42), "Zappy": (zappy, 1.8, 0.32), "Fluff": (fluff, 1.3, 0.4),
+    "Sprout": (sprout, 0.5, 0.38), "Flamo": (flamo, 1.1, 0.34), "Aqua": (aqua, 0.9, 0.42),
+    "Rocky": (rocky, 0.8, 0.42), "Zappy": (zappy, 1.3, 0.32), "Fluff": (fluff, 0.9, 0.4),
     "Grim": (grim, 1.3, 0.36), "Brute": (brute, 1.0, 0.5), "Shade": (shade, 1.6, 0.34),
+    "Grub": (grub, 0.8, 0.36),
 }
 
 POSES = ["Idle", "Walk", "Attack", "Die", "Happy"]
+
+
+def collar(head_pos, head_r):
+    """The band the player's own monsters wear under the head (shown by MonsterPose)."""
+    return node("Collar", [mesh("Cylinder", [head_r * 2.1, 0.09, head_r * 2.1], [0.00, 0.45, 0.70, 1])],
+                position=[head_pos[0], head_pos[1] - head_r * 0.78, head_pos[2]], active=False)
 
 
 def monster(mid):
@@ -204,13 +227,18 @@ def monster(mid):
         {"type": "aniState", "anitor": {"ref": ""}},
         {"type": "Animation", "clips": ["anim/monster_poses/" + p for p in POSES], "clip": "Idle"},
         {"type": "Monster", "nav": {"ref": ""}, "ani": {"ref": ""}, "col": {"ref": ""}, "UINode": {"ref": "UINode"}},
-        {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}},
+        {"type": "MonsterPose", "poses": {"ref": ""}, "ring": {"ref": "Ring"}, "collar": {"ref": "Body/Collar"}},
         {"type": "MonsterFeel", "body": {"ref": "Body"}},
     ], [
         node("UINode", position=[0, height + 0.35, 0]),
+        # The side's ring (MonsterPose tints it) on a dark rim inside a light halo, so one of
+        # them reads on snow and sand as on dark rock.
+        node("RingHalo", [mesh("Cylinder", [radius * 3.4, 0.012, radius * 3.4], [0.96, 0.96, 0.92, 1])],
+             position=[0, 0.004, 0]),
+        node("RingRim", [mesh("Cylinder", [radius * 3.0, 0.016, radius * 3.0], DARK)], position=[0, 0.008, 0]),
         node("Ring", [mesh("Cylinder", [radius * 2.6, 0.02, radius * 2.6], WHITE)], position=[0, 0.012, 0]),
         node("Shadow", [mesh("Cylinder", [radius * 2.2, 0.01, radius * 2.2], [0, 0, 0, 0.35])], position=[0, 0.02, 0]),
-        node("Body", [], body + [head_node]),
+        node("Body", [], body + [head_node, collar(head_pos, head_r)]),
     ], tag="Monster", layer="Monster")
 
 
@@ -324,11 +352,26 @@ def player_controller():
 # 75 degree view) instead of a block over the field; at the 55 degree capture zoom it slides
 # out of the picture. Throws do not start here but at THROW_FROM, so the hand can sit anywhere.
 # A slight turn shows its top and side.
-HAND = [0.225, -0.235, 0.7]
+#
+# The camera sits CAMERA_BACK behind the view's pivot (the player's place, where an enemy's blow
+# lands), so a monster that comes to strike the player stands about 1.8 m from the lens instead
+# of filling it, and one that walks through the player's place passes in front of the camera,
+# not through it. Turning the view swings the camera round the pivot. The hand, the beam and
+# the throw's start keep their places in front of the camera: positions below are the camera's
+# own, moved into the view's space by behind_pivot().
+CAMERA_BACK = 0.6
+
+
+def behind_pivot(pos):
+    return [pos[0], pos[1], round(pos[2] - CAMERA_BACK, 4)]
+
+
+HAND_AT_CAMERA = [0.225, -0.235, 0.7]
+HAND = behind_pivot(HAND_AT_CAMERA)
 HAND_TURN = [12, -20, 0]
 HAND_SCALE = 0.3
 # The swing's reach at the hand's distance, relative to a hand at 1.2 m.
-SWING = HAND[2] / 1.2
+SWING = HAND_AT_CAMERA[2] / 1.2
 
 
 # Thrown boxes start here, whatever the hand shows: where the swing used to let go of the box
@@ -383,7 +426,7 @@ def player():
             node("CameraMount", [], [
                 node("Main Camera", [{"type": "Camera", "fieldOfView": 75, "nearClipPlane": 0.1,
                                       "backgroundColor": [0.45, 0.66, 0.86, 1]}], tag="MainCamera")],
-                 scale=[CAMERA_MOUNT_SCALE] * 3),
+                 position=[0, 0, -CAMERA_BACK], scale=[CAMERA_MOUNT_SCALE] * 3),
             node("Hand", position=HAND, rotation=HAND_TURN, scale=[HAND_SCALE] * 3),
             node("ThrowFrom", position=THROW_FROM, rotation=THROW_TURN),
             # The beam leaves from the hand toward the crosshair (not under the hand, which is
@@ -393,7 +436,8 @@ def player():
                            "startColor": [0.45, 0.95, 1.0, 0.9], "shapeAngle": 1.5, "simulationSpace": "World",
                            # Small by the hand, so the beam does not blot the screen's corner
                            # so close to the camera, and growing as it flies off.
-                           "sizeOverLifetime": [0.3, 1.0, 1.3], "maxParticles": 200}], position=[0.19, -0.2, 0.72]),
+                           "sizeOverLifetime": [0.3, 1.0, 1.3], "maxParticles": 200}],
+                 position=behind_pivot([0.19, -0.2, 0.72])),
         ], position=[0, 1.6, 0]),
         node("BeamAudio", [{"type": "AudioSource", "playOnAwake": False, "loop": True}]),
     ], layer="Ignore Raycast")
@@ -463,6 +507,32 @@ def solid(name, pos, size, color, tag=None, layer=None, walkable=False, rot=None
     return node(name, comps, **extra)
 
 
+# The crosshair sits above the middle of the screen (the scene's layout): its ray rises this
+# many degrees above the camera's forward direction at the 75 degree view of 540 x 960.
+CROSSHAIR_RISE = math.degrees(math.atan(60 / 480 * math.tan(math.radians(75 / 2))))
+EYE_HEIGHT = 1.6   # the player's View node
+CHEST_HEIGHT = 0.55
+CATCHABLE = {"Sprout", "Flamo", "Aqua", "Rocky", "Zappy", "Fluff"}
+
+
+def facing(player_pos, spawns):
+    """Yaw and pitch of a wave's player node that put the crosshair on the chest of the wave's
+    nearest monster that can be caught (the nearest of all when none can): a wave starts with
+    the thing to do in front of the crosshair."""
+    def dist(pos):
+        return math.hypot(pos[0] - player_pos[0], pos[2] - player_pos[2])
+    pool = [pos for mid, pos in spawns if mid in CATCHABLE] or [pos for _, pos in spawns]
+    target = min(pool, key=dist)
+    yaw = math.degrees(math.atan2(target[0] - player_pos[0], target[2] - player_pos[2]))
+    pitch = 0.0
+    for _ in range(20):  # the camera behind the pivot rises and backs off as the view tips down
+        tip = math.radians(pitch)
+        eye_height = player_pos[1] + EYE_HEIGHT + CAMERA_BACK * math.sin(tip)
+        reach = dist(target) + CAMERA_BACK * math.cos(tip)
+        pitch = math.degrees(math.atan2(eye_height - CHEST_HEIGHT, reach)) + CROSSHAIR_RISE
+    return round(yaw, 2), round(pitch, 2)
+
+
 def arena(theme, width, depth, obstacles, waves):
     """A ground of width x depth centred on the origin (top face at y = 0), walls round it,
     the obstacles, and one node per wave holding its player position and spawn points."""
@@ -476,11 +546,20 @@ def arena(theme, width, depth, obstacles, waves):
     props = [solid("Obstacle%d" % i, [x, sy / 2, z], [sx, sy, sz], theme["prop"], rot=[0, ry, 0])
              for i, (x, z, sx, sy, sz, ry) in enumerate(obstacles)]
     wave_nodes, parts = [], []
-    for w, (player_pos, yaw, spawns) in enumerate(waves):
-        kids = [node("Player", position=list(player_pos), rotation=[0, yaw, 0])]
+    for w, (player_pos, spawns) in enumerate(waves):
+        yaw, pitch = facing(player_pos, spawns)
+        if w > 0:
+            # Later waves keep the heading down the arena that the jump carries the player
+            # along (their monsters stand ahead, within the view), tipped down to the same
+            # distance: measured with the bots, turning onto one monster here made the last
+            # levels harder to read and to win.
+            yaw = 0.0
+        kids = [node("Player", position=list(player_pos), rotation=[pitch, yaw, 0])]
         points = []
         for i, (mid, pos) in enumerate(spawns):
-            kids.append(node("S%d" % i, position=list(pos), rotation=[0, yaw + 180, 0]))
+            # Each monster faces the player.
+            back = math.degrees(math.atan2(player_pos[0] - pos[0], player_pos[2] - pos[2]))
+            kids.append(node("S%d" % i, position=list(pos), rotation=[0, round(back, 2), 0]))
             points.append({"pos": {"ref": "Waves/W%d/S%d" % (w, i)}, "monsterID": mid})
         wave_nodes.append(node("W%d" % w, [], kids))
         parts.append({"playerPos": {"ref": "Waves/W%d/Player" % w}, "all": points})
@@ -496,6 +575,9 @@ def arena(theme, width, depth, obstacles, waves):
 THEMES = {
     "Meadow": {"name": "Meadow", "ground": [0.42, 0.68, 0.32, 1], "wall": [0.55, 0.40, 0.25, 1],
                "prop": [0.30, 0.52, 0.22, 1]},
+    # The second level's field: the meadow's colours, its own layout.
+    "Pasture": {"name": "Pasture", "ground": [0.42, 0.68, 0.32, 1], "wall": [0.55, 0.40, 0.25, 1],
+                "prop": [0.30, 0.52, 0.22, 1]},
     "Canyon": {"name": "Canyon", "ground": [0.80, 0.60, 0.40, 1], "wall": [0.62, 0.38, 0.24, 1],
                "prop": [0.70, 0.48, 0.32, 1]},
     "Frost": {"name": "Frost", "ground": [0.86, 0.92, 0.97, 1], "wall": [0.62, 0.74, 0.86, 1],
@@ -504,29 +586,39 @@ THEMES = {
                 "prop": [0.55, 0.20, 0.10, 1]},
 }
 
-# Each wave: (player position, facing yaw, [(monster, spawn position)]). Wild monsters that may
-# be caught stand nearer the player than the enemies, so there is time to catch one and throw it.
+# Each wave: (player position, [(monster, spawn position)]); the player's node faces the wave
+# (facing). Wild monsters that may be caught stand 7 to 9 m from the player, nearer than the
+# enemies (12 to 16 m), so there is time to catch one and throw it; enemies walk in, and the
+# fight that meets them is 4 to 8 m from the camera, in the middle of a phone's screen. The
+# last waves of Frost and Volcano are what the novice bot finds hardest (see
+# scripts/novice-curve.sh).
 MAPS = {
-    # The first level teaches: one monster to catch, one weak enemy.
+    # The first level teaches one thing at a time. Wave 0: one slow monster to catch, straight
+    # in front of the crosshair and 9 m away (it needs about 16 s to reach a player who does
+    # nothing). Wave 1, after the catch: one weak enemy to throw the caught monster at.
     "Meadow": (30, 36, [(-8, 4, 1.5, 1.2, 1.5, 20), (7, 6, 2, 1, 1, 0), (-4, -6, 1, 1.4, 1, 45)],
-               [((0, 0, -14), 0, [("Sprout", (1.5, 0, -7)), ("Grim", (-1.5, 0, 1))])]),
+               [((0, 0, -12), [("Sprout", (0, 0, -3))]),
+                ((0, 0, -9), [("Grub", (1, 0, 0))])]),
+    # The second level puts both on the field at once.
+    "Pasture": (30, 36, [(-7, 6, 2, 1.2, 1.5, 30), (8, 2, 1.5, 1, 1.5, 0), (5, -7, 1, 1.4, 1, 45)],
+                [((0, 0, -12), [("Sprout", (-1, 0, -5)), ("Grub", (1.5, 0, -2))])]),
     "Canyon": (30, 60, [(-6, -10, 2, 1.5, 2, 30), (7, -4, 1.5, 1.2, 3, 0), (-7, 12, 3, 1.5, 1.5, 15),
                         (6, 16, 2, 1.2, 2, 45)],
-               [((0, 0, -26), 0, [("Flamo", (2, 0, -19)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -12))]),
-                ((0, 0, -2), 0, [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Brute", (0, 0, 13))])]),
+               [((0, 0, -26), [("Flamo", (2, 0, -19)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -12))]),
+                ((0, 0, -2), [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Brute", (0, 0, 13))])]),
     "Frost": (32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
                        (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
-              [((0, 0, -32), 0, [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
-               ((0, 0, -10), 0, [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
-               ((0, 0, 12), 0, [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
-                                ("Shade", (3, 0, 26))])]),
+              [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
+               ((0, 0, -10), [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
+               ((0, 0, 12), [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
+                             ("Grub", (3, 0, 21))])]),
     "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
                          (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
-                [((0, 0, -41), 0, [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
-                 ((0, 0, -19), 0, [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Shade", (0, 0, -4))]),
-                 ((0, 0, 3), 0, [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Brute", (0, 0, 18))]),
-                 ((0, 0, 25), 0, [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
-                                  ("Grim", (0, 0, 41))])]),
+                [((0, 0, -41), [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
+                 ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Grub", (0, 0, -10))]),
+                 ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Grim", (0, 0, 16))]),
+                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
+                               ("Grim", (0, 0, 41))])]),
 }
 
 

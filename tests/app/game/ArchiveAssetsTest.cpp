@@ -18,9 +18,9 @@ std::vector<std::string> Outcome(const GameRun& run) {
 TEST(ArchiveAssetsTest, EightLevelsOfAutoplayPrintTheSameLinesFromTheArchiveAsFromTheFolder) {
   const GameRun folder = RunGame("--autoplay 8 --seed 3 --no-java");
   const GameRun archive = RunGame(std::string("--autoplay 8 --seed 3 --no-java --assets '") + ASSETS_ARCHIVE + "'");
-  ASSERT_EQ(folder.status, 0) << folder.err;
-  EXPECT_EQ(archive.status, 0) << archive.err;
-  ASSERT_EQ(folder.LinesStartingWith("level ").size(), 8u) << folder.out;
+  // The bot may lose a level; what matters is that both runs play the same game.
+  ASSERT_EQ(folder.LinesStartingWith("level ").size(), 8u) << folder.out << folder.err;
+  EXPECT_EQ(archive.status, folder.status) << archive.err;
   EXPECT_EQ(Outcome(archive), Outcome(folder));
   EXPECT_THAT(archive.err, ::testing::Not(HasSubstr("[error]"))) << "nothing is missing from the archive";
 }

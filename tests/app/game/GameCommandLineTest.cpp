@@ -35,6 +35,8 @@ TEST(GameCommandLineTest, UsageErrorsAreOneLineOnStandardErrorWithStatusTwo) {
       {"--autoplay 2 --start-level 0", "--start-level: expected a level from 1"},
       {"--autoplay 2 --start-level 1001", "--start-level: expected a level from 1 to 1000"},
       {"--start-level 2", "--start-level requires --autoplay"},
+      {"--autoplay 1 --skill master", "--skill: master not in {expert,novice}"},
+      {"--skill novice", "--skill requires --autoplay"},
       {"--java reward", "--java: expected KEY=VALUE, got 'reward'"},
       {"--java reward=false --no-java", "excludes"},
       {"--replay some.rec --autoplay 2", "excludes"},
@@ -58,7 +60,7 @@ TEST(GameCommandLineTest, HelpGoesToStandardOutputWithStatusZero) {
     EXPECT_EQ(run.status, 0) << args;
     EXPECT_TRUE(run.err.empty()) << args << ": " << run.err;
     for (const char* option : {"--autoplay", "--seed", "--start-level", "--record", "--replay", "--java", "--no-java",
-                               "--window", "--screenshot", "--data-dir"})
+                               "--window", "--screenshot", "--data-dir", "--skill"})
       EXPECT_NE(run.out.find(option), std::string::npos) << args << " does not mention " << option;
     // What --frames 0 does headless, as the run does it (300 frames), not only with a window.
     EXPECT_NE(run.out.find("headless, 300"), std::string::npos) << run.out;
@@ -152,6 +154,25 @@ TEST(GameCommandLineTest, FailuresAreStatusOne) {
     EXPECT_EQ(run.status, 1) << row.args << "\n" << run.err;
     EXPECT_NE(run.err.find(row.says), std::string::npos) << row.args << ": " << run.err;
   }
+}
+
+// The frame counter is a developer's aid: a player's game has none; --fps adds one (one more
+// object in the loaded scene, with its transform and the counter).
+TEST(GameCommandLineTest, OnlyFpsShowsTheFrameCounter) {
+  auto loaded = [](const std::string& args) {
+    const auto data = std::filesystem::path(::testing::TempDir()) / "game_cli_fps";
+    const GameRun run = RunGame("--no-java --headless --frames 2 --data-dir '" + data.string() + "' " + args);
+    EXPECT_EQ(run.status, 0) << args << "\n" << run.err;
+    int objects = -1, components = -1;
+    const auto at = run.out.find("Loaded scene 'game': ");
+    if (at != std::string::npos) std::sscanf(run.out.c_str() + at, "Loaded scene 'game': %d objects, %d components", &objects, &components);
+    return std::pair{objects, components};
+  };
+  const auto plain = loaded("");
+  const auto counted = loaded("--fps");
+  ASSERT_GT(plain.first, 0);
+  EXPECT_EQ(counted.first, plain.first + 1);
+  EXPECT_EQ(counted.second, plain.second + 2);  // its transform and the counter
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game executable (GAME_EXE) with arguments and collects its status and output.
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <signal.h>

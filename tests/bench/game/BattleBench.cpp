@@ -7,6 +7,7 @@
 // Run with the assets in reach: ARENA_ASSETS=<repo>/assets build/bin/game_battle_bench
 #include "tests/game/battle/BattleScene.h"
 #include "tests/game/battle/LevelBot.h"
+#include "tests/game/core/ProcessState.h"
 #include "tests/sdk/facade/MockSDK.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -37,31 +38,17 @@ battletest::BattleScene FreshWorld() {
     return std::filesystem::path(pattern);
   }();
   engine::Log::SetEnabled(false);
-  engine::Application::SetPersistentDataPath(storage);
-  engine::SaveStore::Close();
-  engine::PlayerPrefs::ReloadFromDisk();
-  engine::Engine::Reset();
-  engine::AudioSystem::UseSilentBackend();
-  Palvo::PLVSDKManager::ResetInstance();
+  testsupport::ResetProcessState(storage);
   Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(
       std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>());
-  GameSet::ResetForTests();
   battletest::RegisterBattleWorldComponents();
   return battletest::BuildBattleScene();
 }
 
-Monster* Spawn(const battletest::BattleScene& scene, const std::string& id, int index, glm::vec3 at) {
-  const MonsterConfig* type = scene.matter->GetMonsterData(id);
-  Map* map = scene.manager->nowMap.get();
-  engine::GameObject* copy = engine::Instantiate(*type->monster, map->monsterNode.get());
-  Monster* m = copy->GetComponent<Monster>();
-  if (index == -1)
-    map->AddEnemyMonster(m);
-  else
-    map->AddPlayerMonster(m);
-  copy->transform().SetPosition(at);
-  m->SetConfig(*type, index);
-  m->life = m->maxLife = 100000000;  // nobody falls: the fight keeps all 30 busy
+// A monster nobody fells: the fight keeps all 30 busy.
+Monster* SpawnLasting(const battletest::BattleScene& scene, const std::string& id, int index, glm::vec3 at) {
+  Monster* m = battletest::Spawn(scene, id, index, at);
+  m->life = m->maxLife = 100000000;
   return m;
 }
 
@@ -74,8 +61,8 @@ void BM_FightStep15v15(benchmark::State& state) {
   const char* allies[] = {"Sprout", "Flamo", "Aqua", "Rocky", "Zappy", "Fluff"};
   for (int i = 0; i < 15; ++i) {
     const float x = -8.0f + 4.0f * static_cast<float>(i % 5);
-    Spawn(scene, enemies[i % 3], -1, {x, 0.0f, -2.0f + 2.5f * static_cast<float>(i / 5)});
-    Spawn(scene, allies[i % 6], i % 6, {x, 0.0f, -14.0f - 2.5f * static_cast<float>(i / 5)});
+    SpawnLasting(scene, enemies[i % 3], -1, {x, 0.0f, -2.0f + 2.5f * static_cast<float>(i / 5)});
+    SpawnLasting(scene, allies[i % 6], i % 6, {x, 0.0f, -14.0f - 2.5f * static_cast<float>(i / 5)});
   }
   GameSet::instance().canFight = true;
   for (int i = 0; i < 250; ++i) engine::Engine::Step(kStep);  // 5 s: the two sides have met

@@ -463,5 +463,7 @@ TEST_F(EngineTest, StoppedRoutinesAreFreedAtOnceAndCountedPerOwner) {
         EXPECT_EQ(engine::RoutineScheduler::RunningCount(a), 0u) << row.how;
         break;
     }
+    engine::Engine::Reset();  // the rest go while `alive`, which their guards count down, is here
+    EXPECT_EQ(alive, 0) << row.how;
   }
 }

@@ -131,6 +131,33 @@ TEST_F(TemplateTest, MissingResourceIsEmptyWithOneErrorLine) {
   EXPECT_EQ(data, engine::Resources::Load<nlohmann::json>("config/Matter"));  // cached
 }
 
+struct Spawner : engine::Behaviour {
+  std::shared_ptr<engine::Template> what;
+  std::shared_ptr<engine::Template> spare;
+  engine::Ref<engine::Transform> at;
+};
+
+TEST_F(TemplateTest, AResourceFieldNamingNothingReadsEmptyWithOneErrorLineAndTheObjectIsBuilt) {
+  engine::ComponentRegistry::Register<Spawner>("Spawner", [](Spawner& s, const engine::FieldReader& f) {
+    s.what = f.Resource<engine::Template>("what");
+    s.spare = f.Resource<engine::Template>("spare");
+    s.at = f.Node("at");
+  });
+  Write("templates/Monster.json", kMonster);
+  Write("templates/Spawner.json", R"({"name": "Spawner",
+    "components": [ {"type": "Spawner", "what": {"resource": "templates/Monster"},
+                     "spare": {"resource": "templates/Nothing"}, "at": {"ref": "Point"}} ],
+    "children": [ {"name": "Point"} ]})");
+  engine::LogCapture capture;
+  GameObject* built = engine::Instantiate(*engine::Resources::Load<engine::Template>("templates/Spawner"));
+  auto* spawner = built->GetComponent<Spawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->what, engine::Resources::Load<engine::Template>("templates/Monster"));
+  EXPECT_EQ(spawner->spare, nullptr);
+  EXPECT_EQ(capture.Messages(engine::LogLevel::Error).size(), 1u) << "one line for the missing template";
+  EXPECT_EQ(spawner->at.get(), built->transform().Find("Point"));
+}
+
 TEST_F(TemplateTest, SceneFileRefersAcrossRootsAndLoadSceneReplacesTheScene) {
   Write("scenes/arena.json", R"({"objects": [
     {"name": "Player", "components": [ {"type": "Mover", "target": {"ref": "Map/Spawn"}} ]},

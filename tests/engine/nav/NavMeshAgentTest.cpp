@@ -360,3 +360,54 @@ TEST_F(NavTest, WithoutBrakingAFastAgentStopsAtItsStoppingDistanceWithoutOversho
     EXPECT_EQ(glm::length(agent->velocity()), 0.0f);
   }
 }
+
+namespace {
+
+// A request for the same point is answered from the path already planned only while nothing
+// has moved the agent since; each row moves it another way before asking again, and the path
+// must then be, to the bit, the one a fresh plan from where the agent now stands gives.
+struct MoveBeforeAsking {
+  const char* name;
+  void (*move)(NavMeshAgent& agent);
+};
+void PrintTo(const MoveBeforeAsking& m, std::ostream* os) { *os << m.name; }
+
+class SameDestinationAgain : public NavTest, public ::testing::WithParamInterface<MoveBeforeAsking> {};
+
+TEST_P(SameDestinationAgain, ThePathStartsWhereTheAgentNowStands) {
+  // Both spots see the goal past the block's side, so the path is one straight leg.
+  const glm::vec3 goal{6, 0, 6};
+  NavMeshAgent* agent = SpawnAgent({-6, 0, 6});
+  ASSERT_TRUE(agent->SetDestination(goal));
+  EXPECT_NEAR(agent->remainingDistance(), 12.0f, 0.1f);
+  GetParam().move(*agent);
+  ASSERT_TRUE(agent->SetDestination(goal));
+  EXPECT_LT(agent->remainingDistance(), 11.0f);
+  // The fresh plan: the same start (the agent's corridor reset there) and the same point.
+  const glm::vec3 at = agent->nextPosition();
+  const float replanned = agent->remainingDistance();
+  ASSERT_TRUE(agent->Warp(at));
+  ASSERT_TRUE(agent->SetDestination(goal));
+  EXPECT_EQ(replanned, agent->remainingDistance());
+  // Asked once more with nothing moved in between: the same answer.
+  const float remaining = agent->remainingDistance();
+  ASSERT_TRUE(agent->SetDestination(goal));
+  EXPECT_EQ(agent->remainingDistance(), remaining);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nav, SameDestinationAgain,
+    ::testing::Values(
+        MoveBeforeAsking{"Walked", [](NavMeshAgent&) {
+                           for (int i = 0; i < 64; ++i) engine::Engine::Step(kDt);
+                         }},
+        MoveBeforeAsking{"Warped", [](NavMeshAgent& a) { ASSERT_TRUE(a.Warp({-2, 0, 6})); }},
+        MoveBeforeAsking{"ObjectMovedByHand",
+                         [](NavMeshAgent& a) {
+                           a.transform().SetPosition({-3, 0, 6});
+                           engine::Engine::Step(kDt);
+                         }},
+        MoveBeforeAsking{"NextPositionSet", [](NavMeshAgent& a) { a.SetNextPosition({-2.5f, 0, 6}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

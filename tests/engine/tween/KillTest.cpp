@@ -216,3 +216,78 @@ TEST_F(KillTest, WithoutSafeModeExceptionsReachTheCaller) {
 }
 
 }  // namespace
+
+// Killing a target's tweens also kills what their completion or kill callbacks start on that
+// target, counts each, and leaves what they start on another target running.
+TEST_F(KillTest, KillByTargetTakesTheTweensItsCallbacksStartOnTheSameTarget) {
+  struct Row {
+    const char* what;
+    bool complete;
+    bool fromKill;  // OnKill starts the follow-up (else OnComplete)
+    bool sameTarget;
+    int count;
+  };
+  const Row rows[] = {
+      {"OnComplete, same target", true, false, true, 3},
+      {"OnKill, same target", false, true, true, 2},
+      {"OnKill while completing, same target", true, true, true, 3},
+      {"OnComplete, other target", true, false, false, 2},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int target = 0;
+    int other = 0;
+    TweenHandle follow;
+    auto start = [&] {
+      follow = TweenValue(9.0f, 1.0f).SetTarget(row.sameTarget ? &target : &other);
+    };
+    TweenHandle first = TweenValue(4.0f, 1.0f).SetTarget(&target);
+    if (row.fromKill) first.OnKill(start);
+    else first.OnComplete(start);
+    Frames(2);
+    EXPECT_EQ(DOTween::Kill(&target, row.complete), row.count) << row.what;
+    ASSERT_TRUE(follow.IsActive() != row.sameTarget) << row.what;
+    EXPECT_FALSE(DOTween::IsTweening(&target)) << row.what;
+    EXPECT_EQ(DOTween::IsTweening(&other), !row.sameTarget) << row.what;
+  }
+}
+
+// A handle reads inactive as soon as its tween ends, however it ends: killed from another
+// tween's callback (checked right there, before any sweep), completed by hand, by KillAll, or
+// held across an engine reset that emptied every slot.
+TEST_F(KillTest, AHandleReadsInactiveAsSoonAsItsTweenEnds) {
+  enum class End { KilledInACallback, CompletedByHand, KillAll, EngineReset };
+  struct Row {
+    const char* how;
+    End end;
+  };
+  const Row rows[] = {{"killed from another tween's callback", End::KilledInACallback},
+                      {"completed by hand", End::CompletedByHand},
+                      {"KillAll", End::KillAll},
+                      {"engine reset", End::EngineReset}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    int target = 0;
+    TweenHandle tween = TweenValue(4.0f, 1.0f).SetTarget(&target);
+    bool seenActiveInCallback = true;
+    float killer = 0.0f;  // the other tween moves its own value
+    if (row.end == End::KilledInACallback) {
+      DOTween::To([&] { return killer; }, [&](float v) { killer = v; }, 1.0f, 1.0f).OnUpdate([&] {
+        DOTween::Kill(&target);
+        seenActiveInCallback = tween.IsActive();
+      });
+    }
+    Frames(2);
+    switch (row.end) {
+      case End::KilledInACallback: EXPECT_FALSE(seenActiveInCallback) << row.how; break;
+      case End::CompletedByHand: tween.Complete(); break;
+      case End::KillAll: EXPECT_GE(DOTween::KillAll(), 1) << row.how; break;
+      case End::EngineReset: engine::Engine::Reset(); break;
+    }
+    EXPECT_FALSE(tween.IsActive()) << row.how;
+    EXPECT_FALSE(DOTween::IsTweening(&target)) << row.how;
+    const float held = value;
+    Frames(4);
+    EXPECT_EQ(value, held) << row.how;  // nothing moves it any more
+  }
+}

@@ -332,3 +332,45 @@ TEST_F(EventRoutingTest, PointerQueriesAnswerForUnknownLiftedAndOutOfRangePointe
     }
   }
 }
+
+// When a drag handled above the pressed object begins, the pressed object hears its pointer-up
+// then (once), and no click follows at the release, wherever the release happens.
+TEST_F(EventRoutingTest, ThePressedObjectHearsItsPointerUpWhenADragAboveItBegins) {
+  class Press : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+                public engine::IPointerClickHandler {
+   public:
+    explicit Press(std::vector<std::string>* j) : j_(j) {}
+    void OnPointerDown(engine::PointerEventData&) override { j_->push_back("Knob.Down"); }
+    void OnPointerUp(engine::PointerEventData&) override { j_->push_back("Knob.Up"); }
+    void OnPointerClick(engine::PointerEventData&) override { j_->push_back("Knob.Click"); }
+
+   private:
+    std::vector<std::string>* j_;
+  };
+  class Drag : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler {
+   public:
+    explicit Drag(std::vector<std::string>* j) : j_(j) {}
+    void OnBeginDrag(engine::PointerEventData&) override { j_->push_back("Pad.BeginDrag"); }
+    void OnDrag(engine::PointerEventData&) override { j_->push_back("Pad.Drag"); }
+
+   private:
+    std::vector<std::string>* j_;
+  };
+  struct Row {
+    const char* where;
+    glm::vec2 release;
+  };
+  for (const Row& row : {Row{"released on the knob", {0, -600}}, Row{"released off it", {0, -450}}}) {
+    journal.clear();
+    GameObject* pad = MakeImage("Pad", canvas, {0, -600}, {400, 400});
+    pad->AddComponent<Drag>(&journal);
+    MakeImage("Knob", pad, {0, 0}, {100, 100})->AddComponent<Press>(&journal);
+    events.PointerDown(0, Screen({0, -600}));
+    events.PointerMove(0, Screen({0, -560}));
+    events.PointerMove(0, Screen({0, -520}));
+    events.PointerUp(0, Screen(row.release));
+    EXPECT_THAT(journal, ElementsAre("Knob.Down", "Pad.BeginDrag", "Knob.Up", "Pad.Drag", "Pad.Drag", "Pad.Drag"))
+        << row.where;  // the release moves the pointer too: a last drag step
+    engine::DestroyImmediate(pad);
+  }
+}

@@ -39,8 +39,10 @@ inline void AimThrowAt(Player& player, const glm::vec3& ground) {
       bestError = error;
     }
   }
-  const float nowPitch = Player::CheckAngle(player.viewNode->localEulerAngles().x);
-  player.DealDrag({0.0f, -(-best - nowPitch) / 0.1f});
+  // Along the ground point's bearing at that elevation, whatever way the player's own pose tips.
+  const glm::vec2 bearing = glm::normalize(glm::vec2(ground.x - from.x, ground.z - from.z));
+  const float c = std::cos(glm::radians(best));
+  AimAt(player, from + 10.0f * glm::vec3(bearing.x * c, std::sin(glm::radians(best)), bearing.y * c));
 }
 
 }  // namespace battletest

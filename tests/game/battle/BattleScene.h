@@ -23,16 +23,16 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
+#include "app/game/GameSetup.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/Map.h"
+#include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/panels/GameUI.h"
-#include "ui/panels/InterfaceComponents.h"
 #include "ui/panels/UI.h"
 
 #include <memory>
@@ -129,9 +129,20 @@ inline Map* BuildMap(const BattleScene& scene, const std::string& id) {
   if (!record || !record->map) throw std::runtime_error("no map " + id);
   engine::GameObject* copy = engine::Instantiate(*record->map, scene.manager->mapNode.get());
   scene.manager->nowMap = copy->GetComponent<Map>();
+  scene.manager->nowMap->player = scene.player;
   scene.manager->nowMap->Init();
   engine::Engine::Step(0.02f);
   return scene.manager->nowMap.get();
+}
+
+/// A monster of type `id` spawned on the current map (Map::SpawnMonster) as a wave's enemy
+/// (index -1) or a released player's monster of slot `index`, standing at `at`.
+inline Monster* Spawn(const BattleScene& scene, const std::string& id, int index, glm::vec3 at) {
+  const MonsterConfig* type = scene.matter->GetMonsterData(id);
+  if (!type) throw std::runtime_error("no monster type " + id);
+  Monster* m = scene.manager->nowMap->SpawnMonster(*type, index, at);
+  if (!m) throw std::runtime_error("monster type " + id + " has no template with a Monster");
+  return m;
 }
 
 }  // namespace battletest

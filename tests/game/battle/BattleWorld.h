@@ -44,9 +44,13 @@ class BattleWorld : public coretest::CoreWorld {
   }
 
   Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
-  /// The map `id` with its wave's monsters taken off the field (gone at the next step).
+  /// The map `id` with its wave's monsters taken off the field (gone at the next step), and
+  /// the player upright at wave 0's place, facing its way: the mechanics measured on this
+  /// field start from a level view, whatever the wave's start pose looks down at.
   Map* BuildEmptyMap(const std::string& id) {
     Map* built = BuildMap(id);
+    const glm::vec3 ahead = player->transform().forward();
+    player->transform().SetRotation(engine::LookRotation(glm::normalize(glm::vec3(ahead.x, 0.0f, ahead.z))));
     for (const auto& m : std::vector<engine::Ref<Monster>>(built->allEnemyMonster)) engine::Destroy(&m->gameObject());
     built->allEnemyMonster.clear();
     return built;
@@ -72,19 +76,7 @@ class BattleWorld : public coretest::CoreWorld {
 
   /// A monster of type `id` spawned on the current map as a wave's enemy or a released
   /// player's monster (slot `index`), standing at `at`.
-  Monster* Spawn(const std::string& id, int index, glm::vec3 at) {
-    const MonsterConfig* type = matter->GetMonsterData(id);
-    Map* map = manager->nowMap.get();
-    engine::GameObject* copy = engine::Instantiate(*type->monster, map->monsterNode.get());
-    Monster* m = copy->GetComponent<Monster>();
-    if (index == -1)
-      map->AddEnemyMonster(m);
-    else
-      map->AddPlayerMonster(m);
-    copy->transform().SetPosition(at);
-    m->SetConfig(*type, index);
-    return m;
-  }
+  Monster* Spawn(const std::string& id, int index, glm::vec3 at) { return battletest::Spawn(scene, id, index, at); }
 
   void AimAt(const glm::vec3& target) { battletest::AimAt(*player, target); }
   /// Aims a throw at `ground` and throws: finger down and up.

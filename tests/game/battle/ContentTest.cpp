@@ -5,11 +5,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/AutoDestroy.h"
 #include "game/core/ContentCheck.h"
+
+#include <cmath>
 
 namespace battletest {
 namespace {
@@ -21,7 +24,7 @@ TEST_F(ContentTest, TheDataAssetAndItsTemplatesPassTheContentCheck) {
 }
 
 TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
-  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
     SCOPED_TRACE(id);
     Map* map = BuildMap(id);
     ASSERT_TRUE(engine::NavMesh::IsBaked());
@@ -33,17 +36,21 @@ TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
     engine::NavMeshHit hit;
     EXPECT_TRUE(engine::NavMesh::SamplePosition(player->transform().position(), hit, 1.0f, engine::NavMesh::AllAreas))
         << "the enemies must be able to reach the player";
+    // Something to catch in the first wave (the box in hand starts empty), an enemy to fight
+    // somewhere in the level.
+    bool catchFirst = false, enemy = false;
     for (std::size_t w = 0; w < map->allLevelPart.size(); ++w) {
-      bool catchable = false, enemy = false;
       for (const LevelPartConfig& point : map->allLevelPart[w].all) {
         const MonsterConfig* type = matter->GetMonsterData(point.monsterID);
         ASSERT_NE(type, nullptr) << point.monsterID;
-        (type->kind == MonsterKind::Pocket ? catchable : enemy) = true;
+        catchFirst |= w == 0 && type->kind == MonsterKind::Pocket;
+        enemy |= type->kind == MonsterKind::Enemy;
         EXPECT_TRUE(engine::NavMesh::SamplePosition(point.pos->position(), hit, 0.5f, engine::NavMesh::AllAreas))
             << "wave " << w << " spawn of " << point.monsterID << " is off the mesh";
       }
-      EXPECT_TRUE(catchable && enemy) << "wave " << w << " needs monsters to catch and enemies";
     }
+    EXPECT_TRUE(catchFirst) << "the first wave needs a monster to catch";
+    EXPECT_TRUE(enemy) << "the level needs an enemy";
     for (std::size_t i = 0; i < map->allEnemyMonster.size(); ++i) {
       Monster* m = map->allEnemyMonster[i].get();
       ASSERT_NE(m, nullptr);
@@ -56,14 +63,22 @@ TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
   }
 }
 
-TEST_F(ContentTest, TheFirstLevelHoldsOneMonsterToCatchAndOneWeakEnemy) {
-  Map* map = BuildMap("Meadow");
-  ASSERT_EQ(map->allLevelPart.size(), 1u);
-  ASSERT_EQ(map->allLevelPart[0].all.size(), 2u);
-  int pockets = 0;
-  for (const LevelPartConfig& p : map->allLevelPart[0].all)
-    pockets += matter->GetMonsterData(p.monsterID)->kind == MonsterKind::Pocket;
-  EXPECT_EQ(pockets, 1);
+// The first level teaches one thing at a time: a wave with one monster to catch, then a wave
+// with one enemy that any caught monster beats one on one.
+TEST_F(ContentTest, TheFirstLevelHoldsOneMonsterToCatchThenOneWeakEnemy) {
+  Map* map = BuildMap(matter->allLevel.at(0).LevelId);
+  ASSERT_EQ(map->allLevelPart.size(), 2u);
+  ASSERT_EQ(map->allLevelPart[0].all.size(), 1u);
+  ASSERT_EQ(map->allLevelPart[1].all.size(), 1u);
+  const MonsterConfig* wild = matter->GetMonsterData(map->allLevelPart[0].all[0].monsterID);
+  const MonsterConfig* enemy = matter->GetMonsterData(map->allLevelPart[1].all[0].monsterID);
+  ASSERT_TRUE(wild && enemy);
+  EXPECT_EQ(wild->kind, MonsterKind::Pocket);
+  EXPECT_EQ(enemy->kind, MonsterKind::Enemy);
+  // The caught monster hits double; it fells the enemy before the enemy fells it.
+  const float mine = std::ceil(float(enemy->lifeNum) / float(2 * wild->power)) * wild->atkCD;
+  const float theirs = std::ceil(float(wild->lifeNum) / float(enemy->power)) * enemy->atkCD;
+  EXPECT_LT(mine * 3.0f, theirs) << wild->ID << " against " << enemy->ID;
 }
 
 TEST_F(ContentTest, EveryMonsterTemplateCarriesWhatTheFightUses) {
@@ -121,10 +136,39 @@ TEST_F(ContentTest, ThePlayerBoxAndEffectsAreWiredAsTheBattleExpects) {
   EXPECT_EQ(RootObjectsNamed("BornMonsterEff"), 0);
 }
 
+// A monster that comes to strike stands within the 0.8 reach of the player's place and lunges
+// toward it; one may also walk through that place. Neither reaches into the camera: the
+// camera sits behind the place, so the body (its collider, moved forward by the attack pose's
+// lunge) stays a good way beyond the near plane.
+TEST_F(ContentTest, AMonsterAtThePlayersPlaceOrStrikingAtReachStaysClearOfTheCamera) {
+  constexpr float kReach = 0.8f;
+  constexpr float kLunge = 0.32f;  // the attack pose's forward move of the body
+  engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  player->transform().SetPosition({0, 0, 0});
+  player->transform().SetRotation(glm::quat(1, 0, 0, 0));
+  const glm::vec3 lens = cam->transform().position();
+  for (const MonsterConfig& type : matter->allMonster) {
+    engine::GameObject* go = engine::Instantiate(*type.monster);
+    const auto* body = go->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr) << type.ID;
+    for (const float ahead : {0.0f, kReach - kLunge}) {
+      // The nearest point of the body's capsule to the lens, the capsule standing at `ahead`.
+      const float half = std::max(0.0f, body->height() * 0.5f - body->radius());
+      const glm::vec3 axis = glm::vec3(0, 0, ahead) + body->center();
+      const float y = glm::clamp(lens.y, axis.y - half, axis.y + half);
+      const float gap = glm::distance(lens, glm::vec3(axis.x, y, axis.z)) - body->radius();
+      EXPECT_GE(gap, 0.3f) << type.ID << " at " << ahead << " m in front of the player's place";
+      EXPECT_GT(gap, cam->nearClipPlane) << type.ID;
+    }
+    engine::Destroy(go);
+  }
+}
+
 // Read at 540 x 960: from where the player stands, every monster of the wave is at least 48 px
 // tall on screen, however far its spawn point.
 TEST_F(ContentTest, EveryMonsterOfAWaveIsAtLeast48PixelsTallFromThePlayersPlace) {
-  for (const char* id : {"Meadow", "Canyon", "Frost", "Volcano"}) {
+  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
     Map* map = BuildMap(id);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_EQ(cam->pixelHeight(), 960);

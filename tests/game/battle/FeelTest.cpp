@@ -9,7 +9,6 @@
 #include "game/battle/MonsterFeel.h"
 #include "game/battle/MonsterPose.h"
 #include "game/battle/ThrowTrail.h"
-#include "ui/panels/ScreenFeedback.h"
 
 #include <algorithm>
 
@@ -289,13 +288,15 @@ TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
     } else if (c.sought == Sought::GoesForPlayer) {
       game().canFight = true;
     }
+    engine::Ref<Monster> beamOn;
+    engine::Subscription beam = game().events.beamProgress.Listen([&](const BeamProgress& b) { beamOn = b.target; });
     if (c.sought == Sought::BeamOn) player->DealTouch(true);
     for (int i = 0; i < 15; ++i) {
       if (c.sought == Sought::BeamOn) AimAt(m->transform().position() + glm::vec3(0, 0.5f, 0));
       Steps(1);
     }
     if (c.sought == Sought::BeamOn) {
-      ASSERT_EQ(player->beamOn.get(), m);
+      ASSERT_EQ(beamOn.get(), m);
     }
     for (const char* side : {"Body/Head/EyeL", "Body/Head/EyeR"}) {
       SCOPED_TRACE(side);
@@ -321,48 +322,6 @@ TEST_F(GazeTest, PupilsTurnTowardWhatTheMonsterIsAfterWithinTheLimit) {
     map->allEnemyMonster.clear();
     map->allPlayerMonster.clear();
     Steps(1);
-  }
-}
-
-
-// The screen's red edges flash when an enemy reaches the player and when its blow lands, then
-// fade; an enemy that merely stays in reach does not keep them lit.
-TEST_F(FeelTest, TheScreensEdgesFlashRedWhenAnEnemyReachesThePlayerOrItsBlowLands) {
-  engine::GameObject* edges = engine::GameObject::Create("DangerFlash");
-  auto* image = edges->AddComponent<engine::Image>();
-  image->color = {0.9f, 0.08f, 0.06f, 0.0f};
-  auto* flash = edges->AddComponent<DangerFlash>();
-  flash->image = image;
-  game().canFight = true;
-  const glm::vec3 at = player->transform().position();
-  const glm::vec3 ahead = player->transform().forward();
-
-  Monster* far = Spawn("Grim", -1, at + ahead * 6.0f);
-  far->SetEnabled(false);  // it stands where it is
-  Steps(10);
-  EXPECT_EQ(image->color.a, 0.0f) << "an enemy far away is no threat yet";
-
-  struct Trigger {
-    const char* name;
-    std::function<void()> fire;
-  };
-  const Trigger triggers[] = {
-      {"an enemy reaches the player", [&] { far->transform().SetPosition(at + ahead * 0.6f); }},
-      {"an enemy's blow lands", [&] { player->HitMe(); }},
-  };
-  for (const Trigger& t : triggers) {
-    SCOPED_TRACE(t.name);
-    t.fire();
-    float peak = 0.0f;
-    for (int i = 0; i < 5; ++i) {  // 100 ms
-      Steps(1);
-      peak = std::max(peak, image->color.a);
-    }
-    EXPECT_GT(peak, 0.5f) << "lit within 100 ms";
-    Steps(25);  // 0.6 s in all: past the flash
-    EXPECT_EQ(image->color.a, 0.0f) << "gone again, though the enemy still stands there";
-    EXPECT_EQ(image->color.r, 0.9f) << "only the alpha moves";
-    game().canFight = true;  // the blow ended the level; the next trigger plays on
   }
 }
 

@@ -2,6 +2,12 @@
 // chasing, the attack cool-down, and the enemy that walks to the player.
 #include "tests/game/battle/BattleWorld.h"
 
+#include <algorithm>
+
+#include "engine/ui/Image.h"
+#include "game/battle/MonsterSide.h"
+#include "ui/widgets/LifeBarUI.h"
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -191,7 +197,9 @@ TEST_F(FightTest, ThePlayersMonstersWithNoLivingEnemyStandStill) {
   Steps(50);
   EXPECT_FALSE(ally->atkTarget);
   EXPECT_EQ(AnimatorOf(*ally).GetFloat("Speed"), 0.0f);
-  EXPECT_LT(glm::distance(ally->transform().position(), at), 0.05f);
+  // Standing still on the ground: it may settle onto the navigation mesh's surface, not walk.
+  const glm::vec3 now = ally->transform().position();
+  EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(at.x, at.z)), 0.05f);
 }
 
 // A monster that has gone down lands no blow, also not the one of an attack it began before.
@@ -240,21 +248,74 @@ TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
   EXPECT_LT(eyes[0]->localScale().y, 0.5f);
 }
 
-TEST_F(FightTest, TheRingUnderAMonsterShowsItsSideWhiteForOneThatMayBeCaught) {
+// WCAG's relative luminance and contrast ratio of two colours.
+float Luminance(glm::vec4 c) {
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_F(FightTest, TheRingUnderAMonsterTellsTheThreeSidesApartAndOneThatMayBeCaughtStandsOutBright) {
+  struct Side {
+    const char* name;
+    const char* id;
+    int index;
+  };
+  const Side sides[] = {{"wild", "Sprout", -1}, {"enemy", "Grim", -1}, {"player's", "Sprout", 0}};
+  std::vector<glm::vec4> rings;
+  for (const Side& side : sides) {
+    Monster* m = Spawn(side.id, side.index, {0, 0, 4});
+    Steps(1);
+    engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(ring, nullptr) << side.name;
+    rings.push_back(ring->materials[0].color);
+  }
+  for (std::size_t a = 0; a < rings.size(); ++a)
+    for (std::size_t b = a + 1; b < rings.size(); ++b)
+      EXPECT_GE(glm::distance(glm::vec3(rings[a]), glm::vec3(rings[b])), 0.5f)
+          << "the " << sides[a].name << " and " << sides[b].name << " rings look alike";
+  // The catchable one is the bright one: it reads by lightness, not by hue alone.
+  EXPECT_GE(Contrast(rings[0], rings[1]), 3.0f) << "wild against enemy";
+  EXPECT_GE(Contrast(rings[0], rings[2]), 3.0f) << "wild against the player's";
+}
+
+// Three sides read apart: the ring, the life bar's colour and (own monsters) a collar. A caught
+// monster on the player's side never looks like a wild one of its kind.
+TEST_F(FightTest, EachSideShowsItsOwnRingBarAndCollar) {
   struct Row {
     const char* id;
     int index;
-    glm::vec4 ring;
+    ShownSide side;
   };
-  for (const Row row : {Row{"Sprout", -1, {1, 1, 1, 1}}, Row{"Grim", -1, {0.84f, 0.37f, 0.0f, 1}},
-                        Row{"Sprout", 0, {0.0f, 0.45f, 0.70f, 1}}}) {
+  struct Look {
+    glm::vec4 ring, bar;
+    bool collar;
+  };
+  std::vector<Look> looks;
+  for (const Row row : {Row{"Sprout", -1, ShownSide::Wild}, Row{"Grim", -1, ShownSide::Enemy},
+                        Row{"Sprout", 0, ShownSide::Own}}) {
     SCOPED_TRACE(std::string(row.id) + " " + std::to_string(row.index));
     Monster* m = Spawn(row.id, row.index, {0, 0, 4});
     Steps(1);
+    EXPECT_EQ(SideOf(*m), row.side);
     engine::MeshRenderer* ring = m->transform().Find("Ring")->gameObject().GetComponent<engine::MeshRenderer>();
+    engine::Transform* collar = m->transform().Find("Body/Collar");
     ASSERT_NE(ring, nullptr);
-    EXPECT_EQ(ring->materials[0].color, row.ring);
+    ASSERT_NE(collar, nullptr);
+    ASSERT_TRUE(m->lifeBar);
+    looks.push_back({ring->materials[0].color, m->lifeBar->bar_write->color, collar->gameObject().activeSelf()});
+    EXPECT_EQ(looks.back().ring, ColorsOf(row.side).ring);
+    EXPECT_EQ(looks.back().bar, ColorsOf(row.side).bar);
+    EXPECT_EQ(looks.back().collar, row.side == ShownSide::Own);
   }
+  for (std::size_t a = 0; a < looks.size(); ++a)
+    for (std::size_t b = a + 1; b < looks.size(); ++b) {
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].ring), glm::vec3(looks[b].ring)), 0.3f) << a << " and " << b;
+      EXPECT_GT(glm::distance(glm::vec3(looks[a].bar), glm::vec3(looks[b].bar)), 0.3f) << a << " and " << b;
+    }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class LevelEndTest : public BattleWorld {
     BattleWorld::SetUp();
     panel = engine::GameObject::Create("GameOverPanel")->AddComponent<GameOverUI>();
     manager->gameOverUI = panel;
-    map = BuildMap("Meadow");
+    map = BuildMap("Pasture");  // one wave
   }
   GameOverUI* panel = nullptr;
   Map* map = nullptr;

@@ -19,12 +19,12 @@ Monster* FirstOfKind(const Map& map, const Matter& matter, MonsterKind kind) {
   return nullptr;
 }
 
-TEST_F(LevelTest, TheFirstLevelIsWonByCatchingItsMonsterAndThrowingItAtTheEnemy) {
+TEST_F(LevelTest, TheFirstLevelIsWonByCatchingItsMonsterThenThrowingItAtTheNextWavesEnemy) {
   Map* map = BuildMap("Meadow");
   StartPlay();
   Monster* wild = FirstOfKind(*map, *matter, MonsterKind::Pocket);
-  Monster* enemy = FirstOfKind(*map, *matter, MonsterKind::Enemy);
-  ASSERT_TRUE(wild && enemy);
+  ASSERT_TRUE(wild);
+  EXPECT_EQ(FirstOfKind(*map, *matter, MonsterKind::Enemy), nullptr) << "the first wave only teaches catching";
   ASSERT_TRUE(player->usingBox && player->usingBox->monsterID.empty());
 
   AimAt(Chest(*wild));
@@ -40,11 +40,16 @@ TEST_F(LevelTest, TheFirstLevelIsWonByCatchingItsMonsterAndThrowingItAtTheEnemy)
   EXPECT_EQ(game().userData.allMonster[0].id, caught);
   EXPECT_TRUE(wild->isDie);
   EXPECT_FALSE(wild->gameObject().activeSelf());
-  ASSERT_EQ(map->allEnemyMonster.size(), 1u);
+  EXPECT_EQ(map->levelIndex, 1) << "the catch cleared the first wave";
   EXPECT_TRUE(gameOver->shown.empty());
   player->DealTouch(false);  // the caught monster's box is not thrown by this lift
   Steps(5);
   EXPECT_FALSE(player->usingBox->isThrowing);
+
+  // The player jumps on; the second wave's enemy appears when the jump is done.
+  Monster* enemy = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (enemy = FirstOfKind(*map, *matter, MonsterKind::Enemy)) != nullptr; }, 60 * 3));
+  EXPECT_EQ(player->usingBox->monsterID, caught) << "the filled box stays in hand over the jump";
 
   // Throw it between the player and the enemy, then let the fight run.
   ThrowAt(glm::mix(player->transform().position(), enemy->transform().position(), 0.5f));
@@ -79,7 +84,7 @@ bool Catch(BattleWorld& w, Player& player, Monster& m, int maxSteps = 200) {
 }
 
 TEST_F(LevelTest, CatchingTheLastEnemyOfTheOnlyWaveWinsAtOnceAndTheLiftThrowsNothing) {
-  Map* map = BuildMap("Meadow");
+  Map* map = BuildMap("Pasture");  // one wave
   StartPlay();
   Monster* wild = FirstOfKind(*map, *matter, MonsterKind::Pocket);
   Monster* enemy = FirstOfKind(*map, *matter, MonsterKind::Enemy);
@@ -203,7 +208,7 @@ TEST_P(EveryLevel, IsWonByABotThatCatchesAndThrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, EveryLevel,
-                         testing::Values(std::make_pair("Meadow", 0), std::make_pair("Canyon", 2),
+                         testing::Values(std::make_pair("Meadow", 0), std::make_pair("Pasture", 1), std::make_pair("Canyon", 2),
                                          std::make_pair("Frost", 4), std::make_pair("Volcano", 6)),
                          [](const auto& info) { return std::string(info.param.first); });
 

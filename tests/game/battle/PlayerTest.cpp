@@ -101,6 +101,7 @@ TEST_F(PlayerTest, AnEnemyKindIsRefusedTheBeamGoesOffAndTheMonsterKeepsFighting)
   EXPECT_TRUE(enemy->gameObject().activeSelf());
   EXPECT_TRUE(player->usingBox->monsterID.empty());
   EXPECT_EQ(game().userData.allMonster[0].id, "");
+  EXPECT_EQ(player->tally.captures, 0) << "a refusal is no catch";
   const glm::vec3 at = enemy->transform().position();
   Steps(50);
   EXPECT_GT(glm::distance(enemy->transform().position(), at), 0.5f) << "it keeps walking to the player";
@@ -136,6 +137,7 @@ TEST_F(PlayerTest, AnAcceptedCaptureFillsTheBoxOfTheSameSlotSavesAndHidesTheMons
   EXPECT_EQ(Plays(matter->takeTueAudio), 1);
   EXPECT_FALSE(player->canRay);
   EXPECT_TRUE(player->skipTouch);
+  EXPECT_EQ(player->tally.captures, 1);
   EXPECT_EQ(map->allEnemyMonster.size(), 1u);
   EXPECT_TRUE(gameOver->shown.empty());
 }
@@ -194,6 +196,11 @@ TEST_F(PlayerTest, TheLiftWithAFilledBoxSwingsTheHandAndTheSwingReleasesTheBox) 
     farthestBack = std::min(farthestBack, player->boxNode->localPosition().z - rest.z);
   }
   EXPECT_TRUE(box->isThrowing);
+  EXPECT_EQ(player->tally.throws, 1);
+  player->DealTouch(true);  // a press while the box flies throws nothing more
+  player->DealTouch(false);
+  Steps(12);
+  EXPECT_EQ(player->tally.throws, 1);
   EXPECT_LT(farthestBack, -0.1f) << "the hand drew back before the throw";
   Steps(30);
   EXPECT_LT(glm::distance(player->boxNode->localPosition(), rest), 0.05f) << "and came home";

@@ -27,9 +27,12 @@
 #include "engine/ui/UIComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/ExtendFun.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "sdk/manager/PLVSDKManager.h"
+#include "tests/game/core/ProcessState.h"
 #include "tests/sdk/facade/MockSDK.h"
+#include "ui/widgets/WidgetComponents.h"
 
 namespace coretest {
 
@@ -52,30 +55,20 @@ class CoreWorld : public ::testing::Test {
       engine::RegisterAudioComponents();
       engine::RegisterAnimComponents();
       RegisterCoreComponents();
+      RegisterGameManager();
+      RegisterWidgetComponents();
       return true;
     }();
     (void)registered;
     assets_ = engine::Application::dataPath();
     storage_ = MakeTempDir("core-storage");
-    engine::Application::SetPersistentDataPath(storage_);
-    engine::SaveStore::Close();
-    engine::PlayerPrefs::ReloadFromDisk();
-    engine::Localization::Reset();
-    engine::Resources::UnloadAll();
-    engine::Engine::Reset();
-    engine::AudioSystem::UseSilentBackend().ClearPlays();
-    Palvo::PLVSDKManager::ResetInstance();
+    testsupport::ResetProcessState(storage_);
     InstallMockSdk();
-    GameSet::ResetForTests();
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
-    Palvo::PLVSDKManager::ResetInstance();
-    GameSet::ResetForTests();
-    engine::SaveStore::Close();
-    engine::Resources::UnloadAll();
-    engine::Localization::Reset();
+    testsupport::ClearProcessState();
+    engine::Resources::UnloadAll();  // a test may have pointed the assets elsewhere
     engine::Application::SetDataPath(assets_);
     std::error_code ignored;
     std::filesystem::remove_all(storage_, ignored);
@@ -91,12 +84,8 @@ class CoreWorld : public ::testing::Test {
 
   /// The process ends and another starts: saved data stays, everything in memory is new.
   void NextRun() {
-    engine::Engine::Reset();
-    engine::SaveStore::Close();
-    engine::Resources::UnloadAll();
-    Palvo::PLVSDKManager::ResetInstance();
+    testsupport::ResetProcessState(storage_);
     InstallMockSdk();
-    GameSet::ResetForTests();
   }
 
   static GameSet& game() { return GameSet::instance(); }

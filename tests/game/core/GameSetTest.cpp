@@ -187,6 +187,11 @@ TEST_F(GameContext, Md5IsLowerCaseHexOfTheAsciiBytes) {
       {"\xC3\xA9", "d1457b72c3fb323a2671125aef3eab5d"},          // é: one '?'
       {"\xE4\xB8\xAD", "d1457b72c3fb323a2671125aef3eab5d"},      // 中: one '?'
       {"\xF0\x9F\x98\x80", "ea03fcb8c47822bce772cf6c07d0ebbb"},  // an emoji is two UTF-16 units: "??"
+      // Ill-formed UTF-8 is read as the engine reads it: one '?' per byte.
+      {"a\x80" "b", "0166d849f21a9d699d896ea2a79a375f"},  // a stray continuation byte: "a?b"
+      {"\xE0\x80\x80", "0d1b08c34858921bc7c662b228acb7ba"},  // an overlong form: "???"
+      {"\xED\xA0\x80", "0d1b08c34858921bc7c662b228acb7ba"},  // an encoded surrogate: "???"
+      {"\xE4\xB8", "ea03fcb8c47822bce772cf6c07d0ebbb"},     // cut short: "??"
   };
   for (const auto& [text, digest] : cases) EXPECT_EQ(GameSet::GetMD5String(text), digest) << text;
 }

@@ -192,7 +192,8 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
   const std::vector<std::pair<std::string, MonsterKind>> monsters = {
       {"Sprout", MonsterKind::Pocket}, {"Flamo", MonsterKind::Pocket}, {"Aqua", MonsterKind::Pocket},
       {"Rocky", MonsterKind::Pocket},  {"Zappy", MonsterKind::Pocket}, {"Fluff", MonsterKind::Pocket},
-      {"Grim", MonsterKind::Enemy},    {"Brute", MonsterKind::Enemy},  {"Shade", MonsterKind::Enemy}};
+      {"Grim", MonsterKind::Enemy},    {"Brute", MonsterKind::Enemy},  {"Shade", MonsterKind::Enemy},
+      {"Grub", MonsterKind::Enemy}};
   ASSERT_EQ(m->allMonster.size(), monsters.size());
   std::set<std::vector<float>> colours;
   for (std::size_t i = 0; i < monsters.size(); ++i) {
@@ -210,7 +211,7 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
   }
   EXPECT_EQ(colours.size(), monsters.size()) << "every type has a colour of its own";
 
-  const std::vector<std::string> maps = {"Meadow", "Canyon", "Frost", "Volcano"};
+  const std::vector<std::string> maps = {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"};
   ASSERT_EQ(m->allMap.size(), maps.size());
   for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_EQ(m->allMap[i].ID, maps[i]);
   ASSERT_GE(m->allLevel.size(), 8u);
@@ -246,6 +247,7 @@ float TimeToDefeat(const MonsterConfig& attacker, const MonsterConfig& defender,
 }
 
 TEST_F(ShippedDataAsset, FightsAreFairOneOnOne) {
+  constexpr const char* kFirstLevelsEnemy = "Grub";
   const std::shared_ptr<Matter> m = engine::Resources::Load<Matter>("config/Matter");
   ASSERT_NE(m, nullptr);
   for (const MonsterConfig& enemy : m->allMonster) {
@@ -259,7 +261,13 @@ TEST_F(ShippedDataAsset, FightsAreFairOneOnOne) {
       EXPECT_GE(mineWins, 3.0f * mine.atkCD) << mine.ID << " against " << enemy.ID << ": no one- or two-blow fights";
     }
     EXPECT_GE(winners, pockets / 2) << "most caught monsters can beat " << enemy.ID;
-    EXPECT_LT(winners, pockets) << enemy.ID << " beats some monster one on one";
+    // The first level's enemy is there to be beaten by whatever was caught; the others beat
+    // some monster one on one.
+    if (enemy.ID == kFirstLevelsEnemy) {
+      EXPECT_EQ(winners, pockets) << enemy.ID;
+    } else {
+      EXPECT_LT(winners, pockets) << enemy.ID << " beats some monster one on one";
+    }
   }
 }
 

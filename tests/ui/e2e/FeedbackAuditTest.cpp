@@ -121,8 +121,9 @@ class FeedbackAudit : public ::testing::Test {
   static Player& ThePlayer() { return *GameSession::Manager().player; }
   static Monster* FirstEnemy(MonsterKind kind) {
     for (const auto& ref : GameSession::CurrentMap()->allEnemyMonster) {
-      const MonsterConfig* type = GameSet::instance().matter->GetMonsterData(ref->monsterID);
-      if (ref && !ref->isDie && type && type->kind == kind) return ref.get();
+      if (!ref || ref->isDie) continue;
+      const MonsterConfig* type = GameSet::instance().GetMonsterData(ref->monsterID);
+      if (type && type->kind == kind) return ref.get();
     }
     return nullptr;
   }
@@ -228,6 +229,10 @@ void BeamUntilAlmostCaptured(Player& player, Monster& m) {
   }
 }
 
+// The second level: one wave with a monster to catch and an enemy (the first level shows them
+// one wave at a time).
+constexpr int kOneWaveOfBoth = 1;
+
 struct ActionCase {
   const char* name;
   int level;  // -1: the first level of more than one wave
@@ -239,9 +244,11 @@ struct ActionCase {
 TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
   using A = FeedbackAudit;
   const ActionCase cases[] = {
-      {"beam on", 0, nullptr, [](A&) { ThePlayer().DealTouch(true); }, {S, P, T, U, H}},
-      {"capture progress", 0,
+      {"beam on", kOneWaveOfBoth, nullptr, [](A&) { ThePlayer().DealTouch(true); }, {S, P, T, U, H}},
+      {"capture progress", kOneWaveOfBoth,
        [](A&) {
+         // The wave's start pose puts the crosshair on the monster: the beam starts on the sky.
+         ThePlayer().DealDrag({0.0f, 300.0f});
          ThePlayer().DealTouch(true);
          GameSession::Frames(10, kFrame);
        },
@@ -253,7 +260,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          }
        },
        {S, U}},
-      {"capture success", 0, [](A&) { BeamUntilAlmostCaptured(ThePlayer(), *FirstEnemy(MonsterKind::Pocket)); },
+      {"capture success", kOneWaveOfBoth, [](A&) { BeamUntilAlmostCaptured(ThePlayer(), *FirstEnemy(MonsterKind::Pocket)); },
        [](A& a) {
          Monster* wild = FirstEnemy(MonsterKind::Pocket);
          for (int i = 0; i < 4 && ThePlayer().canRay; ++i) {
@@ -263,7 +270,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_TRUE(wild->isDie);
        },
        {S, T, U}},
-      {"capture refused", 0, [](A&) { BeamUntilAlmostCaptured(ThePlayer(), *FirstEnemy(MonsterKind::Enemy)); },
+      {"capture refused", kOneWaveOfBoth, [](A&) { BeamUntilAlmostCaptured(ThePlayer(), *FirstEnemy(MonsterKind::Enemy)); },
        [](A& a) {
          Monster* enemy = FirstEnemy(MonsterKind::Enemy);
          for (int i = 0; i < 4 && ThePlayer().canRay; ++i) {
@@ -274,7 +281,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_FALSE(enemy->isDie);
        },
        {S, T, U}},
-      {"throw", 0,
+      {"throw", kOneWaveOfBoth,
        [](A&) {
          ThePlayer().TakeBox("Sprout", 0);
          GameSession::Frames(3, kFrame);
@@ -283,7 +290,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          GameSession::Frames(3, kFrame);
        },
        [](A&) { ThePlayer().DealTouch(false); }, {S, T}},
-      {"landing, monster released", 0,
+      {"landing, monster released", kOneWaveOfBoth,
        [](A&) {
          ThePlayer().TakeBox("Sprout", 0);
          GameSession::Frames(3, kFrame);
@@ -300,7 +307,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_FALSE(ThePlayer().usingBox);
        },
        {S, P, T, H}},
-      {"blow landed", 0,
+      {"blow landed", kOneWaveOfBoth,
        [](A&) {
          Monster* enemy = FirstEnemy(MonsterKind::Enemy);
          GameSession::Spawn("Sprout", 0, enemy->transform().position() + glm::vec3(0.5f, 0, 0));
@@ -315,7 +322,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_TRUE(enemy->life < enemy->maxLife || ally->life < ally->maxLife);
        },
        {S, P, T, U}},
-      {"monster down", 0, nullptr, [](A&) { FirstEnemy(MonsterKind::Enemy)->HitMe(1000); }, {S, T, U}},
+      {"monster down", kOneWaveOfBoth, nullptr, [](A&) { FirstEnemy(MonsterKind::Enemy)->HitMe(1000); }, {S, T, U}},
       {"wave cleared", -1,
        [](A&) {
          // All but the wave's last enemy fall first; the last one's life bar is taken off, so
@@ -331,7 +338,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_TRUE(GameSet::instance().canFight) << "the level goes on";
        },
        {T, U}},
-      {"level won", 0,
+      {"level won", kOneWaveOfBoth,
        [](A&) { GameSession::Spawn("Sprout", 0, ThePlayer().transform().position() + glm::vec3(0, 0, 3)); },
        [](A&) {
          for (const auto& m : std::vector<engine::Ref<Monster>>(GameSession::CurrentMap()->allEnemyMonster))
@@ -339,8 +346,8 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          ASSERT_FALSE(GameSet::instance().canFight);
        },
        {S, T, U}},
-      {"level lost", 0, nullptr, [](A&) { ThePlayer().HitMe(); }, {S, T, U}},
-      {"button", 0, [](A&) { ThePlayer().DealTouch(false); },
+      {"level lost", kOneWaveOfBoth, nullptr, [](A&) { ThePlayer().HitMe(); }, {S, T, U}},
+      {"button", kOneWaveOfBoth, [](A&) { ThePlayer().DealTouch(false); },
        [](A&) {
          engine::GameObject* slot = GameSession::Find("Canvas/RosterBar/Row");
          ASSERT_TRUE(slot && slot->transform().childCount() > 0);
@@ -350,7 +357,7 @@ TEST_F(FeedbackAudit, EveryActionGivesItsChannelsWithin100Ms) {
          engine::EventSystem::current().PointerUp(0, at);
        },
        {S, T, H}},
-      {"toast", 0, nullptr, [](A&) { GameSession::Manager().ShowToast("A toast"); }, {S, U}},
+      {"toast", kOneWaveOfBoth, nullptr, [](A&) { GameSession::Manager().ShowToast("A toast"); }, {S, U}},
   };
   for (const ActionCase& c : cases) {
     SCOPED_TRACE(c.name);

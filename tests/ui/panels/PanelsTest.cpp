@@ -1,4 +1,5 @@
 #include "tests/ui/support/GameSceneFixture.h"
+#include "tests/ui/support/TouchTargets.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -9,8 +10,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/battle/Box.h"
 #include "game/battle/Player.h"
+#include "ui/widgets/GameFps.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Localization.h"
 #include "game/battle/Monster.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
@@ -326,16 +332,37 @@ TEST_F(PanelsTest, AButtonGivesWayWhilePressedAndSpringsBackWhenReleased) {
   EXPECT_NEAR(settings.transform().localScale().x, 1.0f, 1e-3f);
 }
 
+// With no box to aim (none in hand, or the box in flight) the crosshair gives way.
+TEST_F(PanelsTest, TheCrosshairFadesWhileThePlayerHasNoBoxToAim) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.3f);
+  Player& player = *manager().player;
+  const engine::CanvasGroup& seen = *manager().gameUI->starUI->gameObject().GetComponent<engine::CanvasGroup>();
+  EXPECT_NEAR(seen.alpha, 1.0f, 0.01f) << "an empty box aims the beam";
+  player.usingBox->isThrowing = true;
+  Seconds(0.3f);
+  EXPECT_LT(seen.alpha, 0.35f) << "the box is in flight";
+  player.usingBox.reset();
+  Seconds(0.3f);
+  EXPECT_LT(seen.alpha, 0.35f) << "the hand is empty";
+  player.TakeBox("Sprout", 0);
+  Seconds(0.3f);
+  EXPECT_NEAR(seen.alpha, 1.0f, 0.01f) << "a filled box is aimed again";
+}
+
 TEST_F(PanelsTest, TheCrosshairGrowsWhileTheBeamIsOn) {
   LoadGameScene();
   Tap("Canvas/MainPage/Content/Start");
   engine::Transform& crosshair = *manager().gameUI->starUI;
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(crosshair.localScale().x, 1.0f);
-  manager().player->canRay = true;
+  ASSERT_TRUE(manager().player->usingBox);
+  ASSERT_EQ(manager().player->usingBox->monsterID, "") << "a new player starts with an empty box";
+  manager().player->DealTouch(true);  // the finger goes down: the beam is on
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.2f, 0.01f);
-  manager().player->canRay = false;
+  manager().player->DealTouch(false);
   Seconds(0.3f);
   EXPECT_NEAR(crosshair.localScale().x, 1.0f, 0.01f);
 }
@@ -429,20 +456,10 @@ TEST_F(PanelsTest, TheScreensReadOnAPhone) {
     manager().HideAllUI();
     panel.open(manager());
     Seconds(0.5f);
-    std::vector<Corners> buttons;
-    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) {
-      const Corners c = engine::RequireRectTransform(b->gameObject()).GetWorldCorners();
-      EXPECT_GE(c[2].x - c[0].x, 72.0f) << b->gameObject().name;
-      EXPECT_GE(c[2].y - c[0].y, 72.0f) << b->gameObject().name;
-      buttons.push_back(c);
-    }
+    std::vector<engine::GameObject*> buttons;
+    for (engine::Button* b : Find(panel.path)->GetComponentsInChildren<engine::Button>()) buttons.push_back(&b->gameObject());
     EXPECT_FALSE(buttons.empty());
-    for (std::size_t a = 0; a < buttons.size(); ++a)
-      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-        const float gapX = std::max(buttons[b][0].x - buttons[a][2].x, buttons[a][0].x - buttons[b][2].x);
-        const float gapY = std::max(buttons[b][0].y - buttons[a][2].y, buttons[a][0].y - buttons[b][2].y);
-        EXPECT_GE(std::max(gapX, gapY), 12.0f) << a << " and " << b;
-      }
+    uitest::ExpectTouchTargets(buttons);
   }
 
   manager().HideAllUI();
@@ -541,6 +558,102 @@ TEST_F(PanelsTest, ThePlayScreenHandsTheFingerAndItsDragsToThePlayer) {
   EXPECT_FALSE(player.canRay);
 }
 
+TEST_F(PanelsTest, TheLevelLabelsShadowShowsTheSameLevelAsTheLabel) {
+  LoadGameScene();
+  const engine::Text* shadow = Find("Canvas/MainPage/Content/LevelShadow")->GetComponent<engine::Text>();
+  for (int level : {0, 1, 10}) {
+    SCOPED_TRACE(level);
+    GameSet::instance().userData.Level = level;
+    manager().mainPageUI->ShowUI();
+    Frames(1);
+    EXPECT_EQ(shadow->text, LevelLabel());
+    EXPECT_EQ(shadow->text, "Level " + std::to_string(level + 1));
+  }
+}
+
+TEST_F(PanelsTest, TheNextLevelStartsWithTheAimStraightAheadWhateverTheLastLevelsDragsLeft) {
+  LoadGameScene();
+  Tap("Canvas/MainPage/Content/Start");
+  Seconds(0.4f);
+  Player& player = *manager().player;
+  player.DealDrag({300.0f, -200.0f});
+  ASSERT_GT(glm::length(glm::eulerAngles(player.viewNode->localRotation())), 0.3f);
+  manager().gameOverUI->ShowUI(true);
+  Seconds(0.5f);
+  Tap("Canvas/GameOverPanel/Content/Win/Body/Continue");
+  Frames(1);
+  const glm::quat aim = player.viewNode->localRotation();
+  EXPECT_NEAR(std::abs(aim.w), 1.0f, 1e-5f) << "still turned by the last level's drags";
+}
+
+TEST_F(PanelsTest, TheSceneShowsNoFrameCounterToPlayers) {
+  LoadGameScene();
+  for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+    EXPECT_TRUE(root->GetComponentsInChildren<GameFps>().empty()) << root->name;
+}
+
+// The game-over panel says what the level came to: on a win the level, what the player did
+// and the monster that won; on a loss who reached the player and a tip that fits what the
+// player did.
+TEST_F(PanelsTest, TheGameOverPanelReportsTheLevelAndExplainsALoss) {
+  LoadGameScene();
+  struct Row {
+    const char* name;
+    bool won;
+    Player::Tally tally;
+    const char* ally;       // a player's monster standing on the field, or ""
+    const char* inHand;     // the box in hand, or ""
+    const char* nearFoe;    // the enemy nearest the player, or ""
+    std::string say;        // the report's first line
+    std::string second;     // the stats (won) or the tip (lost)
+    const char* portrait;   // whose portrait shows, or "" for none
+  };
+  const std::vector<Row> rows = {
+      {"won with a monster standing", true, {1, 2, 0.0f}, "Flamo", "", "", "Level 1 \u00b7 A",
+       "1 caught \u00b7 2 thrown \u00b7 42 s", "Flamo"},
+      {"won by catching", true, {1, 0, 0.0f}, "", "Sprout", "", "Level 1 \u00b7 A",
+       "1 caught \u00b7 0 thrown \u00b7 42 s", "Sprout"},
+      {"won with nothing to show", true, {0, 0, 0.0f}, "", "", "", "Level 1 \u00b7 A",
+       "0 caught \u00b7 0 thrown \u00b7 42 s", ""},
+      {"lost without a catch", false, {0, 0, 0.0f}, "", "", "Grim", "Grim reached you",
+       engine::Localization::Get("TipCatch"), "Grim"},
+      {"lost without a throw", false, {1, 0, 0.0f}, "", "Sprout", "Grim", "Grim reached you",
+       engine::Localization::Get("TipThrow"), "Grim"},
+      {"lost after throwing", false, {2, 3, 0.0f}, "", "", "Flamo", "Flamo reached you",
+       engine::Localization::Get("TipSendMore"), "Flamo"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameSet::instance().userData.Level = 0;  // a win advances it as the panel opens
+    BackToMainPage();
+    Frames(1);
+    manager().StartGame();
+    Frames(1);
+    Player& player = *manager().player;
+    player.tally = row.tally;
+    player.tally.startTime = engine::Time::time() - 42.3f;
+    player.TakeBox(row.inHand, 0);
+    const glm::vec3 at = player.transform().position();
+    if (*row.ally) SpawnOnMap(row.ally, 0)->transform().SetPosition(at + glm::vec3(0, 0, 6));
+    if (*row.nearFoe) {
+      SpawnOnMap(row.nearFoe, -1)->transform().SetPosition(at + glm::vec3(0, 0, 1));
+      SpawnOnMap("Sprout", -1)->transform().SetPosition(at + glm::vec3(0, 0, 9));  // farther away
+    }
+    Frames(1);
+    manager().gameOverUI->ShowUI(row.won);
+    const std::string body = row.won ? "Canvas/GameOverPanel/Content/Win/Body/" : "Canvas/GameOverPanel/Content/Lose/Body/";
+    auto said = [&](const char* part) { return Find(body + part)->GetComponent<engine::Text>()->text; };
+    EXPECT_EQ(said(row.won ? "Level" : "Reason"), row.say);
+    EXPECT_EQ(said(row.won ? "Stats" : "Tip"), row.second);
+    EXPECT_FALSE(row.second.empty());
+    engine::GameObject* plate = Find(body + (row.won ? "Hero" : "Foe"));
+    const engine::Image* portrait = Find(body + (row.won ? "Hero/Portrait" : "Foe/Portrait"))->GetComponent<engine::Image>();
+    EXPECT_EQ(plate->activeInHierarchy(), *row.portrait != 0);
+    if (*row.portrait) EXPECT_EQ(portrait->sprite, matter->GetMonsterData(row.portrait)->headIma);
+    if (row.won) EXPECT_EQ(said("HeroName"), *row.portrait ? std::string(row.portrait) + " won the fight!" : "");
+  }
+}
+
 struct TargetsCase {
   const char* name;
   std::function<void(GameManager&)> show;
@@ -554,12 +667,9 @@ TEST_P(TouchTargets, EveryButtonOnScreenIsAtLeast72PixelsEachWayAt540Wide) {
   GetParam().show(manager());
   Seconds(0.5f);
   int checked = 0;
+  // Size and place only: buttons of different panels may lie on top of each other.
   for (engine::Button* button : Find("Canvas")->GetComponentsInChildren<engine::Button>()) {
-    const auto c = engine::RequireRectTransform(button->gameObject()).GetWorldCorners();
-    EXPECT_GE(c[2].x - c[0].x, 72.0f) << button->name();
-    EXPECT_GE(c[2].y - c[0].y, 72.0f) << button->name();
-    EXPECT_GE(c[0].x, 0.0f) << button->name();
-    EXPECT_LE(c[2].x, 540.0f) << button->name();
+    uitest::ExpectTouchTarget(button->gameObject());
     ++checked;
   }
   EXPECT_GT(checked, 1);

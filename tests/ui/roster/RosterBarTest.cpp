@@ -1,4 +1,5 @@
 #include "tests/ui/support/GameSceneFixture.h"
+#include "tests/ui/support/TouchTargets.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -205,24 +206,10 @@ TEST_F(RosterBarTest, EveryEntryAndTheAddButtonIsAPhoneSizeTouchTarget) {
   LoadGameScene();
   engine::Transform& row = *manager().monsterBarUI->barNode;
   Frames(1);
-  std::vector<std::array<glm::vec3, 4>> boxes;
-  for (int i = 0; i < row.childCount(); ++i) {
-    engine::GameObject& child = row.GetChild(i)->gameObject();
-    if (child.IsDestroyPending()) continue;
-    const auto c = engine::RequireRectTransform(child).GetWorldCorners();
-    EXPECT_GE(c[2].x - c[0].x, 72.0f);
-    EXPECT_GE(c[2].y - c[0].y, 72.0f);
-    EXPECT_GE(c[0].x, 0.0f);
-    EXPECT_LE(c[2].x, 540.0f);
-    boxes.push_back(c);
-  }
-  // At least 12 pixels between neighbours, across and down.
-  for (std::size_t a = 0; a < boxes.size(); ++a)
-    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-      const float gapX = std::max(boxes[b][0].x - boxes[a][2].x, boxes[a][0].x - boxes[b][2].x);
-      const float gapY = std::max(boxes[b][0].y - boxes[a][2].y, boxes[a][0].y - boxes[b][2].y);
-      EXPECT_GE(std::max(gapX, gapY), 12.0f - 1e-3f) << a << " and " << b;
-    }
+  std::vector<engine::GameObject*> entries;
+  for (int i = 0; i < row.childCount(); ++i)
+    if (engine::GameObject& child = row.GetChild(i)->gameObject(); !child.IsDestroyPending()) entries.push_back(&child);
+  uitest::ExpectTouchTargets(entries);
 }
 
 // Every button on screen that is not part of the roster bar, with its world corners.

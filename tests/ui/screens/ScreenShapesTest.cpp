@@ -106,8 +106,9 @@ TEST_P(ScreenShapesTest, EveryScreenFitsItsTargetsAreLargeEnoughAndApartAndClear
                             b.top <= shape.height + 1.0f;
       EXPECT_TRUE(onScreen) << b.name << " is cut: (" << b.left << ", " << b.bottom << ") to (" << b.right << ", "
                             << b.top << ")";
-      if (dynamic_cast<engine::Text*>(graphic) && !static_cast<engine::Text*>(graphic)->text.empty())
+      if (dynamic_cast<engine::Text*>(graphic) && !static_cast<engine::Text*>(graphic)->text.empty()) {
         EXPECT_LE(b.top, safeTop + 1.0f) << b.name << " reaches under the notch";
+      }
     }
     const std::vector<Box> targets = TouchTargets(canvas);
     EXPECT_FALSE(targets.empty());

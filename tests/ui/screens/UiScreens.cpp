@@ -2,8 +2,10 @@
 // where a screen with a notch gets one drawn over its top edge), for looking at
 // the interface: the main page, settings, a toast, the play screen with the beam on a monster,
 // the refused capture, a filled box held, thrown and landing, a released monster fighting with
-// life bars, the roster with a fallen monster, the game-over panel won and lost, and the red
-// edges of an enemy reaching the player.
+// life bars, the roster with a fallen monster, the game-over panel won and lost, the red
+// edges of an enemy reaching the player, the first level's hints (at the start, after a catch),
+// the warning mark of an enemy about to strike, the edge arrow of one off screen, the play
+// screen and a fight on every map, and the main page at levels 2 and 11.
 //
 // It plays the scene as the game does (start-up configuration, real data asset, a new player in
 // a temporary folder) and reaches each screen through the taps and drags a finger makes. A few
@@ -37,6 +39,7 @@
 #include "ui/panels/UI.h"
 #include "ui/roster/BoxItemUI.h"
 #include "ui/roster/MonsterBarUI.h"
+#include "ui/widgets/LifeBarUI.h"
 
 #include <CLI/CLI.hpp>
 
@@ -162,6 +165,7 @@ int main(int argc, char** argv) {
       }),
       Wait(10), shot("main_roster"),
       Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40), shot("play"),
+      Wait(20), shot("play_first_hint"),
       // Take slot 1's empty box by tapping its entry, then hold the beam on the nearest wild
       // monster.
       Do([] { TapSlot(1); }),
@@ -177,7 +181,7 @@ int main(int argc, char** argv) {
         if (target) finger.AimAt(target->transform().position() + glm::vec3(0, 0.5f, 0));
         return Manager().gameUI->bar->fillAmount == 0.0f || ++budget > 900;
       },
-      Wait(2), shot("capture_result"),
+      Wait(2), shot("capture_result"), Wait(30), shot("hint_after_catch"),
       Do([&] { finger.Up(); }), Wait(30),
       // Throw slot 0's Sprout towards the nearest enemy.
       Do([] { TapSlot(0); }),
@@ -222,12 +226,37 @@ int main(int argc, char** argv) {
       }),
       Wait(3), shot("danger_flash"),
   };
+  // An enemy walking up to the player: the warning mark on its bar before the blow; and one
+  // coming from off screen: the arrow at the edge.
+  Monster* windup = nullptr;
+  auto newLevel = [](int level) {
+    return Do([level] {
+      GameSet::instance().userData.Level = level;
+      Manager().HideAllUI();
+      Manager().mainPageUI->ShowUI();
+      Manager().SetMapState();
+    });
+  };
+  auto ahead = [](float forward, float side) { return GameSession::AroundPlayer(forward, side); };
+  for (const Step& step : std::vector<Step>{newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
+                    Do([&] { windup = GameSession::Spawn("Grim", -1, ahead(3.2f, 0.4f)); }),
+                    Step([&] { return !windup || !windup->lifeBar || windup->lifeBar->threat->activeSelf() || ++budget > 600; }),
+                    Wait(3), shot("danger_windup"),
+                    newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
+                    Do([&] { GameSession::Spawn("Grim", -1, ahead(2.0f, 8.0f)); }), Wait(4), shot("edge_arrow")})
+    steps.push_back(step);
+  // The main page as a returning player sees it.
+  for (int level : {1, 10}) {
+    steps.push_back(newLevel(level));
+    steps.push_back(Wait(30));
+    steps.push_back(shot("main_level" + std::to_string(level + 1)));
+  }
   // The play screen on every map: the crosshair must read on each ground and sky. The first
   // level of each map after the first one is shot, named by its map.
   const auto& allLevel = GameSet::instance().matter->allLevel;
   const int levels = static_cast<int>(allLevel.size());
-  for (int level = 1; level < levels; ++level) {
-    if (allLevel[level].LevelId == allLevel[level - 1].LevelId) continue;
+  for (int level = 0; level < levels; ++level) {
+    if (level > 0 && allLevel[level].LevelId == allLevel[level - 1].LevelId) continue;
     const std::string name = "play_" + allLevel[level].LevelId;
     steps.push_back(Do([level] {
       GameSet::instance().userData.Level = level;
@@ -239,6 +268,14 @@ int main(int argc, char** argv) {
     steps.push_back(Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }));
     steps.push_back(Wait(40));
     steps.push_back(shot(name));
+    // A fight on this map: one of the player's monsters against an enemy, in front.
+    steps.push_back(Do([&] {
+      const glm::vec3 at = ahead(4.5f, 0.0f);
+      GameSession::Spawn("Brute", -1, at + glm::vec3(0.6f, 0, 0.6f));
+      GameSession::Spawn("Flamo", 0, at - glm::vec3(0.6f, 0, 0.6f));
+    }));
+    steps.push_back(Wait(50));
+    steps.push_back(shot("fight_" + allLevel[level].LevelId));
   }
 
   std::size_t next = 0;

@@ -1,5 +1,5 @@
 #include "GameModules.h"
 
-#include "game/GameComponents.h"
+#include "app/game/GameSetup.h"
 
 void RegisterGameModulesForTests() { RegisterGameComponents(); }

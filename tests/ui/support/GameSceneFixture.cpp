@@ -1,5 +1,8 @@
 #include "GameSceneFixture.h"
 
+#include "tests/game/core/ProcessState.h"
+#include "tests/ui/support/TouchTargets.h"
+
 #include "GameModules.h"
 
 #include "engine/audio/AudioClip.h"
@@ -86,18 +89,13 @@ std::shared_ptr<Matter> TestMatter() {
 }  // namespace
 
 void GameSceneFixture::SetUp() {
-  engine::Engine::Reset();
-  engine::Device::SetScreenSize(540, 960);
-  engine::Device::SetCameraPixelSize(540, 960);
-  engine::EventSystem::current().Clear();
   std::string pattern = (std::filesystem::temp_directory_path() / "ui-scene-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   dataDir_ = pattern;
-  engine::Application::SetPersistentDataPath(dataDir_);
-  engine::PlayerPrefs::ReloadFromDisk();
-  engine::Localization::Reset();
+  testsupport::ResetProcessState(dataDir_);
+  engine::Device::SetScreenSize(540, 960);
+  engine::Device::SetCameraPixelSize(540, 960);
   engine::Localization::SetLanguage("English");
-  engine::AudioSystem::UseSilentBackend().ClearPlays();
   RegisterGameModulesForTests();
 
   auto mock = std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>();
@@ -111,7 +109,6 @@ void GameSceneFixture::SetUp() {
   Palvo::PLVSDKManager::Instance().IsNoAllAD(false);
   Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(mock));
 
-  GameSet::ResetForTests();
   GameSet& game = GameSet::instance();
   game.isLoad = true;  // the test supplies the data asset instead of config/Matter
   matter = TestMatter();
@@ -140,10 +137,7 @@ void GameSceneFixture::LoadGameScene() {
 }
 
 void GameSceneFixture::TearDown() {
-  engine::Engine::Reset();
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(nullptr);
-  GameSet::ResetForTests();
-  engine::Localization::Reset();
+  testsupport::ClearProcessState();
   engine::Device::ResetOverrides();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir_, ignored);
@@ -166,10 +160,7 @@ engine::GameObject* GameSceneFixture::Find(const std::string& path) const {
   return nullptr;
 }
 
-glm::vec2 GameSceneFixture::CentreOf(engine::GameObject& element) {
-  const auto corners = engine::RequireRectTransform(element).GetWorldCorners();
-  return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-}
+glm::vec2 GameSceneFixture::CentreOf(engine::GameObject& element) { return uitest::CentreOf(element); }
 
 void GameSceneFixture::Tap(engine::GameObject& element) const {
   const glm::vec2 at = CentreOf(element);
@@ -201,9 +192,5 @@ Monster* GameSceneFixture::SpawnOnMap(const std::string& id, std::int32_t index)
   Map* map = manager().nowMap.get();
   const MonsterConfig* config = matter->GetMonsterData(id);
   if (!map || !config) return nullptr;
-  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
-  auto* monster = go->GetComponent<Monster>();
-  if (index >= 0) map->AddPlayerMonster(monster); else map->AddEnemyMonster(monster);
-  monster->SetConfig(*config, index);
-  return monster;
+  return map->SpawnMonster(*config, index, map->monsterNode->position());
 }

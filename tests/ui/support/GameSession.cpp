@@ -14,27 +14,25 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "sdk/manager/PLVSDKManager.h"
+#include "tests/game/core/ProcessState.h"
+#include "tests/ui/support/TouchTargets.h"
 
 #include <unistd.h>
 
 #include <stdexcept>
 
 GameSession::GameSession(const std::string& language, std::unique_ptr<Palvo::IPLVSDK> sdk) {
-  engine::Engine::Reset();
-  engine::AudioSystem::UseSilentBackend();
-  engine::Random::InitState(1);  // the same run every time
-  if (sdk) Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(sdk));
   std::string pattern = (std::filesystem::temp_directory_path() / "game-session-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
   dataDir_ = pattern;
-  engine::Application::SetPersistentDataPath(dataDir_);
-  engine::PlayerPrefs::ReloadFromDisk();
-  GameSet::ResetForTests();
+  testsupport::ResetProcessState(dataDir_);
+  engine::Random::InitState(1);  // the same run every time
+  if (sdk) Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(std::move(sdk));
   RegisterGameModulesForTests();
-  engine::Localization::Reset();
   if (!language.empty()) engine::Localization::SetLanguage(language);
   engine::LoadSceneFile(engine::SceneManager::GetActiveScene(),
                         engine::Application::dataPath() / "scenes" / "game.json");
@@ -42,10 +40,7 @@ GameSession::GameSession(const std::string& language, std::unique_ptr<Palvo::IPL
 }
 
 GameSession::~GameSession() {
-  engine::Engine::Reset();
-  Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(nullptr);
-  GameSet::ResetForTests();
-  engine::Localization::Reset();
+  testsupport::ClearProcessState();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir_, ignored);
 }
@@ -64,10 +59,7 @@ engine::GameObject* GameSession::Find(const std::string& path) {
   return nullptr;
 }
 
-glm::vec2 GameSession::CentreOf(engine::GameObject& element) {
-  const auto c = engine::RequireRectTransform(element).GetWorldCorners();
-  return {(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
-}
+glm::vec2 GameSession::CentreOf(engine::GameObject& element) { return uitest::CentreOf(element); }
 
 bool GameSession::Tap(const std::string& path) {
   engine::GameObject* element = Find(path);
@@ -86,16 +78,17 @@ Monster* GameSession::Spawn(const std::string& id, std::int32_t index, glm::vec3
   Map* map = CurrentMap();
   const Matter* matter = GameSet::instance().matter.get();
   const MonsterConfig* config = matter ? matter->GetMonsterData(id) : nullptr;
-  if (!map || !config || !config->monster) return nullptr;
-  engine::GameObject* go = engine::Instantiate(*config->monster, map->monsterNode.get());
-  go->transform().SetPosition(position);
-  auto* monster = go->GetComponent<Monster>();
-  if (!monster) return nullptr;
-  if (index < 0) {
-    map->AddEnemyMonster(monster);
-  } else {
-    map->AddPlayerMonster(monster);
-  }
-  monster->SetConfig(*config, index);
-  return monster;
+  if (!map || !config) return nullptr;
+  return map->SpawnMonster(*config, index, position);
+}
+
+glm::vec3 GameSession::AroundPlayer(float ahead, float side) {
+  const Player& player = *Manager().player;
+  glm::vec3 forward = player.viewNode->forward();
+  forward.y = 0.0f;
+  forward = glm::normalize(forward);
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), forward));
+  glm::vec3 p = player.transform().position() + forward * ahead + right * side;
+  p.y = 0.0f;
+  return p;
 }

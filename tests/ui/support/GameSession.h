@@ -46,6 +46,8 @@ class GameSession {
   /// Spawns a monster of `id` on the current map at `position`: an enemy (index -1) or a
   /// player's monster of roster slot `index`, with its life bar, listed on the map.
   static Monster* Spawn(const std::string& id, std::int32_t index, glm::vec3 position);
+  /// The ground point `ahead` metres in front of where the player aims and `side` to its right.
+  static glm::vec3 AroundPlayer(float ahead, float side);
 
  private:
   std::filesystem::path dataDir_;

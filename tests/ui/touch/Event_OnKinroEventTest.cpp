@@ -18,14 +18,14 @@ class RelayTest : public StickTest {
     auto note = [this](const char* what) {
       return [this, what](engine::PointerEventData&) { journal.push_back(what); };
     };
-    relay->OnPointerDownEvent.Add(note("Down"));
-    relay->OnPointerEventUpEvent.Add(note("Up"));
-    relay->OnPointerEnterEvent.Add(note("Enter"));
-    relay->OnPointerEventExitEvent.Add(note("Exit"));
-    relay->OnBeginDragEvent.Add(note("BeginDrag"));
-    relay->OnPointerClickEvent.Add(note("Click"));
-    relay->OnDragEvent.Add(note("Drag"));
-    relay->OnEndDragEvent.Add(note("EndDrag"));
+    relay->OnPointerDownEvent.Subscribe(note("Down"));
+    relay->OnPointerEventUpEvent.Subscribe(note("Up"));
+    relay->OnPointerEnterEvent.Subscribe(note("Enter"));
+    relay->OnPointerEventExitEvent.Subscribe(note("Exit"));
+    relay->OnBeginDragEvent.Subscribe(note("BeginDrag"));
+    relay->OnPointerClickEvent.Subscribe(note("Click"));
+    relay->OnDragEvent.Subscribe(note("Drag"));
+    relay->OnEndDragEvent.Subscribe(note("EndDrag"));
   }
 };
 
@@ -49,13 +49,13 @@ TEST_F(RelayTest, EveryPointerEventReachesItsList) {
 
 TEST_F(RelayTest, HandlersRunInOrderAndARemovedOneNoLongerRuns) {
   std::vector<int> order;
-  const auto first = relay->OnPointerDownEvent.Add([&](engine::PointerEventData&) { order.push_back(1); });
-  relay->OnPointerDownEvent.Add([&](engine::PointerEventData&) { order.push_back(2); });
+  const auto first = relay->OnPointerDownEvent.Subscribe([&](engine::PointerEventData&) { order.push_back(1); });
+  relay->OnPointerDownEvent.Subscribe([&](engine::PointerEventData&) { order.push_back(2); });
   events.PointerDown(0, {100, 100});
   events.PointerUp(0, {100, 100});
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(relay->OnPointerDownEvent.Remove(first));
-  EXPECT_FALSE(relay->OnPointerDownEvent.Remove(first));
+  EXPECT_TRUE(relay->OnPointerDownEvent.Unsubscribe(first));
+  EXPECT_FALSE(relay->OnPointerDownEvent.Unsubscribe(first));
   order.clear();
   events.PointerDown(0, {100, 100});
   EXPECT_EQ(order, (std::vector<int>{2}));
@@ -64,14 +64,41 @@ TEST_F(RelayTest, HandlersRunInOrderAndARemovedOneNoLongerRuns) {
 TEST_F(RelayTest, AHandlerThatUnsubscribesItselfStillLetsTheOthersRunThisTime) {
   PointerHandlerList list;
   int calls = 0;
-  PointerHandlerList::HandlerId self = 0;
-  self = list.Add([&](engine::PointerEventData&) { list.Remove(self); ++calls; });
-  list.Add([&](engine::PointerEventData&) { ++calls; });
+  engine::SubscriptionId self = 0;
+  self = list.Subscribe([&](engine::PointerEventData&) { list.Unsubscribe(self); ++calls; });
+  list.Subscribe([&](engine::PointerEventData&) { ++calls; });
   engine::PointerEventData e;
-  list.Invoke(e);
+  list.Emit(e);
   EXPECT_EQ(calls, 2);
-  list.Invoke(e);
+  list.Emit(e);
   EXPECT_EQ(calls, 3);
+}
+
+TEST_F(RelayTest, ListChangesDuringACallTakeEffectForTheNextCall) {
+  // A handler that removes a later one and adds a new one: the later one still runs this time
+  // (it was listed when the call began), the new one only from the next call; the count
+  // reflects both changes at once.
+  PointerHandlerList list;
+  std::vector<std::string> calls;
+  engine::SubscriptionId later = 0;
+  bool changed = false;
+  list.Subscribe([&](engine::PointerEventData&) {
+    calls.push_back("first");
+    if (changed) return;
+    changed = true;
+    EXPECT_TRUE(list.Unsubscribe(later));
+    const auto added = list.Subscribe([&](engine::PointerEventData&) { calls.push_back("added"); });
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_NE(added, later);
+  });
+  later = list.Subscribe([&](engine::PointerEventData&) { calls.push_back("later"); });
+  engine::PointerEventData e;
+  list.Emit(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "later"}));
+  calls.clear();
+  list.Emit(e);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
+  EXPECT_FALSE(list.Unsubscribe(later));
 }
 
 }  // namespace
