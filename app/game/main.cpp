@@ -10,6 +10,7 @@
 #include "SessionFields.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -113,6 +114,13 @@ int RunGame(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(fresh.path());
   }
   engine::Random::InitState(options.seed);
+  if (options.assets) engine::Application::SetDataPath(*options.assets);
+  try {
+    engine::CheckAssetRoot();  // a bad archive is one line now, not a failure of the first loader
+  } catch (const engine::AssetError& e) {
+    std::fprintf(stderr, "game: %s\n", e.what());
+    return 1;
+  }
 
   // A second copy on the same folder would save its older record and counters over this one's.
   engine::DataFolderLock folderLock;
