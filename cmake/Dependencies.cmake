@@ -16,6 +16,8 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# libzip reads the assets out of one archive (an application package is one).
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET GLOBAL libzip)
 
 # Bullet: its CMake config file carries a relative include path, so go through pkg-config.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -67,6 +67,9 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
       ->check(NotAnOption())
       ->check(WholeNumber(0, std::numeric_limits<int>::max(), "a whole number of frames from 0 to " + std::to_string(std::numeric_limits<int>::max())));
   app.add_option("--data-dir", o.dataDir, "Where preferences and saves live")->check(NotAnOption())->check(NotEmpty());
+  app.add_option("--assets", o.assets, "The assets folder, or an archive made by scripts/package.sh (default: ARENA_ASSETS)")
+      ->check(NotAnOption())
+      ->check(NotEmpty());
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame")->check(NotAnOption())->check(NotEmpty());
   auto* autoplay =
       app.add_option("--autoplay", o.autoplayLevels, "Let the bot play N levels from the main page")

@@ -16,6 +16,7 @@ struct GameOptions {
   std::string scene = "game";
   int frames = 0;  // 0: until the window closes; headless, 300; a watched session, until it ends
   std::optional<std::string> dataDir;
+  std::optional<std::string> assets;  // the assets folder or packed archive (else ARENA_ASSETS, else found)
   std::optional<std::string> screenshot;
   int autoplayLevels = 0;  // 0: no bot
   unsigned seed = 1;

@@ -41,6 +41,15 @@ GameSdkStart StartGameSdk(bool useJava, const std::vector<std::string>& javaSett
       script.CallStaticVoid("configure", "(Ljava/lang/String;)V", setting);
     result.java = true;
     javaSide = true;
+    // On a phone the activity tells the SDK when the game goes to the background and comes
+    // back, and the SDK tells the game's focus listener; here the window's lifecycle plays the
+    // activity for the reference SDK.
+    engine::Application::AddPauseListener([](bool paused) {
+      try {
+        script.CallStaticVoid(paused ? "pause" : "resume", "()V");
+      } catch (const std::exception&) {
+      }
+    });
   } catch (const std::exception& e) {
     result.error = e.what();
   }

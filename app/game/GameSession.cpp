@@ -140,7 +140,8 @@ int GameSession::Finish() {
   if (setup_.replay) setup_.replay->Detach();
   if (setup_.bot || setup_.replay) {
     std::fprintf(out_, "autoplay: %d levels, %d won, %d lost\n", levelsDone_, won_, lost_);
-    if (setup_.replay && !diverged_) {
+    // A replay that gave up on a level did not reach its end: it matches nothing.
+    if (setup_.replay && !diverged_ && !timedOut_) {
       if (setup_.replay->checkpointsLeft() > 0) {
         std::fprintf(out_, "replay diverged: the recording ended with %zu level ends not reached\n",
                      setup_.replay->checkpointsLeft());

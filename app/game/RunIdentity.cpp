@@ -1,6 +1,7 @@
 #include "RunIdentity.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -67,17 +68,14 @@ std::string BuildHash() {
 }
 
 std::string ContentHash() {
-  namespace fs = std::filesystem;
-  const fs::path root = engine::Application::dataPath();
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file()) files.push_back(it->path());
-  std::sort(files.begin(), files.end());
+  // The same digest for the assets folder and for the archive packed from it: names and
+  // bytes, read through the asset reader.
+  const std::filesystem::path root = engine::Application::dataPath();
   Fnv fnv;
-  for (const fs::path& file : files) {
-    fnv.Text(fs::relative(file, root).generic_string());
-    HashFile(fnv, file);
+  for (const std::string& name : engine::ListAssets()) {
+    fnv.Text(name);
+    const std::string bytes = engine::ReadAsset(root / name);
+    fnv.Bytes(bytes.data(), bytes.size());
   }
   return fnv.Hex();
 }

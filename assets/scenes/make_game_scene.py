@@ -96,6 +96,13 @@ def button(name, layout, color, caption, size, method=None, target=None, term=No
                 kids + (extra or []))
 
 
+def notch_adaptor(panel_node):
+    """On a screen with a notch the panel's content starts below it: its top-anchored
+    elements (buttons, title, hints) move down, the dimmed background still covers the screen."""
+    content = next(c for c in panel_node["children"] if c["name"] == "Content")
+    content["components"].append({"type": "XAdaptor", "OffsetY": 65})
+
+
 def panel(name, component, content, dim_alpha, dim_blocks, active=True):
     """A panel root: the dimmed background `Dim` (the opacity group) and the scaled `Content`."""
     comp = dict(component)
@@ -182,7 +189,7 @@ def game_panel():
                                  {"type": "CanvasGroup", "alpha": 0}, {"type": "WaveBanner"}], [
         node("Back", [stretch(), image([0.06, 0.07, 0.12, 0.72], "button", sliced=True)]),
         label("Caption", "Wave cleared", 64, stretch(), color=YELLOW, term="WaveCleared")])
-    return panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
+    game = panel("GamePanel", {"type": "GameUI", "allUI": {"ref": "Canvas/GamePanel/Content"},
                                "bg": {"ref": "Canvas/GamePanel/Dim"},
                                "touch": {"ref": "Canvas/GamePanel/Content/TouchArea/Stick"},
                                "starUI": {"ref": "Canvas/GamePanel/Content/Crosshair"},
@@ -190,6 +197,8 @@ def game_panel():
                                "errorAni": {"ref": "Canvas/GamePanel/Content/Crosshair/Error"}},
                  [touch, crosshair(), capture, hint, banner, edge_arrows(),
                   node("StrikeWarning", [{"type": "StrikeWarning"}])], 0.0, False)
+    notch_adaptor(game)
+    return game
 
 
 def gear():
@@ -229,6 +238,7 @@ def main_page():
     page = panel("MainPage", {"type": "MainPageUI", "allUI": {"ref": root + "/Content"}, "bg": {"ref": root + "/Dim"},
                               "levelLab": {"ref": root + "/Content/LevelLab"}},
                  [title, level_shadow, level, start, settings], 0.18, False)
+    notch_adaptor(page)
     return page
 
 
@@ -329,7 +339,8 @@ def roster_bar():
                                "addBoxItemUI": {"resource": "templates/ui/AddBoxItem"},
                                "boxItemUI": {"resource": "templates/ui/BoxItem"}}],
                 [node("Row", [stretch(), {"type": "RosterGrid", "cellSize": [168, 168], "spacing": [28, 24],
-                                          "columns": 5, "paddingBottom": 30}])])
+                                          "columns": 5, "paddingBottom": 30, "maxHeight": 500,
+                                          "minScale": 0.6}])])
 
 
 def box_item():
@@ -444,7 +455,8 @@ def scene():
         manager["mainCam"] = {"ref": "CamRig/Main Camera"}
         objects.append(node("CamRig", [], [{"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 75, "backgroundColor": [0.45, 0.66, 0.86, 1]}]}]))
-    objects.append(node("GameManager", [manager]))
+    # The back key (Android's back button, Escape on desktop) acts on the panels from here.
+    objects.append(node("GameManager", [manager, {"type": "BackKey"}]))
     objects.append(node("Audio", [{"type": "AudioManager", "source": {"ref": "Audio/Sfx"}}], [
         node("Sfx", [{"type": "AudioSource", "playOnAwake": False}]),
         node("BGM", [{"type": "AudioSource", "clip": {"resource": "sounds/bgm"}, "loop": True, "playOnAwake": False,
@@ -453,12 +465,14 @@ def scene():
         objects.append(player)
     objects.append(node("MapNode"))
     objects.append(node("Canvas", [{"type": "Canvas"},
-                                   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+                                   {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"}],
                         # The top layer (life bars, toasts) draws over the play screen, the main
                         # page and the roster bar, and under the modal panels, which dim and cover
                         # it as they cover the arena. The frame counter is not in the scene: the
                         # game adds it with --fps.
-                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch()]), settings_panel(),
+                        # Top's notch adaptor keeps the toasts under the main page's moved texts
+                        # on a notched screen (life bars are placed by screen position).
+                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}]), settings_panel(),
                          game_over_panel(), danger_flash()]))
     return {"objects": objects}
 

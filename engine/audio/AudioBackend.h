@@ -26,9 +26,14 @@ class AudioBackend {
   virtual void StopAll() = 0;
   /// Once per frame with the frame's duration.
   virtual void Update(float dt) { (void)dt; }
+  /// Holds every voice where it is (the application went to the background), or lets them go
+  /// on. Voices started while paused start held. Stopping and polling work as usual.
+  virtual void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
 
  protected:
   static VoiceId NextVoiceId();
+  bool paused_ = false;
 };
 
 }  // namespace engine

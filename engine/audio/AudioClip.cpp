@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -15,13 +16,10 @@ namespace engine {
 
 namespace {
 
+// Through the asset reader: a sound of the packaged archive reads like one of the folder.
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-    throw std::runtime_error(file.string() + " is not a regular file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + file.string());
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadAsset(file);  // AssetError names the file or the entry
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -26,6 +27,7 @@ SilentAudioBackend& AudioSystem::UseSilentBackend() {
   auto silent = std::make_unique<SilentAudioBackend>();
   SilentAudioBackend& ref = *silent;
   backend = std::move(silent);
+  if (Application::isPaused()) backend->SetPaused(true);
   return ref;
 }
 
@@ -34,10 +36,12 @@ bool AudioSystem::UseMixerBackend() {
   backend.reset();
   try {
     backend = std::make_unique<MixerAudioBackend>();
+    if (Application::isPaused()) backend->SetPaused(true);
     return true;
   } catch (const std::exception& e) {
     Log::Warning(std::string("Audio: no audio device (") + e.what() + "); sounds play silently");
     backend = std::make_unique<SilentAudioBackend>();
+    if (Application::isPaused()) backend->SetPaused(true);
     return false;
   }
 }
@@ -51,6 +55,10 @@ void AudioSystem::Shutdown() { Instance().backend_.reset(); }
 void AudioSystem::Tick(float dt) {
   // Voices advance with the frame, after everything that could start or stop one.
   if (backend_) backend_->Update(dt);
+}
+
+void AudioSystem::OnApplicationPause(bool paused) {
+  if (backend_) backend_->SetPaused(paused);
 }
 
 void AudioSystem::Reset() {

@@ -1,7 +1,8 @@
 #pragma once
 // Owns the audio backend and advances it once per frame. On first use it opens SDL_mixer; when
 // no audio device opens it carries on with the silent backend after one warning line.
-// Headless runs and tests choose the silent backend up front. The system, with its backend,
+// Headless runs and tests choose the silent backend up front. While the application is in the
+// background every voice is held, and a backend opened then starts held. The system, with its backend,
 // belongs to the engine instance: Engine::Shutdown closes the device and frees both.
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/EngineSystem.h"
@@ -31,6 +32,8 @@ class AudioSystem final : public EngineSystem {
 
   ~AudioSystem() override;
   void Tick(float dt) override;
+  /// The application's background pause holds every voice (see AudioBackend::SetPaused).
+  void OnApplicationPause(bool paused) override;
   /// Stops every voice; the silent backend also forgets its record.
   void Reset() override;
 

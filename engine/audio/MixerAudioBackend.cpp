@@ -74,6 +74,7 @@ VoiceId MixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, fl
   // Set the volume first so the sound never starts loud.
   Mix_Volume(channel, MixerVolume(volume));
   if (Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(chunk.get()), loop ? -1 : 0) < 0) return 0;
+  if (paused_) Mix_Pause(channel);
   const VoiceId id = NextVoiceId();
   if (const VoiceId previous = owners_[static_cast<std::size_t>(channel)]) voices_.erase(previous);
   owners_[static_cast<std::size_t>(channel)] = id;
@@ -107,6 +108,15 @@ void MixerAudioBackend::StopAll() {
   Mix_HaltChannel(-1);
   voices_.clear();
   std::fill(owners_.begin(), owners_.end(), 0);
+}
+
+void MixerAudioBackend::SetPaused(bool paused) {
+  AudioBackend::SetPaused(paused);
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
 }
 
 void MixerAudioBackend::Update(float) {

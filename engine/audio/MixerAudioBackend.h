@@ -26,6 +26,7 @@ class MixerAudioBackend final : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override;
   void StopAll() override;
   void Update(float dt) override;
+  void SetPaused(bool paused) override;
 
   int channelCount() const { return static_cast<int>(owners_.size()); }
 

@@ -38,6 +38,7 @@ void SilentAudioBackend::SetVolume(VoiceId voice, float volume) {
 }
 
 void SilentAudioBackend::Update(float dt) {
+  if (paused_) return;  // held voices keep their time left
   for (Voice& v : voices_)
     if (!v.loop) v.remaining -= dt;
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= 0.0f; });

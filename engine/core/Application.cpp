@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 
 #include <spawn.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -22,6 +24,11 @@ std::mutex g_pathsMutex;
 std::filesystem::path g_dataPath;
 std::filesystem::path g_persistentPath;
 Application::UrlOpener g_urlOpener = nullptr;
+
+// Main thread only, like the events that change it.
+bool g_paused = false;
+std::map<int, Application::PauseListener> g_pauseListeners;
+int g_nextPauseListener = 1;
 
 std::filesystem::path ExecutableDir() {
   std::error_code ec;
@@ -88,6 +95,38 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
   std::lock_guard lock(g_pathsMutex);
   g_persistentPath = std::move(path);
 }
+
+bool g_quitRequested = false;
+
+void Application::Quit() {
+  if (!g_quitRequested) Log::Info("Application: quit requested");
+  g_quitRequested = true;
+}
+
+bool Application::quitRequested() { return g_quitRequested; }
+
+void Application::ClearQuitRequest() { g_quitRequested = false; }
+
+bool Application::isPaused() { return g_paused; }
+
+void Application::SetPaused(bool paused) {
+  if (paused == g_paused) return;
+  g_paused = paused;
+  Log::Info(paused ? "Application paused (in the background)" : "Application resumed");
+  lifecycle::BroadcastApplicationPause(paused);
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = g_pauseListeners;
+  for (const auto& [id, listener] : listeners)
+    if (listener && g_pauseListeners.count(id)) listener(paused);
+}
+
+int Application::AddPauseListener(PauseListener listener) {
+  const int id = g_nextPauseListener++;
+  g_pauseListeners[id] = std::move(listener);
+  return id;
+}
+
+void Application::RemovePauseListener(int id) { g_pauseListeners.erase(id); }
 
 bool Application::OpenURL(const std::string& url) {
   UrlOpener opener;

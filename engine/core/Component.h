@@ -53,6 +53,9 @@ class Component : public Object {
   virtual void OnAnimatorMove() {}
   /// True when the animator should offer root motion to this component via OnAnimatorMove.
   virtual bool HandlesAnimatorMove() const { return false; }
+  /// The application went to the background (true) or came back (false); see
+  /// Application::SetPaused. Reaches awake, active and enabled components.
+  virtual void OnApplicationPause(bool /*pauseStatus*/) {}
   /// Its object, or an ancestor of it, has just got a new parent (Transform::SetParent), on
   /// every component of the moved subtree, active or not, enabled or not.
   virtual void OnTransformParentChanged() {}

@@ -18,7 +18,16 @@ struct DeviceState {
   int screenHeight = 1920 / 2;
   std::optional<int> cameraWidth;
   std::optional<int> cameraHeight;
+  std::optional<SafeAreaInsets> insets;
 };
+
+// The screen shapes that lose part of their top edge, tallest first: height / width above
+// `aspect` loses `topOfWidth` of the width at the top.
+struct ShapeInset {
+  float aspect;
+  float topOfWidth;
+};
+constexpr ShapeInset kShapeInsets[] = {{1.95f, 0.06f}};
 
 DeviceState& State() {
   static DeviceState* state = new DeviceState();
@@ -74,9 +83,27 @@ void Device::SetScreenSize(int width, int height) {
 void Device::SetCameraPixelSize(int width, int height) {
   auto& s = State(); std::lock_guard l(s.mutex); s.cameraWidth = width; s.cameraHeight = height;
 }
+SafeAreaInsets Device::safeAreaInsets() {
+  auto& s = State();
+  std::lock_guard l(s.mutex);
+  if (s.insets) return *s.insets;
+  SafeAreaInsets insets;
+  if (s.screenWidth <= 0) return insets;
+  const float aspect = static_cast<float>(s.screenHeight) / static_cast<float>(s.screenWidth);
+  for (const ShapeInset& shape : kShapeInsets) {
+    if (aspect > shape.aspect) {
+      insets.top = static_cast<int>(static_cast<float>(s.screenWidth) * shape.topOfWidth + 0.5f);
+      break;
+    }
+  }
+  return insets;
+}
+
+void Device::SetSafeAreaInsets(SafeAreaInsets insets) { auto& s = State(); std::lock_guard l(s.mutex); s.insets = insets; }
+
 void Device::ResetOverrides() {
   auto& s = State(); std::lock_guard l(s.mutex);
-  s.model.reset(); s.uniqueId.reset(); s.cameraWidth.reset(); s.cameraHeight.reset();
+  s.model.reset(); s.uniqueId.reset(); s.cameraWidth.reset(); s.cameraHeight.reset(); s.insets.reset();
   s.screenWidth = 1080 / 2; s.screenHeight = 1920 / 2;
 }
 

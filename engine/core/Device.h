@@ -5,6 +5,15 @@
 
 namespace engine {
 
+/// Screen pixels at each edge that a notch, a camera hole or rounded corners may cover.
+struct SafeAreaInsets {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Device {
  public:
   static std::string deviceModel();
@@ -19,7 +28,15 @@ class Device {
   static void SetDeviceUniqueIdentifier(std::string id);
   static void SetScreenSize(int width, int height);
   static void SetCameraPixelSize(int width, int height);
-  /// Drops every override (back to the host's values and the portrait default screen).
+  /// What the screen's edges may hide. The platform sets them where it knows them (SDL 2 has
+  /// no safe-area call; an Android build can read the window insets); otherwise they come
+  /// from the screen's shape: a portrait screen taller than 1.95 times its width (19.5:9 and
+  /// up, the shapes that carry a notch or a camera hole) loses 6 % of its width at the top
+  /// (65 pixels on a 1080-pixel-wide screen, the notch adaptor's offset), others nothing.
+  static SafeAreaInsets safeAreaInsets();
+  static void SetSafeAreaInsets(SafeAreaInsets insets);
+  /// Drops every override (back to the host's values, the portrait default screen and the
+  /// insets of its shape).
   static void ResetOverrides();
 };
 

@@ -150,6 +150,8 @@ void Engine::Step(float dt) {
   } steppingScope{loop.stepping};
 
   FrameClock& clock = loop.clock;
+  clock.unscaledDeltaTime = dt;
+  dt *= clock.timeScale;  // game time from here on
   clock.deltaTime = dt;
   clock.timeAsDouble += dt;
   RoutineScheduler::SetClock(clock.timeAsDouble, clock.frameCount);

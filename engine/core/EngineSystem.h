@@ -46,6 +46,9 @@ class EngineSystem {
   virtual void OnObjectDestroyed(Object&) {}
   /// Drops all state (Engine::Reset: tests and scene reloads).
   virtual void Reset() {}
+  /// The application went to the background (true) or came back (false), before the
+  /// components hear it (Application::SetPaused).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   FramePhase phase_;

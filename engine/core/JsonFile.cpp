@@ -1,9 +1,8 @@
 #include "engine/core/JsonFile.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -106,17 +105,13 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& fileNam
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
-  const std::string name = path.string();
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) throw DataError(name, "", "cannot open file");
-  // A directory, FIFO or device is refused before opening: opening a FIFO would block.
-  if (!std::filesystem::is_regular_file(status)) throw DataError(name, "", "not a regular file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(name, "", "cannot open file");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DataError(name, "", "cannot read file");
-  return ParseJsonText(text, name);
+  std::string text;
+  try {
+    text = ReadAsset(path);
+  } catch (const AssetError& e) {
+    throw DataError(e.where(), "", e.reason());
+  }
+  return ParseJsonText(text, AssetLocation(path));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Reads an authored JSON file. Every fault is a DataError naming the file and, where the
-// fault lies inside the document, its JSON path:
+// Reads an authored JSON file through the asset reader (engine/core/Assets.h), so a file of
+// the packaged archive reads like one of the assets folder. Every fault is a DataError naming
+// the file (or "ARCHIVE!/ENTRY") and, where the fault lies inside the document, its JSON path:
 //   - the path is not a regular file (a directory, a FIFO, a device): "not a regular file",
 //     checked before opening, so a FIFO never blocks the reader
 //   - the file cannot be opened or read

@@ -1,6 +1,7 @@
 #include "engine/core/Lifecycle.h"
 
 #include "engine/core/EngineAccess.h"
+#include "engine/core/EngineState.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -42,6 +43,15 @@ void RunStarts() {
     if (EngineAccess::Started(c) || !EngineAccess::Awoken(c) || !Runnable(c)) return;
     EngineAccess::Started(c) = true;
     Guarded(c, "Start", [&] { c.Start(); });
+  });
+}
+
+void BroadcastApplicationPause(bool paused) {
+  const std::vector<EngineSystem*> systems = EngineState::Get().systems.all;  // a copy: a notice may make a system
+  for (EngineSystem* s : systems) s->OnApplicationPause(paused);
+  ForEachComponent([paused](Component& c) {
+    if (!EngineAccess::Awoken(c) || !Runnable(c)) return;
+    Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
   });
 }
 

@@ -28,6 +28,10 @@ enum class Hook { FixedUpdate, Update, LateUpdate, OnGUI };
 template <Hook H>
 void RunHook();
 
+/// OnApplicationPause on every system, then on every awake, active and enabled component of
+/// both scenes.
+void BroadcastApplicationPause(bool paused);
+
 /// Queues an object for the end-of-frame sweep (Destroy); delayed ones wait for their time.
 void QueueDestroy(Object& object, double atTime);
 /// Frees a game object or component now, with OnDisable/OnDestroy and system notices.

@@ -1,6 +1,7 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
@@ -59,13 +60,16 @@ std::filesystem::path Resources::FindErased(std::type_index type, const std::str
   }
   if (!SafeRelativePath(path)) return {};
   const std::filesystem::path base = Application::dataPath() / path;
-  std::error_code ec;
-  for (const std::string& ext : extensions) {
-    std::filesystem::path candidate = base;
-    candidate += ext;
-    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  try {
+    for (const std::string& ext : extensions) {
+      std::filesystem::path candidate = base;
+      candidate += ext;
+      if (AssetExists(candidate)) return candidate;
+    }
+    if (AssetExists(base)) return base;  // the path already has its extension
+  } catch (const AssetError& e) {
+    Log::Error(std::string("Resources: ") + e.what());
   }
-  if (std::filesystem::is_regular_file(base, ec)) return base;  // the path already has its extension
   return {};
 }
 
@@ -84,7 +88,14 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
   }
   const std::filesystem::path file = FindErased(type, path);
   if (file.empty()) {
-    Log::Error("Resources.Load: '" + path + "' not found");
+    // Names where it was looked for: the folder's file or the archive's entry.
+    std::string where;
+    if (SafeRelativePath(path) && !loaders.extensions.empty()) {
+      std::filesystem::path candidate = Application::dataPath() / path;
+      candidate += loaders.extensions.front();
+      where = " (no " + AssetLocation(candidate) + ")";
+    }
+    Log::Error("Resources.Load: '" + path + "' not found" + where);
     return nullptr;
   }
   std::shared_ptr<void> loaded;

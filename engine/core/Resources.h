@@ -1,6 +1,8 @@
 #pragma once
 // Resources::Load<T>("config/Matter") finds assets/config/Matter.<ext> for an extension that a
-// loader of T was registered with, loads it once and caches it. A missing resource is empty
+// loader of T was registered with, loads it once and caches it. The assets may be a folder or
+// one archive (engine/core/Assets.h): a loader reads the path it is given with ReadAsset (or
+// ReadJsonFile), never with a plain file read. A missing resource is empty
 // plus one error line; bad data is one error line naming the file and the JSON path.
 //
 // Built in: nlohmann::json (".json": data assets) and Template (".json": object templates).

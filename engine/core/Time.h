@@ -9,7 +9,9 @@ namespace engine {
 
 /// The engine instance's clock (engine/core sets it; others read it through Time).
 struct FrameClock {
-  float deltaTime = 0.0f;  // of the frame
+  float deltaTime = 0.0f;  // of the frame, scaled by timeScale
+  float unscaledDeltaTime = 0.0f;
+  float timeScale = 1.0f;
   float fixedDeltaTime = 0.02f;
   double timeAsDouble = 0.0;  // game time at the start of this frame
   float fixedTime = 0.0f;     // end of the current (or last) fixed step
@@ -20,7 +22,13 @@ struct FrameClock {
 struct Time {
   /// Seconds of the current frame (inside a fixed step: the fixed step).
   static float deltaTime() { return Clock().inFixedTimeStep ? Clock().fixedDeltaTime : Clock().deltaTime; }
-  static float unscaledDeltaTime() { return Clock().deltaTime; }
+  static float unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
+  /// How fast game time runs against the frame loop's steps: 1 normally, 0 holds the game
+  /// (no fixed steps, tweens, timed routines, animators or agents advance; Update still runs,
+  /// with deltaTime 0). Engine::Reset sets it back to 1.
+  static float timeScale() { return Clock().timeScale; }
+  /// Negative values count as 0.
+  static void SetTimeScale(float scale);
   static float fixedDeltaTime() { return Clock().fixedDeltaTime; }
   /// Game time in seconds at the start of this frame (inside a fixed step: of that step).
   static float time() {

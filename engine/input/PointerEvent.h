@@ -1,14 +1,16 @@
 #pragma once
 // One pointer event of the input stream: a finger or mouse button going down, moving or going
 // up, at a screen position (pixels, bottom-left origin), in a frame (Time::frameCount() when it
-// was sent). The window, the autoplay bot and a replay all speak in these.
+// was sent). Cancel is a press the system took away (the application went to the background
+// with a finger down): it ends the press like Up, but without a click, and handlers are told
+// (PointerEventData::canceled) so that they do not act on it as on a release. The window, the autoplay bot and a replay all speak in these.
 #include <glm/glm.hpp>
 
 #include <string_view>
 
 namespace engine {
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Cancel };
 
 struct PointerEvent {
   int frame = 0;
@@ -22,7 +24,7 @@ struct PointerEvent {
   bool operator==(const PointerEvent&) const = default;
 };
 
-/// "down", "move", "up".
+/// "down", "move", "up", "cancel".
 std::string_view PointerActionName(PointerAction action);
 /// The action named `name`; false when there is none.
 bool ParsePointerAction(std::string_view name, PointerAction& action);

@@ -12,12 +12,13 @@ std::string_view PointerActionName(PointerAction action) {
     case PointerAction::Down: return "down";
     case PointerAction::Move: return "move";
     case PointerAction::Up: return "up";
+    case PointerAction::Cancel: return "cancel";
   }
   return "?";
 }
 
 bool ParsePointerAction(std::string_view name, PointerAction& action) {
-  for (PointerAction a : {PointerAction::Down, PointerAction::Move, PointerAction::Up}) {
+  for (PointerAction a : {PointerAction::Down, PointerAction::Move, PointerAction::Up, PointerAction::Cancel}) {
     if (name == PointerActionName(a)) {
       action = a;
       return true;
@@ -52,6 +53,10 @@ bool PointerStream::Up(int pointerId, glm::vec2 position) {
   return Send({0, PointerAction::Up, pointerId, position, 0}, EventSystem::current());
 }
 
+bool PointerStream::Cancel(int pointerId, glm::vec2 position) {
+  return Send({0, PointerAction::Cancel, pointerId, position, 0}, EventSystem::current());
+}
+
 bool PointerStream::Send(PointerEvent event, EventSystem& events) {
   if (liveClosed_) return false;
   event.frame = Time::frameCount();
@@ -67,6 +72,7 @@ void PointerStream::Deliver(const PointerEvent& event, EventSystem& events) {
     case PointerAction::Down: events.PointerDown(event.pointerId, event.position, event.button); break;
     case PointerAction::Move: events.PointerMove(event.pointerId, event.position); break;
     case PointerAction::Up: events.PointerUp(event.pointerId, event.position); break;
+    case PointerAction::Cancel: events.PointerCancel(event.pointerId); break;
   }
 }
 

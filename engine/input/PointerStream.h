@@ -34,6 +34,8 @@ class PointerStream {
   bool Down(int pointerId, glm::vec2 position, int button = 0);
   bool Move(int pointerId, glm::vec2 position);
   bool Up(int pointerId, glm::vec2 position);
+  /// The system took the press away (see PointerEvent): ends it without a click.
+  bool Cancel(int pointerId, glm::vec2 position);
   /// Live input to a given event system (the window hands over the one it was pumped with).
   bool Send(PointerEvent event, EventSystem& events);
   /// Replayed input: the event keeps its recorded frame and reaches the event system even

@@ -1,5 +1,6 @@
 #include "engine/nav/NavMeshBakedFile.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Resources.h"
 #include "engine/nav/NavMeshBuilder.h"
 
@@ -123,12 +124,12 @@ bool WellFormedTile(std::span<const std::uint8_t> tile, std::string& problem) {
 
 void NavMeshBakedFile::RegisterLoader() {
   static const bool registered = [] {
+    // Through the asset reader: a baked mesh of the packaged archive reads like a file.
     Resources::RegisterLoader<NavMeshBakedFile>({kExtension}, [](const std::filesystem::path& path) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) return std::shared_ptr<NavMeshBakedFile>();
+      const std::string bytes = ReadAsset(path);  // AssetError names the file or the entry
       auto file = std::make_shared<NavMeshBakedFile>();
-      file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      return in.bad() ? std::shared_ptr<NavMeshBakedFile>() : file;
+      file->bytes.assign(bytes.begin(), bytes.end());
+      return file;
     });
     return true;
   }();

@@ -1,6 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
@@ -130,7 +131,14 @@ void EnsureLoaded(LayerTable& table) {
   if (table.loaded) return;
   const std::filesystem::path file = LayerMask::DefaultSettingsPath();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
+  // An entry of the packaged archive, or anything at that path in the folder (a folder there
+  // is reported by the load).
+  bool present = std::filesystem::exists(file, ec);
+  try {
+    present = present || AssetExists(file);
+  } catch (const AssetError&) {
+  }
+  if (!present) {
     table.loaded = true;
     ++table.generation;
     Log::Warning("Layers: " + file.string() + " not found; only the built-in layers have names");

@@ -1,11 +1,10 @@
 #include "engine/render/FontFile.h"
 
+#include "engine/core/Assets.h"
+
 #include <stb_truetype.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace engine {
 
@@ -15,15 +14,19 @@ constexpr std::uintmax_t kMaxFontBytes = 64u * 1024u * 1024u;
 }  // namespace
 
 std::string FontFileProblem(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return "not found";
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || size < 12) return "not a font";
+  // Through the asset reader: a font of the packaged archive is checked like a file.
+  std::string data;
+  try {
+    if (!AssetExists(file)) return "not found";
+    data = ReadAsset(file);  // refuses anything past kMaxAssetBytes
+  } catch (const AssetError& e) {
+    return "could not be read (" + e.reason() + ")";
+  }
+  const std::uintmax_t size = data.size();
+  if (size < 12) return "not a font";
   if (size > kMaxFontBytes) return "too large for a font";
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() != size) return "could not be read";
-  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
   if (offset < 0 || static_cast<std::uintmax_t>(offset) + 12 > size) return "not a font";
   // stb_truetype trusts the table directory: every table must lie inside the file (a cut
   // file would be read past its end).
@@ -37,7 +40,7 @@ std::string FontFileProblem(const std::filesystem::path& file) {
     if (static_cast<std::uintmax_t>(u32(record + 8)) + u32(record + 12) > size) return "not a font (cut short)";
   }
   stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, bytes.data(), offset)) return "not a font";
+  if (!stbtt_InitFont(&info, bytes, offset)) return "not a font";
   return "";
 }
 

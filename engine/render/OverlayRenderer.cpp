@@ -1,5 +1,6 @@
 #include "engine/render/OverlayRenderer.h"
 
+#include "engine/core/Assets.h"
 #include "engine/render/FontFile.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -12,12 +13,29 @@
 #include "engine/render/GL.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
 namespace {
 
 constexpr float kFontPixels = 32.0f;
+
+// A font file read through the asset reader (it may be an entry of the packaged archive);
+// nullptr when it cannot be read. The atlas takes the copy of the bytes and frees it.
+ImFont* AddFontFile(ImGuiIO& io, const std::filesystem::path& file, const ImFontConfig* config,
+                    const ImWchar* ranges) {
+  std::string bytes;
+  try {
+    bytes = ReadAsset(file);
+  } catch (const AssetError&) {
+    return nullptr;
+  }
+  if (bytes.empty()) return nullptr;
+  void* owned = IM_ALLOC(bytes.size());
+  std::memcpy(owned, bytes.data(), bytes.size());
+  return io.Fonts->AddFontFromMemoryTTF(owned, static_cast<int>(bytes.size()), kFontPixels, config, ranges);
+}
 
 ImU32 ToColor(glm::vec4 c) {
   auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -35,7 +53,7 @@ bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::files
   io.IniFilename = nullptr;  // no imgui.ini next to the game
   io.LogFilename = nullptr;
   // ImGui stops the process on a file it cannot read as a font: only checked ones go to it.
-  if (FontFileProblem(fontFile).empty()) font_ = io.Fonts->AddFontFromFileTTF(fontFile.string().c_str(), kFontPixels);
+  if (FontFileProblem(fontFile).empty()) font_ = AddFontFile(io, fontFile, nullptr, nullptr);
   if (font_) {
     fontBaseSize_ = kFontPixels;
     // Chinese and full-width punctuation (the "：" of log lines) from the fallback font, merged
@@ -44,8 +62,7 @@ bool OverlayRenderer::Init(SDL_Window* window, void* glContext, const std::files
         !fallbacks.empty() && FontFileProblem(fallbacks.front()).empty()) {
       ImFontConfig merge;
       merge.MergeMode = true;
-      io.Fonts->AddFontFromFileTTF(fallbacks.front().string().c_str(), kFontPixels, &merge,
-                                   io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+      AddFontFile(io, fallbacks.front(), &merge, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
     }
   } else {
     font_ = io.Fonts->AddFontDefault();

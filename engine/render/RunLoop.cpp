@@ -23,6 +23,7 @@ namespace {
 constexpr float kHeadlessStep = 1.0f / 60.0f;
 constexpr float kLongestStep = 0.25f;
 constexpr int kHeadlessDefaultFrames = 300;
+constexpr int kBackgroundWaitMs = 100;
 
 bool WriteScreenshot(const std::string& path, Renderer& renderer) {
   if (!renderer.attached()) {
@@ -79,6 +80,7 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
     if (signals && (signalStatus = signals->Check()) != 0) break;
     const Clock::time_point frameStart = Clock::now();
     if (window.isOpen() && !window.PumpEvents(events)) break;
+    if (Application::quitRequested()) break;
     if (perFrame) perFrame();
     float dt = kHeadlessStep;
     if (!out.headless && !options.fixedStep) {
@@ -93,13 +95,18 @@ int RunLoop(const RunOptions& options, const std::function<void()>& perFrame, Ru
       screenshotTaken = true;
     }
     if (window.isOpen()) window.Swap();
-    if (!out.headless && Application::targetFrameRate > 0) {
+    if (window.isOpen() && !window.offscreen() && Application::isPaused()) {
+      // In the background nothing is to be seen and the game stands still: wait for the next
+      // event (the window coming back) instead of drawing at full rate.
+      SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+    } else if (!out.headless && Application::targetFrameRate > 0) {
       // Hold the target rate when vsync does not.
       const float budget = 1.0f / static_cast<float>(Application::targetFrameRate);
       const float spent = std::chrono::duration<float>(Clock::now() - frameStart).count();
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0f));
     }
   }
+  Application::ClearQuitRequest();
   if (signalStatus != 0) {
     out.signal = signalStatus - 128;
     renderer.Detach();

@@ -16,13 +16,14 @@
 // `offscreenWindow`) and steps the engine alone, at the screen size of `width` x `height`.
 // A window run without a display gets an off-screen window instead, drawn as a window would be.
 // When no GL context can be made the loop still steps the engine, without drawing, after one
-// log line saying so.
+// log line saying so. While the application is in the background (Application::isPaused) a
+// shown window's loop waits up to a tenth of a second for an event between frames.
 //
 // SIGINT and SIGTERM end a headless run promptly with status 130 and 143, after
 // `beforeSignalExit`: between frames on the main thread, or, when the frame does not end
 // within a second and a half, from a watcher thread while the frame is still running (so the
 // hook must not rely on the frame being finished). Window runs leave the signals to SDL, which
-// turns them into a quit request.
+// turns them into a quit request. Application::Quit() ends the loop before its next frame.
 #include <functional>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontFile.h"
 #include "engine/render/TextWrap.h"
@@ -72,7 +73,6 @@ int GlyphsProvided(TTF_Font* font, const std::vector<Uint32>& codePoints) {
 }  // namespace
 
 std::filesystem::path TextRasterizer::DefaultFontPath() {
-  std::error_code ec;
   if (const char* setting = std::getenv("ARENA_FONT"); setting && *setting) {
     const std::string problem = FontFileProblem(setting);
     if (problem.empty()) return setting;
@@ -84,7 +84,10 @@ std::filesystem::path TextRasterizer::DefaultFontPath() {
     (void)warned;
   }
   const std::filesystem::path bundled = Application::dataPath() / "fonts" / "DejaVuSans.ttf";
-  if (std::filesystem::is_regular_file(bundled, ec)) return bundled;
+  try {
+    if (AssetExists(bundled)) return bundled;
+  } catch (const AssetError&) {
+  }
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";  // Debian's fonts-dejavu-core
 }
 
@@ -116,6 +119,7 @@ void TextRasterizer::Shutdown() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
   fonts_.clear();
+  fontBytes_.clear();
   ready_ = false;
 }
 
@@ -153,8 +157,15 @@ std::filesystem::path TextRasterizer::FontFileFor(const std::string& fontFile, c
 TTF_Font* TextRasterizer::Font(const std::filesystem::path& path, int pixelSize) {
   const auto key = std::make_pair(path.string(), pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
-  if (!font) WarnOnce("Text disabled for font " + path.string() + ": " + TTF_GetError());
+  TTF_Font* font = nullptr;
+  std::shared_ptr<const std::string>& bytes = fontBytes_[path.string()];
+  try {
+    if (!bytes) bytes = std::make_shared<const std::string>(ReadAsset(path));
+    font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize);
+    if (!font) WarnOnce("Text disabled for font " + path.string() + ": " + TTF_GetError());
+  } catch (const AssetError& e) {
+    WarnOnce(std::string("Text disabled for font ") + e.what());
+  }
   fonts_[key] = font;
   return font;
 }

@@ -5,14 +5,16 @@
 // linear in the text's length (TextWrap.h); a picture past its size limit drops its last
 // lines, and one line says so.
 // The default font is DejaVu Sans: the ARENA_FONT setting (a file path) when it holds a font
-// (else one error line for the run, and the next choice), else
-// fonts/DejaVuSans.ttf under the assets folder, else the system's fonts-dejavu-core location.
+// (else one error line for the run, and the next choice), else fonts/DejaVuSans.ttf among the
+// assets, else the system's fonts-dejavu-core location. Font files are read through the asset
+// reader, so a font of the packaged archive works as well.
 // Without a font, text is not drawn and one line says why. Internal to engine/render.
 #include "engine/render/GL.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +63,9 @@ class TextRasterizer {
   std::filesystem::path defaultFont_;
   std::vector<std::filesystem::path> fallbacks_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // by path and size
+  // Font files read through the asset reader (they may be archive entries); a font reads its
+  // glyphs from these bytes for as long as it is open.
+  std::map<std::string, std::shared_ptr<const std::string>> fontBytes_;
   std::map<std::tuple<std::string, std::string, int, int>, Texture> textures_;
   int frame_ = 0;
 };

@@ -1,12 +1,15 @@
 #include "engine/render/Window.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Device.h"
+#include "engine/input/Keys.h"
 #include "engine/input/PointerStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,7 +94,13 @@ void Window::Close() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the next Open chooses afresh
-  fingers_.clear();
+  fingerDown_ = false;
+  for (bool& held : mouseHeld_) held = false;
+  // A closed window keeps nothing in the background.
+  if (backgroundReasons_ != 0) {
+    backgroundReasons_ = 0;
+    Application::SetPaused(false);
+  }
 }
 
 glm::ivec2 Window::drawableSize() const {
@@ -109,19 +118,53 @@ glm::vec2 Window::ToScreen(float windowX, float windowY) const {
   return {windowX * sx, static_cast<float>(d.y) - windowY * sy};
 }
 
-int Window::FingerPointer(long long fingerId, bool pressing) {
-  if (auto it = fingers_.find(fingerId); it != fingers_.end()) return it->second;
-  if (!pressing) return -100;  // a finger we never saw go down
-  // The lowest pointer id no finger holds.
-  auto taken = [&](int candidate) {
-    for (const auto& [sdl, pointer] : fingers_)
-      if (pointer == candidate) return true;
-    return false;
-  };
-  int id = 0;
-  while (taken(id)) ++id;
-  fingers_[fingerId] = id;
-  return id;
+namespace {
+
+enum BackgroundReason : unsigned { kAppBackground = 1, kMinimized = 2, kUnfocused = 4 };
+
+}  // namespace
+
+void Window::SetBackgroundReason(int reason, bool on, EventSystem& events) {
+  const bool wasPaused = backgroundReasons_ != 0;
+  if (on) {
+    backgroundReasons_ |= static_cast<unsigned>(reason);
+  } else {
+    backgroundReasons_ &= ~static_cast<unsigned>(reason);
+  }
+  const bool paused = backgroundReasons_ != 0;
+  if (paused == wasPaused) return;
+  if (paused) {
+    // The press in progress is the system's now: cancelled, not released.
+    PointerStream& input = PointerStream::current();
+    if (fingerDown_) input.Send({0, PointerAction::Cancel, 0, fingerAt_, 0}, events);
+    fingerDown_ = false;
+    for (int i = 0; i < 3; ++i) {
+      if (mouseHeld_[i]) input.Send({0, PointerAction::Cancel, -1 - i, mouseAt_, 0}, events);
+      mouseHeld_[i] = false;
+    }
+  }
+  Application::SetPaused(paused);
+}
+
+void Window::HandleFinger(const SDL_Event& e, EventSystem& events) {
+  if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse, already sent as the mouse
+  const auto id = static_cast<long long>(e.tfinger.fingerId);
+  if (e.type == SDL_FINGERDOWN ? fingerDown_ : (!fingerDown_ || id != finger_)) return;  // not the first finger
+  const glm::ivec2 d = drawableSize();
+  const glm::vec2 p{std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(d.x),
+                    (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * static_cast<float>(d.y)};
+  fingerAt_ = p;
+  PointerStream& input = PointerStream::current();
+  if (e.type == SDL_FINGERDOWN) {
+    fingerDown_ = true;
+    finger_ = id;
+    input.Send({0, PointerAction::Down, 0, p, 0}, events);
+  } else if (e.type == SDL_FINGERMOTION) {
+    input.Send({0, PointerAction::Move, 0, p, 0}, events);
+  } else {
+    fingerDown_ = false;
+    input.Send({0, PointerAction::Up, 0, p, 0}, events);
+  }
 }
 
 void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
@@ -129,12 +172,27 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
   PointerStream& input = PointerStream::current();
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: SetBackgroundReason(kAppBackground, true, events); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetBackgroundReason(kAppBackground, false, events); break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        const glm::ivec2 size = drawableSize();
-        Device::SetScreenSize(size.x, size.y);
-      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        quit_ = true;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: {
+          const glm::ivec2 size = drawableSize();
+          Device::SetScreenSize(size.x, size.y);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        // Minimised or hidden (an iconified X window is unmapped, and some desktops report
+        // only that): nobody sees the game.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetBackgroundReason(kMinimized, true, events); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: SetBackgroundReason(kMinimized, false, events); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetBackgroundReason(kUnfocused, true, events); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetBackgroundReason(kUnfocused, false, events); break;
+        default: break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -142,14 +200,18 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
       const int index = ButtonIndex(e.button.button);
       if (index < 0) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (!down && !mouseHeld_[index]) break;  // its press was cancelled (or never seen)
+      mouseHeld_[index] = down;
       const glm::vec2 p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      const PointerAction action = e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up;
-      input.Send({0, action, -1 - index, p, index}, events);
+      mouseAt_ = p;
+      input.Send({0, down ? PointerAction::Down : PointerAction::Up, -1 - index, p, index}, events);
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       const glm::vec2 p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      mouseAt_ = p;
       input.Send({0, PointerAction::Move, -1, p, 0}, events);
       if (e.motion.state & SDL_BUTTON_RMASK) input.Send({0, PointerAction::Move, -2, p, 0}, events);
       if (e.motion.state & SDL_BUTTON_MMASK) input.Send({0, PointerAction::Move, -3, p, 0}, events);
@@ -157,21 +219,12 @@ void Window::HandleEvent(const SDL_Event& e, EventSystem& events) {
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const glm::ivec2 d = drawableSize();
-      const glm::vec2 p{e.tfinger.x * static_cast<float>(d.x), (1.0f - e.tfinger.y) * static_cast<float>(d.y)};
-      const int id = FingerPointer(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
-      if (id < 0) break;
-      if (e.type == SDL_FINGERDOWN) {
-        input.Send({0, PointerAction::Down, id, p, 0}, events);
-      } else if (e.type == SDL_FINGERMOTION) {
-        input.Send({0, PointerAction::Move, id, p, 0}, events);
-      } else {
-        input.Send({0, PointerAction::Up, id, p, 0}, events);
-        fingers_.erase(static_cast<long long>(e.tfinger.fingerId));
-      }
+    case SDL_FINGERUP: HandleFinger(e, events); break;
+    case SDL_KEYDOWN:
+      // Android's back button arrives as AC Back; Escape is the desktop's back key.
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_AC_BACK || e.key.keysym.sym == SDLK_ESCAPE))
+        Keys::Press(KeyCode::Escape);
       break;
-    }
     default: break;
   }
 }

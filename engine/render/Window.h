@@ -1,11 +1,21 @@
 #pragma once
 // The desktop window with its OpenGL 3.3 core context, or an off-screen surface when running
 // headless (SDL's offscreen video driver). Input arriving at the window goes through the
-// pointer stream (engine/input) to the event system as pointer events: the mouse as pointers -1 (left), -2 (right), -3 (middle), fingers
-// as pointers 0 and up; positions in drawable pixels from the bottom-left corner.
+// pointer stream (engine/input) to the event system as pointer events, positions in drawable
+// pixels from the bottom-left corner:
+//   - the mouse as pointers -1 (left), -2 (right), -3 (middle);
+//   - touch as pointer 0, following the first finger only while it is down (a second finger
+//     neither steals the drag nor ends the press); SDL's normalised finger positions are
+//     scaled to the drawable. The duplicates SDL synthesises (mouse events from fingers,
+//     finger events from the mouse) are dropped, so one touch is one press.
+// The back key (Android's back button, SDL's AC Back; Escape on desktop) is Keys' Escape.
+// The window is also the platform's lifecycle: SDL's will-enter-background and did-enter-
+// foreground events (a phone), and the window minimised, hidden or losing focus (desktop), put the
+// application in the background (Application::SetPaused) until every one of them is undone.
+// Going to the background cancels the press in progress (PointerStream::Cancel), so a finger
+// held while the system takes over is no release.
 #include <glm/glm.hpp>
 
-#include <map>
 #include <string>
 
 struct SDL_Window;
@@ -60,7 +70,9 @@ class Window {
 
  private:
   glm::vec2 ToScreen(float windowX, float windowY) const;
-  int FingerPointer(long long fingerId, bool pressing);
+  void HandleFinger(const SDL_Event& event, EventSystem& events);
+  /// Background reasons: the app (phone), the window minimised, the window without focus.
+  void SetBackgroundReason(int reason, bool on, EventSystem& events);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -69,7 +81,14 @@ class Window {
   bool quit_ = false;
   bool videoStarted_ = false;
   std::string error_;
-  std::map<long long, int> fingers_;  // SDL finger id -> pointer id
+  // The finger that is pointer 0 while it is down, and where it last was.
+  bool fingerDown_ = false;
+  long long finger_ = 0;
+  glm::vec2 fingerAt_{0.0f};
+  // Mouse buttons held (left, right, middle) and where the mouse last was.
+  bool mouseHeld_[3] = {false, false, false};
+  glm::vec2 mouseAt_{0.0f};
+  unsigned backgroundReasons_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ class Tween {
   float easePeriod = 0.0f;
   bool autoKill = true;
   bool isRelative = false;
+  bool independentUpdate = false;  // runs on unscaled time (SetUpdate(true))
 
   // Kill-by-target key and, for scene objects, the liveness token that lets the tween die
   // silently once its target has been freed.

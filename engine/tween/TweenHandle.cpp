@@ -73,6 +73,11 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
   return *this;
 }
 
+TweenHandle TweenHandle::SetUpdate(bool isIndependentUpdate) const {
+  if (Tween* t = tween(); t && !t->creationLocked) t->independentUpdate = isIndependentUpdate;
+  return *this;
+}
+
 TweenHandle TweenHandle::SetAutoKill(bool autoKill) const {
   if (Tween* t = tween(); t && !t->sequenceParent) t->autoKill = autoKill;
   return *this;

@@ -42,6 +42,9 @@ class TweenHandle {
   TweenHandle SetLoops(int loops) const;
   TweenHandle SetLoops(int loops, LoopType loopType) const;
   TweenHandle SetDelay(float seconds) const;
+  /// With true, the tween runs on unscaled time: it goes on while Time::timeScale() is 0
+  /// (interface animations over a held game).
+  TweenHandle SetUpdate(bool isIndependentUpdate) const;
   TweenHandle SetAutoKill(bool autoKill = true) const;
   /// The end value counts from the start value.
   TweenHandle SetRelative(bool relative = true) const;

@@ -153,7 +153,8 @@ void TweenManager::MarkKilled(Tween& tween, bool fireOnKill) {
   Sweep();  // waits for the end of the walk when tween code is running
 }
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(float dt, float unscaledDt) {
+  if (unscaledDt < 0.0f) unscaledDt = dt;
   BusyScope busy(*this);
   const std::size_t count = order_.size();  // tweens created during the walk wait a frame
   for (std::size_t i = 0; i < count; ++i) {
@@ -165,9 +166,9 @@ void TweenManager::Update(float dt) {
     }
     if (!t->isPlaying) continue;
     t->creationLocked = true;
-    if (dt <= 0.0f) continue;  // a frame without time neither starts nor moves a tween
+    float step = t->independentUpdate ? unscaledDt : dt;
+    if (step <= 0.0f) continue;  // a frame without time neither starts nor moves a tween
 
-    float step = dt;
     if (!t->delayComplete) {
       step = ConsumeDelay(*t, t->elapsedDelay + step);
       if (step <= 0.0f) continue;

@@ -10,6 +10,7 @@
 // freed once no tween code is running.
 #include "engine/base/DeferredList.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
@@ -54,9 +55,11 @@ class TweenManager final : public EngineSystem {
   /// Takes `child` out of the top-level update list: it now runs inside a sequence.
   void Nest(Tween& child);
 
-  void Update(float dt);
+  /// `dt` is the frame's game time; tweens with an independent update take `unscaledDt`
+  /// instead (negative: the same as `dt`).
+  void Update(float dt, float unscaledDt = -1.0f);
 
-  void Tick(float dt) override { Update(dt); }
+  void Tick(float dt) override { Update(dt, Time::unscaledDeltaTime()); }
   void OnObjectDestroyed(Object& object) override;
   void Reset() override;
 

@@ -169,6 +169,18 @@ void EventSystem::PointerUp(int pointerId, glm::vec2 screenPosition) {
   Release(p);
 }
 
+void EventSystem::PointerCancel(int pointerId) {
+  const auto it = pointers_.find(pointerId);
+  if (it == pointers_.end() || !it->second.pressed) return;
+  Pointer& p = it->second;
+  p.data.delta = glm::vec2(0.0f);
+  p.data.eligibleForClick = false;
+  p.data.canceled = true;
+  Release(p);
+  // A mouse pointer stays known (it keeps hovering): its next press is an ordinary one.
+  if (const auto again = pointers_.find(pointerId); again != pointers_.end()) again->second.data.canceled = false;
+}
+
 void EventSystem::Move(Pointer& pointer, glm::vec2 position) {
   PointerEventData& d = pointer.data;
   d.delta = position - d.position;

@@ -44,6 +44,9 @@ class EventSystem {
   /// Pressed or not: a move without a press only updates hovering.
   void PointerMove(int pointerId, glm::vec2 screenPosition);
   void PointerUp(int pointerId, glm::vec2 screenPosition);
+  /// Ends a press where the pointer is, without a click; the up and end-drag events carry
+  /// PointerEventData::canceled.
+  void PointerCancel(int pointerId);
   /// Forgets every pointer without sending any event.
   void Clear();
 

@@ -33,6 +33,9 @@ class PointerEventData {
   /// False once a drag has moved the press to another object: no click then.
   bool eligibleForClick = false;
   bool useDragThreshold = true;
+  /// True in the up and end-drag events of a press the system cancelled (a touch taken away,
+  /// the application sent to the background): no click follows, and it is no release to act on.
+  bool canceled = false;
   int clickCount = 0;
   float clickTime = 0.0f;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -21,19 +22,24 @@ std::uint64_t NextSpriteId() {
 
 // Throws DataError naming the file and stb_image's reason.
 std::shared_ptr<Sprite> ReadImageFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-    throw DataError(path.string(), "", "not a regular file");
+  std::string bytes;
+  try {
+    bytes = ReadAsset(path);
+  } catch (const AssetError& e) {
+    throw DataError(e.where(), "", e.reason());
+  }
+  const auto* encoded = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());  // below kMaxAssetBytes
   int width = 0, height = 0, channels = 0;
   // The header's size is checked before any pixel is decoded: a small file may declare a
   // huge image.
-  if (stbi_info(path.string().c_str(), &width, &height, &channels) &&
+  if (stbi_info_from_memory(encoded, size, &width, &height, &channels) &&
       (width > Sprite::kMaxSide || height > Sprite::kMaxSide)) {
     throw DataError(path.string(), "", "image of " + std::to_string(width) + " x " + std::to_string(height) +
                                            " pixels is larger than " + std::to_string(Sprite::kMaxSide) +
                                            " pixels on a side");
   }
-  stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(encoded, size, &width, &height, &channels, 4);
   if (!data) {
     const char* reason = stbi_failure_reason();
     throw DataError(path.string(), "", std::string("cannot read image: ") + (reason ? reason : "unknown error"));

@@ -176,6 +176,10 @@ void RegisterUIComponents() {
             std::array{std::pair{std::string_view("ConstantPixelSize"), CanvasScaler::ScaleMode::ConstantPixelSize},
                        std::pair{std::string_view("ScaleWithScreenSize"), CanvasScaler::ScaleMode::ScaleWithScreenSize}},
             s.uiScaleMode);
+    GetEnum(f, "screenMatchMode",
+            std::array{std::pair{std::string_view("MatchWidthOrHeight"), CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+                       std::pair{std::string_view("Expand"), CanvasScaler::ScreenMatchMode::Expand}},
+            s.screenMatchMode);
     f.Get("referenceResolution", s.referenceResolution);
     f.Get("matchWidthOrHeight", s.matchWidthOrHeight);
     f.Get("scaleFactor", s.scaleFactor);

@@ -166,6 +166,17 @@ void Player::DealTouch(bool isOn) {
   StopAudio();
 }
 
+void Player::CancelTouch() {
+  touchIsOn = false;
+  canRay = false;
+  skipTouch = false;
+  if (Box* box = usingBox.get()) box->SetShake(false);
+  Zoom(kZoomOut);
+  CameraShake(false);
+  StopBeamEffect();
+  StopAudio();
+}
+
 void Player::ThrowAction() {
   if (Box* box = usingBox.get(); box && viewNode) {
     if (!box->isThrowing) ++tally.throws;

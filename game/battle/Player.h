@@ -87,6 +87,9 @@ class Player : public engine::Behaviour {
   void DealDrag(glm::vec2 drag);
   static float CheckAngle(float value);
   void DealTouch(bool isOn);
+  /// The finger was taken away by the system (the game went to the background): the touch
+  /// ends as a release would end it (beam off, box still, view back), but nothing is thrown.
+  void CancelTouch();
   void TakeBox(const std::string& id, std::int32_t index);
   void HitMe();
 

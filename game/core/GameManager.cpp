@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/core/ExtendFun.h"
 #include "game/core/GameSet.h"
@@ -18,6 +20,18 @@ namespace {
 constexpr int kMaxFlyingItems = 30;
 
 }  // namespace
+
+void GameManager::OnApplicationPause(bool pauseStatus) {
+  if (!pauseStatus) {
+    engine::Time::SetTimeScale(timeScaleBeforePause);
+    return;
+  }
+  timeScaleBeforePause = engine::Time::timeScale();
+  engine::Time::SetTimeScale(0.0f);
+  GameSet& game = GameSet::instance();
+  if (game.isLoad) game.SaveUserData();
+  engine::PlayerPrefs::Save();
+}
 
 void GameManager::SetBGMState() {
   engine::AudioSource* music = BGM.get();

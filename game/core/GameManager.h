@@ -60,9 +60,16 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::Transform> mainCam;    // the camera's node
   engine::Ref<engine::Transform> TopUINode;  // parent of toasts, life bars, flying items
   engine::Ref<Map> nowMap;                   // the current level's map, set by SetMapState
+  float timeScaleBeforePause = 1.0f;
 
   void Awake() override;
   void Start() override;
+  /// Going to the background holds the game (time scale 0: no fight, beam, throw, tween or
+  /// timed routine advances, so no level is won or lost meanwhile) and saves the player record
+  /// and the preferences at once, as the process may not come back; coming back restores the
+  /// time scale it had. (The engine holds the sounds; the SDK's Java side tells the game's
+  /// focus listener.)
+  void OnApplicationPause(bool pauseStatus) override;
 
   /// HideUI on the main page, game panel, settings and game-over panel, in that order.
   void HideAllUI();

@@ -1,6 +1,7 @@
 #include "sdk/config/PLVLoadPlistConfig.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "sdk/config/TextResource.h"
@@ -13,9 +14,13 @@ namespace Palvo {
 
 namespace {
 
+// Below the data path the file may be an entry of the packaged archive.
 bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  try {
+    return engine::AssetExists(path);
+  } catch (const engine::AssetError&) {
+    return false;
+  }
 }
 
 std::vector<PlayerPrefPair> PairsOfRoot(PlistValue root, const std::string& source) {
@@ -59,7 +64,13 @@ std::vector<PlayerPrefPair> PLVLoadPlistConfig::GetAllFromPlist(const std::strin
     engine::Log::Error(_configPath + " Not Exist!");
     return {};
   }
-  return PairsOfRoot(PLVPlist::readPlist(std::filesystem::path(_configPath)), _configPath);
+  std::string bytes;
+  try {
+    bytes = engine::ReadAsset(_configPath);
+  } catch (const engine::AssetError& e) {
+    throw PlistError(PlistErrorKind::Io, std::string("cannot open '") + e.what() + "'");
+  }
+  return PairsOfRoot(PLVPlist::readPlistSource(bytes), _configPath);
 }
 
 std::vector<PlayerPrefPair> PLVLoadPlistConfig::GetAllFromXML(const std::string& _configPath) {

@@ -18,6 +18,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __tsan_defau
          "race:libjimage.so\n"
          "called_from_lib:libjava.so\n"
          "race:libjava.so\n"
-         "called_from_lib:libzip.so\n"
-         "race:libzip.so\n";
+         "called_from_lib:jvm/*/libzip.so\n"
+         "race:jvm/*/libzip.so\n";
 }

@@ -23,6 +23,9 @@ GameUI::GameUI()
       }),
       dragHandler_([](glm::vec2 drag) {
         if (Player* player = CurrentPlayer()) player->DealDrag(drag);
+      }),
+      cancelHandler_([] {
+        if (Player* player = CurrentPlayer()) player->CancelTouch();
       }) {}
 
 void GameUI::Awake() {
@@ -43,5 +46,6 @@ void GameUI::ShowUI() {
   if (touch) {
     touch->OnTouchStart = touchHandler_;
     touch->UpdateDrag = dragHandler_;
+    touch->OnTouchCancel = cancelHandler_;
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIActions.h"
+#include "ui/panels/BackKey.h"
 #include "ui/panels/GameOverUI.h"
 #include "ui/panels/GameUI.h"
 #include "ui/panels/HintCoach.h"
@@ -41,6 +42,7 @@ void RegisterPanel(const char* type, void (*read)(T&, const FieldReader&)) {
 }  // namespace
 
 void RegisterPanelComponents() {
+  RegisterBackKey();
   RegisterPanel<MainPageUI>("MainPageUI", [](MainPageUI& p, const FieldReader& f) {
     if (f.Has("levelLab")) p.levelLab = f.Component<engine::Text>("levelLab");
   });

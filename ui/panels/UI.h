@@ -12,7 +12,8 @@
 // opened again while shown starts from nothing again.
 // Closing (CloseMe, bound to a close button): the close sound, the background fades from 1 to
 // 0 over 0.2 s while the content scales to 0, then HideUI (through the virtual slot).
-// HideUI deactivates the panel's object at once, without animation.
+// HideUI deactivates the panel's object at once, without animation. Both animations run on
+// unscaled time, so they play over a held game (time scale 0) too.
 //
 // Panels override the overloads they use; the others keep opening the panel and ignore their
 // arguments. Main thread only.

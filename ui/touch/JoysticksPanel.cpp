@@ -105,7 +105,11 @@ void JoysticksPanel::TouchStart(engine::PointerEventData&) {
   if (OnTouchStart) OnTouchStart(true);
 }
 
-void JoysticksPanel::TouchEnd(engine::PointerEventData&) {
+void JoysticksPanel::TouchEnd(engine::PointerEventData& e) {
+  if (e.canceled && OnTouchCancel) {
+    OnTouchCancel();
+    return;
+  }
   if (OnTouchStart) OnTouchStart(false);
 }
 

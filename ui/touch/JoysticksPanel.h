@@ -10,6 +10,9 @@
 //  - floating (true): listens on its parent object through an Event_OnKinroEvent relay.
 //    Finger down moves the stick to the finger and sends OnTouchStart(true); finger up sends
 //    OnTouchStart(false); the drag's end puts the stick back at its rest position `oldPos`.
+//    A press the system cancels (PointerEventData::canceled: the application went to the
+//    background mid-touch) sends OnTouchCancel instead of OnTouchStart(false) when that is set,
+//    so a subscriber can end the touch without acting on a release.
 //    The play screen uses this mode: aiming and throwing start and end with OnTouchStart.
 //  - fixed (false): listens on its own object; no finger down/up signal, no jumping.
 //
@@ -50,6 +53,7 @@ class JoysticksPanel : public engine::Behaviour {
   float radius = 0.0f;
   std::function<void(bool)> BeginJoysticks;
   std::function<void(bool)> OnTouchStart;
+  std::function<void()> OnTouchCancel;
   std::function<void(float)> UpdateHorizontal;
   std::function<void(float)> UpdateVertical;
   std::function<void(float)> UpdateAngle;

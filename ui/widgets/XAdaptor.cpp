@@ -2,7 +2,10 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 #include <cctype>
 #include <charconv>
@@ -62,12 +65,22 @@ bool XAdaptor::HasNotch(const std::string& deviceModel, int screenWidth, int scr
 }
 
 bool XAdaptor::IsIphoneX() const {
-  return HasNotch(engine::Device::deviceModel(), engine::Device::screenWidth(), engine::Device::screenHeight());
+  return HasNotch(engine::Device::deviceModel(), engine::Device::screenWidth(), engine::Device::screenHeight()) ||
+         engine::Device::safeAreaInsets().top > 0;
+}
+
+float XAdaptor::AppliedOffset() const {
+  const int inset = engine::Device::safeAreaInsets().top;
+  const auto* scaler = GetComponentInParent<engine::CanvasScaler>();
+  if (inset <= 0 || !scaler) return OffsetY;
+  const float scale = scaler->ScaleFor({static_cast<float>(engine::Device::screenWidth()),
+                                        static_cast<float>(engine::Device::screenHeight())});
+  return scale > 0.0f ? std::max(OffsetY, static_cast<float>(inset) / scale) : OffsetY;
 }
 
 void XAdaptor::Awake() {
   mRect = GetComponent<engine::RectTransform>();
   if (!mRect || !IsIphoneX()) return;
   const glm::vec2 offset = mRect->offsetMax();
-  mRect->SetOffsetMax({offset.x, -OffsetY});
+  mRect->SetOffsetMax({offset.x, -AppliedOffset()});
 }

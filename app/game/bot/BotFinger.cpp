@@ -13,6 +13,7 @@ BotFinger::BotFinger()
           case engine::PointerAction::Down: stream.Down(kMouse, at, 0); break;
           case engine::PointerAction::Move: stream.Move(kMouse, at); break;
           case engine::PointerAction::Up: stream.Up(kMouse, at); break;
+          case engine::PointerAction::Cancel: stream.Cancel(kMouse, at); break;  // the bot never sends one
         }
       }) {}
 

@@ -1,6 +1,9 @@
 // The game executable's command line, run for real: what it prints where, and its status
 // (help: standard output, 0; a usage error: one line on standard error, 2).
+#include "GameOptions.h"
 #include "GameRunSupport.h"
+
+#include <functional>
 
 namespace {
 
@@ -157,6 +160,35 @@ TEST(GameCommandLineTest, FailuresAreStatusOne) {
     const GameRun run = RunGame(row.args);
     EXPECT_EQ(run.status, 1) << row.args << "\n" << run.err;
     EXPECT_NE(run.err.find(row.says), std::string::npos) << row.args << ": " << run.err;
+  }
+}
+
+// The edges of every number are accepted and land in their option, parsed in the process.
+TEST(GameCommandLineTest, NumbersAtTheirEdgesAreTaken) {
+  struct Row {
+    std::vector<const char*> args;
+    std::function<bool(const GameOptions&)> holds;
+  };
+  const std::vector<Row> rows = {
+      {{"--frames", "0"}, [](const GameOptions& o) { return o.frames == 0; }},
+      {{"--frames", "2147483647"}, [](const GameOptions& o) { return o.frames == 2147483647; }},
+      {{"--seed", "0"}, [](const GameOptions& o) { return o.seed == 0u; }},
+      {{"--seed", "4294967295"}, [](const GameOptions& o) { return o.seed == 4294967295u; }},
+      {{"--autoplay", "1", "--start-level", "1"}, [](const GameOptions& o) { return o.autoplayLevels == 1 && o.startLevel == 1; }},
+      {{"--autoplay", "100000", "--start-level", "1000"},
+       [](const GameOptions& o) { return o.autoplayLevels == 100000 && o.startLevel == kMaxStartLevel; }},
+      {{"--java", "reward=false", "--java", "delayMs=0"},
+       [](const GameOptions& o) { return o.javaSettings == std::vector<std::string>{"reward=false", "delayMs=0"}; }},
+  };
+  for (const Row& row : rows) {
+    std::vector<const char*> argv{"game"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    std::string line;
+    for (const char* a : row.args) line += std::string(a) + " ";
+    GameOptions options;
+    const ParseOutcome outcome = ParseGameOptions(static_cast<int>(argv.size()), argv.data(), options);
+    EXPECT_FALSE(outcome.exitCode) << line << ": " << outcome.text;
+    EXPECT_TRUE(row.holds(options)) << line;
   }
 }
 

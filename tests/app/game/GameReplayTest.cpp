@@ -2,6 +2,7 @@
 // frame for frame; a recording whose input or checkpoints were changed says in one line that
 // the replay diverged, and fails.
 #include "GameRunSupport.h"
+#include "SessionFields.h"
 
 #include <unistd.h>
 
@@ -132,6 +133,121 @@ TEST_F(GameReplayTest, ChangedCheckpointsOrInputSayTheReplayDiverged) {
     ASSERT_EQ(diverged.size(), 1u) << row.what << "\n" << replay.out;
     EXPECT_NE(diverged[0].find(row.says), std::string::npos) << row.what << ": " << diverged[0];
     EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << row.what;
+  }
+}
+
+// A level that never ends (nobody presses start) is given up after ten minutes of game time:
+// the session fails and does not claim to match its recording.
+TEST_F(GameReplayTest, AReplayWhoseLevelNeverEndsGivesUpAfterTenMinutesOfGameTime) {
+  const auto idle = Tampered("idle.rec", [](const std::string&) {
+    return std::string("arena-input 1\nfield seed 1\nfield levels 1\nfield no-java true\nend 100000\n");
+  });
+  const GameRun replay = RunGame("--replay '" + idle.string() + "'");
+  EXPECT_EQ(replay.status, 1) << replay.out << replay.err;
+  EXPECT_EQ(replay.LinesStartingWith("level "),
+            std::vector<std::string>{"level 1: not over after 600 s of game time; giving up"})
+      << replay.out;
+  EXPECT_TRUE(replay.LinesStartingWith("replay: matches").empty()) << replay.out;
+}
+
+// A session that ends before the levels it was asked for fails, whether the bot plays it (cut
+// short by --frames) or a replay whose recording asks for a level more than it holds.
+TEST_F(GameReplayTest, ASessionThatEndsBeforeItsLevelsFails) {
+  ASSERT_EQ(recorded_->status, 0) << recorded_->out << recorded_->err;
+  const GameRun cut = RunGame("--autoplay 3 --frames 600 --no-java");
+  EXPECT_EQ(cut.status, 1) << cut.out << cut.err;
+  EXPECT_EQ(cut.LinesStartingWith("autoplay: "), std::vector<std::string>{"autoplay: 0 levels, 0 won, 0 lost"});
+
+  const auto twoLevels = Tampered("two-levels.rec", [](std::string t) {
+    return std::regex_replace(t, std::regex("\nfield levels 1\n"), "\nfield levels 2\n");
+  });
+  ASSERT_NE(SlurpFile(twoLevels), SlurpFile(recording_)) << "the edit changed nothing";
+  const GameRun replay = RunGame("--replay '" + twoLevels.string() + "'");
+  EXPECT_EQ(replay.status, 1) << replay.out << replay.err;
+  EXPECT_EQ(replay.LinesStartingWith("level ").size(), 1u) << replay.out;
+}
+
+// The options travel in the recording's fields: a replay takes every one of them, the SDK
+// script in the order it was given, and nothing of its own command line's script.
+TEST(RecordedOptions, AReplayTakesTheOptionsItWasRecordedWith) {
+  struct Row {
+    const char* what;
+    std::vector<std::string> javaSettings;
+    bool noJava;
+  };
+  const std::vector<Row> rows = {
+      {"three settings in order", {"reward=false", "delayMs=0", "ready.banner=true"}, false},
+      {"one setting", {"init=fail"}, false},
+      {"no settings, no Java side", {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameOptions recorded;
+    recorded.seed = 4294967295u;
+    recorded.scene = "startup";
+    recorded.autoplayLevels = 3;
+    recorded.startLevel = 2;
+    recorded.javaSettings = row.javaSettings;
+    recorded.noJava = row.noJava;
+    engine::InputRecording recording;
+    WriteSessionFields(recording, recorded);
+
+    GameOptions replay;
+    replay.javaSettings = {"left=over"};
+    std::string error;
+    ASSERT_TRUE(TakeRecordedOptions(recording, replay, error)) << error;
+    EXPECT_EQ(replay.seed, recorded.seed);
+    EXPECT_EQ(replay.scene, recorded.scene);
+    EXPECT_EQ(replay.autoplayLevels, recorded.autoplayLevels);
+    EXPECT_EQ(replay.startLevel, recorded.startLevel);
+    EXPECT_EQ(replay.javaSettings, recorded.javaSettings);
+    EXPECT_EQ(replay.noJava, recorded.noJava);
+    EXPECT_EQ(Mismatch(recording), "");
+  }
+}
+
+TEST(RecordedOptions, NumbersOutsideTheCommandLinesRangesAreRefused) {
+  struct Row {
+    const char* field;
+    const char* value;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"seed", "-1", "field seed is not a number from 0 to 4294967295"},
+      {"seed", "4294967296", "field seed is not a number from 0 to 4294967295"},
+      {"seed", "12x", "field seed is not a number"},
+      {"levels", "100001", "field levels is not a number from 0 to 100000"},
+      {"start-level", "0", "field start-level is not a number from 1 to 1000"},
+      {"start-level", "1001", "field start-level is not a number from 1 to 1000"},
+      {"start-level", "", "field start-level is not a number"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " " + row.value);
+    engine::InputRecording recording;
+    recording.SetField(row.field, row.value);
+    GameOptions options;
+    std::string error;
+    EXPECT_FALSE(TakeRecordedOptions(recording, options, error));
+    EXPECT_NE(error.find(row.says), std::string::npos) << error;
+  }
+  // The edges themselves are numbers (0 levels: a person's session, not the bot's).
+  struct Edges {
+    const char *seed, *levels, *startLevel;
+    unsigned seedValue;
+    int levelsValue, startLevelValue;
+  };
+  for (const Edges& e : {Edges{"0", "100000", "1", 0u, 100000, 1}, Edges{"4294967295", "0", "1000", 4294967295u, 0, kMaxStartLevel}}) {
+    SCOPED_TRACE(std::string("levels ") + e.levels);
+    engine::InputRecording edges;
+    edges.SetField("seed", e.seed);
+    edges.SetField("levels", e.levels);
+    edges.SetField("start-level", e.startLevel);
+    GameOptions options;
+    std::string error;
+    ASSERT_TRUE(TakeRecordedOptions(edges, options, error)) << error;
+    EXPECT_EQ(options.seed, e.seedValue);
+    EXPECT_EQ(options.autoplayLevels, e.levelsValue);
+    EXPECT_EQ(options.startLevel, e.startLevelValue);
   }
 }
 

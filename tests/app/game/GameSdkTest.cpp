@@ -77,6 +77,14 @@ TEST(GameSdkTest, MusicStartsOnInitAndTheAddSlotButtonGoesThroughARewardedAdvert
   engine::Application::SetPersistentDataPath(data);
   const GameSdkStart sdk = StartGameSdk(true, {});
   ASSERT_TRUE(sdk.java) << sdk.error;
+  {
+    // A VM that crashes writes its report into the player's data folder, not the working one.
+    const engine::JObject runtime = engine::JClass::Find("java.lang.management.ManagementFactory")
+                                        .CallStatic<engine::JObject>("getRuntimeMXBean", "()Ljava/lang/management/RuntimeMXBean;");
+    const std::string arguments = runtime.Call<engine::JObject>("getInputArguments", "()Ljava/util/List;")
+                                      .Call<std::string>("toString", "()Ljava/lang/String;");
+    EXPECT_NE(arguments.find("-XX:ErrorFile=" + (data / "hs_err_pid%p.log").string()), std::string::npos) << arguments;
+  }
   SetUpEngineModules(true);
   SetUpGameModules();
   engine::Device::SetScreenSize(540, 960);

@@ -2,9 +2,9 @@
 // the desktop frame loop with an off-screen window, and the bot's hand is real SDL mouse
 // events pushed into that window, which the loop polls and turns into pointer input. The level
 // starts from the start button and ends on the game-over panel.
-#include "GameSdk.h"
-#include "GameSetup.h"
+#include "GameSceneStart.h"
 #include "LevelWatcher.h"
+#include "WindowMouse.h"
 #include "bot/AutoplayBot.h"
 
 #include "engine/core/Application.h"
@@ -22,50 +22,10 @@
 
 namespace {
 
-// Screen pixels (bottom-left origin) to the window's own coordinates (top-left origin).
-glm::ivec2 ToWindow(SDL_Window* window, glm::vec2 screen) {
-  int ww = 1, wh = 1, dw = 1, dh = 1;
-  SDL_GetWindowSize(window, &ww, &wh);
-  SDL_GL_GetDrawableSize(window, &dw, &dh);
-  return {static_cast<int>(screen.x * static_cast<float>(ww) / static_cast<float>(dw) + 0.5f),
-          static_cast<int>((static_cast<float>(dh) - screen.y) * static_cast<float>(wh) / static_cast<float>(dh) + 0.5f)};
-}
-
-// What a mouse would put in the window's event queue.
-void PushMouse(engine::PointerAction action, glm::vec2 screen, bool& pressed, int& pushed) {
-  SDL_Window* window = SDL_GL_GetCurrentWindow();
-  if (!window) return;
-  const glm::ivec2 at = ToWindow(window, screen);
-  SDL_Event e{};
-  if (action == engine::PointerAction::Move) {
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(window);
-    e.motion.x = at.x;
-    e.motion.y = at.y;
-    e.motion.state = pressed ? SDL_BUTTON_LMASK : 0;
-  } else {
-    pressed = action == engine::PointerAction::Down;
-    e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = SDL_GetWindowID(window);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = at.x;
-    e.button.y = at.y;
-  }
-  if (SDL_PushEvent(&e) == 1) ++pushed;
-}
-
 TEST(MouseEndToEndTest, OneLevelFromTheStartButtonToTheGameOverPanelThroughTheWindow) {
-  const auto data = std::filesystem::path(::testing::TempDir()) / "mouse_e2e";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data);
-  engine::Random::InitState(3);
-  StartGameSdk(false, {});
-  SetUpEngineModules(true);
-  SetUpGameModules();
-  ASSERT_TRUE(engine::SceneManager::LoadScene("game"));
+  const GameSceneStart start = StartGameScene("mouse_e2e", false);
+  ASSERT_TRUE(start.loaded);
+  const auto& data = start.data;
 
   int fromWindow = 0;
   engine::PointerStream::current().SetListener([&](const engine::PointerEvent& e) {
@@ -73,7 +33,7 @@ TEST(MouseEndToEndTest, OneLevelFromTheStartButtonToTheGameOverPanelThroughTheWi
   });
   bool pressed = false;
   int pushed = 0;
-  AutoplayBot bot(BotFinger([&](engine::PointerAction a, glm::vec2 at) { PushMouse(a, at, pressed, pushed); }), 1);
+  AutoplayBot bot(BotFinger([&](engine::PointerAction a, glm::vec2 at) { pushed += PushMouse(a, at, pressed) ? 1 : 0; }), 1);
   LevelWatcher watcher;
   std::optional<LevelResult> result;
 

@@ -116,5 +116,5 @@ TEST_F(EngineTest, AnimatorAndAnimationFieldsComeFromData) {
   EXPECT_FLOAT_EQ(animators[0]->speed, 1.5f);
   EXPECT_TRUE(animators[0]->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
   EXPECT_FALSE(animators[1]->controller());  // a missing file: one line, an animator that stands still
-  EXPECT_EQ(capture.Count("Resources.Load: 'anim/none' not found"), 1u);
+  EXPECT_EQ(capture.CountContaining("Resources.Load: 'anim/none' not found (no "), 1u);
 }

@@ -68,7 +68,7 @@ TEST_F(AudioClipTest, UnreadableFilesAreOneErrorLine) {
   const auto errors = capture.Messages(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_THAT(errors[0], ::testing::HasSubstr("'empty' is empty"));
-  EXPECT_THAT(errors[1], ::testing::HasSubstr("folder.wav is not a regular file"));
+  EXPECT_THAT(errors[1], ::testing::HasSubstr("folder.wav: not a regular file"));
   std::filesystem::remove_all(dir);
 }
 

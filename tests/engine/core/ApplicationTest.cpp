@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 #include <gtest/gtest.h>
 
@@ -46,4 +48,39 @@ TEST(Device, OverridesReplaceHostValuesUntilReset) {
   engine::Device::ResetOverrides();
   EXPECT_EQ(engine::Device::deviceModel(), hostModel);
   EXPECT_FALSE(engine::Device::deviceUniqueIdentifier().empty());
+}
+
+namespace {
+
+struct PauseEar : engine::Behaviour {
+  std::vector<std::string>* heard = nullptr;
+  void OnApplicationPause(bool paused) override { heard->push_back(gameObject().name + (paused ? " paused" : " resumed")); }
+};
+
+}  // namespace
+
+TEST(ApplicationPause, ChangesReachActiveComponentsThenListenersOnceEach) {
+  engine::Engine::Reset();
+  std::vector<std::string> heard;
+  std::vector<PauseEar*> ears;
+  for (const char* name : {"Active", "Inactive", "Disabled"}) {
+    ears.push_back(engine::GameObject::Create(name)->AddComponent<PauseEar>());
+    ears.back()->heard = &heard;
+  }
+  ears[1]->gameObject().SetActive(false);
+  ears[2]->SetEnabled(false);
+  const int listener = engine::Application::AddPauseListener(
+      [&](bool paused) { heard.push_back(paused ? "listener paused" : "listener resumed"); });
+
+  engine::Application::SetPaused(true);
+  engine::Application::SetPaused(true);  // no change: nobody hears it again
+  EXPECT_TRUE(engine::Application::isPaused());
+  engine::Application::SetPaused(false);
+  engine::Application::RemovePauseListener(listener);
+  engine::Application::SetPaused(true);
+  engine::Application::SetPaused(false);
+
+  EXPECT_EQ(heard, (std::vector<std::string>{"Active paused", "listener paused", "Active resumed", "listener resumed",
+                                             "Active paused", "Active resumed"}));
+  engine::Engine::Reset();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/DataError.h"
 #include "engine/core/JsonFile.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
@@ -13,7 +14,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -179,6 +183,114 @@ TEST_F(DataFileTest, NumbersAtTheEdgesOfTheirFieldsStillLoad) {
   EXPECT_FLOAT_EQ(s->speed, -3.4e38f);
   EXPECT_EQ(s->count, -2147483648);
   EXPECT_EQ(s->small, 65535);
+}
+
+// A document may be a single value, and the path of a fault in a top-level array is its index.
+TEST(JsonTextTest, TopLevelScalarsParseAndTopLevelArraysNameTheIndex) {
+  EXPECT_EQ(engine::ParseJsonText("5", "five.json"), nlohmann::json(5));
+  EXPECT_EQ(engine::ParseJsonText("\"text\"", "text.json"), nlohmann::json("text"));
+  EXPECT_EQ(engine::ParseJsonText("null", "null.json"), nlohmann::json());
+  try {
+    engine::ParseJsonText("[1, [2, 3], 1e400]", "list.json");
+    FAIL() << "no DataError";
+  } catch (const engine::DataError& error) {
+    EXPECT_EQ(error.jsonPath(), "/2");
+  }
+}
+
+// The nesting bound is exact: kMaxJsonNesting levels of arrays parse, one more is refused.
+TEST(JsonTextTest, NestingUpToTheLimitParsesAndOneLevelMoreIsRefused) {
+  auto nested = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  EXPECT_NO_THROW(engine::ParseJsonText(nested(engine::kMaxJsonNesting), "deep.json"));
+  try {
+    engine::ParseJsonText(nested(engine::kMaxJsonNesting + 1), "deep.json");
+    FAIL() << "no DataError";
+  } catch (const engine::DataError& error) {
+    EXPECT_NE(std::string(error.what()).find("nested deeper than 1024 levels"), std::string::npos) << error.what();
+  }
+}
+
+TEST(JsonTextTest, AMissingFileCannotBeOpened) {
+  const auto missing = std::filesystem::temp_directory_path() / ("arena-no-such-" + std::to_string(::getpid()) + ".json");
+  try {
+    engine::ReadJsonFile(missing);
+    FAIL() << "no DataError";
+  } catch (const engine::DataError& error) {
+    EXPECT_EQ(error.file(), missing.string());
+    EXPECT_NE(std::string(error.what()).find("cannot open file"), std::string::npos) << error.what();
+  }
+}
+
+// JsonNumber on its own, for every way a number can be held: parsed JSON gives non-negative
+// integers as unsigned and negative ones as signed, and values built in code may be signed
+// whatever their sign. A value fits its field or is an out_of_range error; a fraction is cut
+// toward zero first.
+TEST(JsonNumberTest, AValueFitsItsFieldOrIsAnError) {
+  using Json = nlohmann::json;
+  struct Row {
+    const char* what;
+    std::function<double()> read;
+    std::optional<double> value;  // nullopt: out of range
+  };
+  auto as = [](auto field, Json j) { return [j] { return static_cast<double>(engine::JsonNumber<decltype(field)>(j)); }; };
+  const std::int64_t int32Low = std::numeric_limits<std::int32_t>::lowest();
+  const std::int64_t int32High = std::numeric_limits<std::int32_t>::max();
+  const std::vector<Row> rows = {
+      // Signed integers (negative from a file, any sign from code).
+      {"signed 0 into unsigned short", as(std::uint16_t{}, Json(std::int64_t{0})), 0.0},
+      {"signed 65535 into unsigned short", as(std::uint16_t{}, Json(std::int64_t{65535})), 65535.0},
+      {"signed 65536 into unsigned short", as(std::uint16_t{}, Json(std::int64_t{65536})), std::nullopt},
+      {"-1 into unsigned short", as(std::uint16_t{}, Json(std::int64_t{-1})), std::nullopt},
+      {"-1 into a 64-bit unsigned", as(std::uint64_t{}, Json(std::int64_t{-1})), std::nullopt},
+      {"signed int max into int", as(std::int32_t{}, Json(int32High)), static_cast<double>(int32High)},
+      {"int lowest into int", as(std::int32_t{}, Json(int32Low)), static_cast<double>(int32Low)},
+      {"one below int lowest into int", as(std::int32_t{}, Json(int32Low - 1)), std::nullopt},
+      {"signed one above int max into int", as(std::int32_t{}, Json(int32High + 1)), std::nullopt},
+      {"64-bit lowest into a 64-bit int", as(std::int64_t{}, Json(std::numeric_limits<std::int64_t>::lowest())),
+       static_cast<double>(std::numeric_limits<std::int64_t>::lowest())},
+      // Unsigned integers (non-negative from a file).
+      {"2^32 - 1 into a 32-bit unsigned", as(std::uint32_t{}, Json(std::uint64_t{4294967295u})), 4294967295.0},
+      {"2^32 into a 32-bit unsigned", as(std::uint32_t{}, Json(std::uint64_t{4294967296u})), std::nullopt},
+      {"2^63 into a 64-bit int", as(std::int64_t{}, Json(std::uint64_t{1} << 63)), std::nullopt},
+      {"2^63 - 1 into a 64-bit int", as(std::int64_t{}, Json(std::numeric_limits<std::uint64_t>::max() >> 1)),
+       static_cast<double>(std::numeric_limits<std::int64_t>::max())},
+      // Fractions into integers: cut toward zero, then checked.
+      {"2.9 into int", as(std::int32_t{}, Json(2.9)), 2.0},
+      {"-2.9 into int", as(std::int32_t{}, Json(-2.9)), -2.0},
+      {"-0.5 into unsigned short", as(std::uint16_t{}, Json(-0.5)), 0.0},
+      {"-1.0 into unsigned short", as(std::uint16_t{}, Json(-1.0)), std::nullopt},
+      {"int max and a half into int", as(std::int32_t{}, Json(2147483647.5)), 2147483647.0},
+      {"2^31 as a real into int", as(std::int32_t{}, Json(2147483648.0)), std::nullopt},
+      {"just above int lowest as a real into int", as(std::int32_t{}, Json(-2147483648.9)), -2147483648.0},
+      {"below int lowest as a real into int", as(std::int32_t{}, Json(-2147483649.0)), std::nullopt},
+      // Reals.
+      {"3.4e38 into float", as(float{}, Json(3.4e38)), static_cast<double>(3.4e38f)},
+      {"the largest float into float", as(float{}, Json(static_cast<double>(std::numeric_limits<float>::max()))),
+       static_cast<double>(std::numeric_limits<float>::max())},
+      {"the largest float, negative, into float",
+       as(float{}, Json(-static_cast<double>(std::numeric_limits<float>::max()))),
+       -static_cast<double>(std::numeric_limits<float>::max())},
+      {"-1e39 into float", as(float{}, Json(-1e39)), std::nullopt},
+      {"infinity into double", as(double{}, Json(std::numeric_limits<double>::infinity())), std::nullopt},
+      {"1e300 into double", as(double{}, Json(1e300)), 1e300},
+      {"an integer into float", as(float{}, Json(std::int64_t{-7})), -7.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.value) {
+      EXPECT_EQ(row.read(), *row.value);
+      continue;
+    }
+    try {
+      row.read();
+      ADD_FAILURE() << "no error";
+    } catch (const Json::out_of_range& e) {
+      EXPECT_NE(std::string(e.what()).find("does not fit the field"), std::string::npos) << e.what();
+    }
+  }
+  // Text is the library's own type error.
+  EXPECT_THROW(engine::JsonNumber<int>(Json("1")), Json::type_error);
+  EXPECT_THROW(engine::JsonNumber<float>(Json::array()), Json::type_error);
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ TEST(InputReplayerTest, CheckpointsMatchOnlyAtTheRecordedFrameWithTheRecordedDig
   const auto extra = replay.Check({280, "cc", "level 3 won"});
   ASSERT_TRUE(extra.has_value()) << "a checkpoint the recording never reached";
   EXPECT_EQ(extra->reached->label, "level 3 won");
+  // Past its last checkpoint the recording expects only its end, and nothing is missed any more.
+  EXPECT_EQ(extra->expected.label, "end of the recording");
+  EXPECT_EQ(extra->expected.frame, 300);
+  EXPECT_EQ(replay.checkpointsLeft(), 0u);
+  EXPECT_FALSE(replay.CheckMissed(301).has_value());
+  EXPECT_TRUE(replay.Check({290, "dd", "level 4 won"}).has_value());
 }
 
 }  // namespace

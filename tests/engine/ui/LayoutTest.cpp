@@ -219,6 +219,23 @@ TEST_F(UITest, CanvasScalerBlendsWidthAndHeightMatching) {
   EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 3.0f);
 }
 
+// Expand keeps the whole reference on screen: the canvas grows in the direction the screen is
+// longer than the reference's shape.
+TEST_F(UITest, CanvasScalerExpandNeverMakesTheCanvasSmallerThanTheReference) {
+  engine::CanvasScaler scaler;
+  scaler.screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+  struct Row {
+    glm::vec2 screen;
+    glm::vec2 canvas;  // in canvas units
+  };
+  for (const Row& row : {Row{{1080, 2340}, {1080, 2340}}, Row{{720, 1280}, {1080, 1920}},
+                         Row{{1536, 2048}, {1440, 1920}}, Row{{2160, 1920}, {2160, 1920}}}) {
+    const float scale = scaler.ScaleFor(row.screen);
+    EXPECT_NEAR(row.screen.x / scale, row.canvas.x, 0.01f) << row.screen.x << "x" << row.screen.y;
+    EXPECT_NEAR(row.screen.y / scale, row.canvas.y, 0.01f) << row.screen.x << "x" << row.screen.y;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/ui/Sprite.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -145,6 +146,36 @@ TEST_F(DataAssetFile, AbsentAllBoxIsSixAndBadFieldsNameTheirPath) {
     } catch (const engine::DataError& e) {
       EXPECT_EQ(e.jsonPath(), path) << e.what();
       EXPECT_NE(e.file().find("Bad.json"), std::string::npos);
+    }
+  }
+}
+
+// A monster's kind is written as its name or its number; anything else is refused.
+TEST_F(DataAssetFile, KindIsItsNameOrItsNumber) {
+  struct Row {
+    const char* kind;  // the JSON text of the field, or nullptr when absent
+    std::optional<MonsterKind> reads;
+  };
+  const Row rows[] = {
+      {R"("Pocket")", MonsterKind::Pocket}, {R"("Enemy")", MonsterKind::Enemy}, {"0", MonsterKind::Pocket},
+      {"1", MonsterKind::Enemy},           {nullptr, MonsterKind::Pocket},     {"null", MonsterKind::Pocket},
+      {"2", std::nullopt},                 {"-1", std::nullopt},              {R"("enemy")", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind ? row.kind : "absent");
+    const std::string monster = row.kind ? std::string(R"({"ID": "A", "kind": )") + row.kind + "}" : R"({"ID": "A"})";
+    coretest::WriteFile(dir / "config" / "Kind.json", R"({"allMonster": [)" + monster + "]}");
+    if (row.reads) {
+      const std::shared_ptr<Matter> m = LoadMatter(dir / "config" / "Kind.json");
+      ASSERT_EQ(m->allMonster.size(), 1u);
+      EXPECT_EQ(m->allMonster[0].kind, *row.reads);
+      continue;
+    }
+    try {
+      LoadMatter(dir / "config" / "Kind.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+      EXPECT_EQ(e.jsonPath(), "/allMonster/0/kind") << e.what();
     }
   }
 }

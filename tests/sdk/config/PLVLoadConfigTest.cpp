@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "sdk/config/PLVFileTools.h"
 #include "sdk/config/PLVLoadPropertiesConfig.h"
 #include "sdk/config/StaticStringsKey.h"
 
@@ -271,6 +272,27 @@ TEST(ShippedConfig, BothRegionsFillEveryField) {
     EXPECT_EQ(Palvo::PLVLoadConfig::ParseAndroidConfig(channel).size(), 22u) << Palvo::ToString(channel);
     for (const auto& field : Palvo::StaticStringsKey::Fields())
       EXPECT_FALSE(field.value->empty()) << field.name << " in " << Palvo::ToString(channel);
+  }
+}
+
+// On a phone the data path is the package: the loaders read the same configuration out of the
+// packed archive as out of the folder, through the file path and through the jar: URL alike.
+TEST(ShippedConfig, ThePackedArchiveReadsLikeTheFolder) {
+  config_test::SdkStateGuard guard;
+  for (const Palvo::AppChannel channel : {Palvo::AppChannel::GW002, Palvo::AppChannel::GooglePlay}) {
+    SCOPED_TRACE(Palvo::ToString(channel));
+    engine::Application::SetDataPath(ARENA_SOURCE_ASSETS);
+    const auto fromFolder = AsMap(Palvo::PLVLoadConfig::ParseAndroidConfig(channel));
+    const std::string region = channel == Palvo::AppChannel::GooglePlay ? "GB" : "CN";
+    const std::string folderText = Palvo::PLVFileTools::KinroWebRequestFile("Configs/" + region + "/plv_config.properties");
+    engine::Application::SetDataPath(ARENA_ASSETS_ARCHIVE);
+    config_test::SdkStateGuard::ClearStaticStrings();
+    EXPECT_EQ(AsMap(Palvo::PLVLoadConfig::ParseAndroidConfig(channel)), fromFolder);
+    EXPECT_EQ(fromFolder.size(), 22u);
+    EXPECT_FALSE(FieldValue("AppName").empty());
+    EXPECT_THAT(Palvo::PLVFileTools::GetFileURL("x"), ::testing::StartsWith(std::string("jar:file://") + ARENA_ASSETS_ARCHIVE + "!/assets/"));
+    EXPECT_EQ(Palvo::PLVFileTools::KinroWebRequestFile("Configs/" + region + "/plv_config.properties"), folderText);
+    EXPECT_FALSE(folderText.empty());
   }
 }
 

@@ -187,6 +187,27 @@ TEST(PlistBinary, LongArrayCountsFollowTheMarker) {
   EXPECT_EQ(PLVPlist::readBinary(PLVPlist::writeBinary(PlistValue(items))), PlistValue(items));
 }
 
+// Other writers may use the long count form for any count, even one that ends the object
+// data: the count integer needs its own bytes only.
+TEST(PlistBinary, LongFormCountsReadAsTheirValueAtTheEndOfTheData) {
+  struct Row {
+    const char* what;
+    Bytes object;
+    PlistValue value;
+  };
+  const Row rows[] = {
+      {"empty text", B({0x5F, 0x10, 0x00}), PlistValue("")},
+      {"empty UTF-16 text", B({0x6F, 0x10, 0x00}), PlistValue("")},
+      {"empty data", B({0x4F, 0x10, 0x00}), PlistValue(PlistData{})},
+      {"empty array", B({0xAF, 0x10, 0x00}), PlistValue(PlistArray{})},
+      {"two-byte count of one byte of text", B({0x5F, 0x11, 0x00, 0x01, 'x'}), PlistValue("x")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(PLVPlist::readBinary(SingleObject(row.object)), row.value);
+  }
+}
+
 TEST(PlistBinary, ContainersWithFourByteCountsReadFromTheRightPlace) {
   // 65,536 to 16,777,215 entries: the count integer takes 4 bytes.
   PlistArray items;
@@ -214,6 +235,32 @@ TEST(PlistBinary, OffsetWidthHoldsEveryPosition) {
     const unsigned width = file[file.size() - 26];
     const std::size_t lastObject = 8 + 3 + (n < 256 ? 3 : 4) + n;  // after the array and the text
     EXPECT_EQ(width, lastObject > 255 ? 2u : 1u);
+  }
+}
+
+TEST(PlistBinary, ReferenceWidthHoldsEveryObjectNumber) {
+  // An array of n trues is n + 1 objects, numbered 0 to n: one byte holds them up to n = 255.
+  struct Row {
+    std::size_t items;
+    unsigned width;
+  };
+  const Row rows[] = {{253, 1}, {254, 1}, {255, 1}, {256, 2}, {257, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.items);
+    const PlistValue value(PlistArray(row.items, PlistValue(true)));
+    const Bytes file = PLVPlist::writeBinary(value);
+    EXPECT_EQ(file[file.size() - 25], row.width);
+    EXPECT_EQ(PLVPlist::readBinary(file), value);
+  }
+}
+
+TEST(PlistBinary, TextThatIsNotUtf8IsRefusedAsAValueAndAsAKey) {
+  PlistDictionary badKey;
+  badKey.Add("\xFF", 1);
+  PlistDictionary badValue;
+  badValue.Add("a", "\xC3");
+  for (const PlistValue& value : {PlistValue(badKey), PlistValue(badValue), PlistValue(PlistArray{"ok", "\xFF"})}) {
+    EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeBinary(value); }).kind(), PlistErrorKind::Argument);
   }
 }
 

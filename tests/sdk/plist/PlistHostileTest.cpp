@@ -2,6 +2,8 @@
 // without end, counts and positions the data cannot hold. Each must end in a PlistError.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "sdk/plist/PLVPlist.h"
 #include "tests/sdk/plist/PlistTestSupport.h"
 
@@ -134,6 +136,24 @@ Bytes LongObject(int kind, std::size_t size, std::size_t unitBytes = 1) {
   return object;
 }
 
+// An array of `copies` references to one array of `refs` references to one integer, then
+// `dataBytes` bytes of data: the file is about refs + dataBytes bytes and reads as about
+// copies * refs values.
+Bytes SharedIntegerLists(unsigned copies, std::size_t refs, std::size_t dataBytes) {
+  BinaryPlistBuilder builder;
+  Bytes top = B({0xA0 | static_cast<int>(copies + 1)});
+  top.insert(top.end(), copies, 1);
+  top.push_back(3);
+  builder.Add(top);
+  Bytes shared = B({0xAF, 0x12});
+  PutNumber(shared, refs, 4);
+  shared.insert(shared.end(), refs, 0x02);
+  builder.Add(shared);
+  builder.Add(B({0x10, 0x07}));
+  builder.Add(LongObject(0x4, dataBytes));
+  return builder.Build();
+}
+
 // The property-list budget: values and bytes produced through shared references.
 struct BudgetCase {
   const char* name;
@@ -206,6 +226,20 @@ TEST(PlistHostile, FileOverHalfAMebibyteWhoseSharingDoublesItsValuesStillReads) 
   EXPECT_EQ(top[2].As<PlistData>()->size(), 300000u);
 }
 
+TEST(PlistHostile, BeyondTheFloorTheValueBudgetIsExactlyTwiceTheFileSize) {
+  // 1 + 3 * (1 + 600001) + 1 values; the data object pads the file to exactly half of that.
+  const std::uint64_t values = 1 + 3 * (1 + 600001) + 1;
+  const std::size_t probe = SharedIntegerLists(3, 600001, 0).size();
+  const std::size_t padding = values / 2 - probe;
+  const Bytes exact = SharedIntegerLists(3, 600001, padding);
+  ASSERT_EQ(2 * exact.size(), values);
+  EXPECT_NO_THROW(PLVPlist::readBinary(exact));
+  const Bytes smaller = SharedIntegerLists(3, 600001, padding - 1);
+  const PlistError error = CatchPlistError([&] { PLVPlist::readBinary(smaller); });
+  EXPECT_EQ(error.kind(), PlistErrorKind::Limit);
+  EXPECT_NE(std::string(error.what()).find("values"), std::string::npos) << error.what();
+}
+
 TEST(PlistHostile, DeclaredSizesTheDataCannotHold) {
   const Bytes counts[] = {
       B({0x12, 0x80, 0x00, 0x00, 0x00}),                          // 2^31
@@ -232,6 +266,12 @@ TEST(PlistHostile, DeclaredSizesTheDataCannotHold) {
   cutCount.Add(B({0x5F, 0x12, 0x00}));
   EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(cutCount.Build()); }).kind(),
             PlistErrorKind::Range);
+  // A marker that announces a count integer as the last byte of the object data: the count
+  // would be read from the offset table.
+  BinaryPlistBuilder countAtTheEnd;
+  countAtTheEnd.Add(B({0x5F}));
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(countAtTheEnd.Build()); }).kind(),
+            PlistErrorKind::Range);
   BinaryPlistBuilder badCount;
   badCount.Add(B({0x5F, 0x22, 0x00, 0x00, 0x00, 0x00}));  // a real where the count goes
   EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(badCount.Build()); }).kind(),
@@ -257,6 +297,7 @@ TEST(PlistHostile, PositionsAndReferencesOutsideTheFile) {
       {"offset width zero", trailer + 6, 0, PlistErrorKind::Format},
       {"offset width nine", trailer + 6, 9, PlistErrorKind::Format},
       {"reference width zero", trailer + 7, 0, PlistErrorKind::Format},
+      {"reference width nine", trailer + 7, 9, PlistErrorKind::Format},
       {"top object past the count", trailer + 23, 3, PlistErrorKind::Range},
       {"offset table past the end", trailer + 31, 0xFF, PlistErrorKind::Range},
       {"offset table far past the end", trailer + 24, 0x80, PlistErrorKind::Range},
@@ -283,6 +324,28 @@ TEST(PlistHostile, PositionsAndReferencesOutsideTheFile) {
   }
 }
 
+// The offset table's position is checked against the trailer itself, not only the end of the
+// file: a table that starts inside the trailer would have a negative length. Both walks over
+// the objects (the value tree and the streaming XML converter) must say Range.
+TEST(PlistHostile, AnOffsetTableInsideTheTrailerIsARangeError) {
+  const Bytes good = PLVPlist::writeBinary(PlistValue(PlistArray{1, 2}));
+  const std::size_t trailer = good.size() - 32;
+  for (std::size_t position : {trailer + 1, trailer + 6, trailer + 24, trailer + 31, good.size()}) {
+    SCOPED_TRACE("offset table at " + std::to_string(position) + " of " + std::to_string(good.size()));
+    Bytes bad = good;
+    bad.resize(trailer + 24);
+    PutNumber(bad, position, 8);
+    EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(bad); }).kind(), PlistErrorKind::Range);
+    std::ostringstream xml;
+    EXPECT_EQ(CatchPlistError([&] { PLVPlist::writeXmlFromBinary(bad, xml); }).kind(), PlistErrorKind::Range);
+  }
+  // At the trailer's first byte the table is empty: no object, so the top one is out of range.
+  Bytes empty = good;
+  empty.resize(trailer + 24);
+  PutNumber(empty, trailer, 8);
+  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(empty); }).kind(), PlistErrorKind::Range);
+}
+
 TEST(PlistHostile, KeysMustBeText) {
   BinaryPlistBuilder integerKey;  // {1: 1}
   integerKey.Add(B({0xD1, 0x01, 0x01}));
@@ -298,8 +361,13 @@ TEST(PlistHostile, KeysMustBeText) {
   duplicate.Add(B({0xD2, 0x01, 0x01, 0x02, 0x02}));
   duplicate.Add(B({0x51, 'a'}));
   duplicate.Add(B({0x09}));
-  EXPECT_EQ(CatchPlistError([&] { PLVPlist::readBinary(duplicate.Build()); }).kind(),
-            PlistErrorKind::DuplicateKey);
+  const PlistError repeated = CatchPlistError([&] { PLVPlist::readBinary(duplicate.Build()); });
+  EXPECT_EQ(repeated.kind(), PlistErrorKind::DuplicateKey);
+  EXPECT_NE(std::string(repeated.what()).find("duplicate dictionary key 'a'"), std::string::npos) << repeated.what();
+  std::ostringstream xml;
+  EXPECT_NE(std::string(CatchPlistError([&] { PLVPlist::writeXmlFromBinary(duplicate.Build(), xml); }).what())
+                .find("duplicate dictionary key 'a'"),
+            std::string::npos);
 }
 
 TEST(PlistHostile, KindsOutsideTheFormatSubset) {

@@ -59,6 +59,8 @@ TEST(PlistSharing, WhatIsShared) {
       {"a text and equal data", PlistArray{"AB", PlistData{'A', 'B'}}, 3},
       {"equal non-ASCII texts", PlistArray{"中文", "中文"}, 2},
       {"equal containers stay apart", PlistArray{PlistArray{1}, PlistArray{1}}, 4},
+      {"texts repeated after others", PlistArray{"a", "b", "c", "a", "b", "c"}, 4},
+      {"numbers repeated after others", PlistArray{1, 2, 3, 1, 2.5, 2, 2.5, 3}, 5},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

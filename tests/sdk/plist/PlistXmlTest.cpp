@@ -259,6 +259,27 @@ TEST(PlistXml, NodesOutsideTheFormatAreErrors) {
   EXPECT_EQ(CatchPlistError([] { PLVPlist::readPlistSource(""); }).kind(), PlistErrorKind::Format);
 }
 
+// Layout inside an otherwise empty container is any mix of the four XML white-space
+// characters; anything else there is text.
+TEST(PlistXml, WhiteSpaceAloneInAContainerIsLayout) {
+  struct Row {
+    const char* body;
+    PlistValue value;
+  };
+  const Row rows[] = {
+      {"<array> </array>", PlistValue(PlistArray{})},
+      {"<array>\t</array>", PlistValue(PlistArray{})},
+      {"<dict>\n  </dict>", PlistValue(PlistDictionary{})},
+      {"<dict>\r\n\t</dict>", PlistValue(PlistDictionary{})},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.body);
+    EXPECT_EQ(ReadXml(row.body), row.value);
+  }
+  EXPECT_STREQ(CatchPlistError([] { ReadXml("<array> \xC2\xA0 </array>"); }).what(),
+               "Plist Node `#text' is not supported");
+}
+
 TEST(PlistXml, NullIsLeftOutOfContainers) {
   PlistDictionary expected;
   expected.Add("b", PlistArray{1});

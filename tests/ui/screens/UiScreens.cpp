@@ -1,4 +1,5 @@
-// Off-screen screenshots of the game scene's screens at phone size (540 x 960), for looking at
+// Off-screen screenshots of the game scene's screens at phone size (540 x 960, or --size WxH,
+// where a screen with a notch gets one drawn over its top edge), for looking at
 // the interface: the main page, settings, a toast, the play screen with the beam on a monster,
 // the refused capture, a filled box held, thrown and landing, a released monster fighting with
 // life bars, the roster with a fallen monster, the game-over panel won and lost, the red
@@ -17,7 +18,9 @@
 #include "tests/ui/support/GameSession.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Device.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Renderer.h"
@@ -40,6 +43,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -98,16 +102,40 @@ void TapSlot(int slot) {
   }
 }
 
+// A screen with a top safe-area inset gets a black notch drawn over its top edge (the middle
+// two fifths, as deep as the inset), so a picture shows what a notch would hide.
+void PaintNotch(engine::PixelImage& image) {
+  const int depth = engine::Device::safeAreaInsets().top;
+  if (depth <= 0) return;
+  const int from = image.width * 3 / 10, to = image.width * 7 / 10;
+  for (int y = 0; y < std::min(depth, image.height); ++y)
+    for (int x = from; x < to; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+      image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 0;
+      image.rgba[i + 3] = 255;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string out = "shots";
   std::string language = "English";
+  std::string size = "540x960";
   CLI::App app{"Screenshots of the game scene's screens"};
   app.add_option("--out", out, "Folder for the PNG files");
   app.add_option("--language", language, "Interface language (a name or code of the table)");
+  app.add_option("--size", size, "Screen size in pixels, WIDTHxHEIGHT (portrait), e.g. 1080x2340");
   CLI11_PARSE(app, argc, argv);
+  int width = 0, height = 0;
+  if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2 || width < 100 || height < 100 || width > 4096 ||
+      height > 4096) {
+    std::fprintf(stderr, "ui-screens: --size expects WIDTHxHEIGHT, got '%s'\n", size.c_str());
+    return 2;
+  }
   std::filesystem::create_directories(out);
+  // The screen is known before the scene wakes, as on a phone (the notch adaptor reads it then).
+  engine::Device::SetScreenSize(width, height);
 
   GameSession session(language);
   const std::string suffix = "_" + engine::Localization::CurrentLanguage();
@@ -116,7 +144,9 @@ int main(int argc, char** argv) {
       engine::Renderer& renderer = engine::Renderer::Instance();
       renderer.DrawFrame();
       const std::string path = (std::filesystem::path(out) / (name + suffix + ".png")).string();
-      if (engine::WritePng(path, renderer.ReadPixels())) std::printf("%s\n", path.c_str());
+      engine::PixelImage image = renderer.ReadPixels();
+      PaintNotch(image);
+      if (engine::WritePng(path, image)) std::printf("%s\n", path.c_str());
     });
   };
   FingerBot finger;
@@ -253,6 +283,8 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.headless = true;
   run.render = true;  // the screenshots read the drawn frames
+  run.width = width;
+  run.height = height;
   run.frames = 60 * 120;
   engine::RunReport report;
   const int code = engine::RunLoop(
@@ -260,7 +292,10 @@ int main(int argc, char** argv) {
       [&] {
         if (finished) return;
         while (next < steps.size() && steps[next]()) ++next;
-        if (next >= steps.size()) finished = true;
+        if (next >= steps.size()) {
+          finished = true;
+          engine::Application::Quit();  // every screen is written: no frame more to draw
+        }
       },
       &report);
   if (!finished) std::fprintf(stderr, "stopped at step %zu of %zu\n", next, steps.size());

@@ -1,6 +1,7 @@
 #include "FingerBot.h"
 
 #include "engine/core/Camera.h"
+#include "engine/core/Device.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
@@ -9,9 +10,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The finger's places are made for a 540 x 960 screen and scaled to the one there is.
+glm::vec2 ScreenScale() {
+  return {static_cast<float>(std::max(1, engine::Device::screenWidth())) / 540.0f,
+          static_cast<float>(std::max(1, engine::Device::screenHeight())) / 960.0f};
+}
+
+}  // namespace
+
 void FingerBot::Down() {
   if (down_) return;
-  at_ = kPress;
+  at_ = kPress * ScreenScale();
   engine::EventSystem::current().PointerDown(0, at_);
   down_ = true;
   dragging_ = false;
@@ -38,7 +49,10 @@ float FingerBot::AimAt(glm::vec3 world) {
   const glm::vec2 error = glm::vec2(screen) - Crosshair();
   // A drag pixel turns the aim by 0.1 degree, which moves the view by about 1.5 screen pixels;
   // move a little less than the error each time so the aim settles without overshooting.
-  glm::vec2 drag = glm::clamp(error * 0.5f, glm::vec2(-40.0f), glm::vec2(40.0f));
+  const glm::vec2 s = ScreenScale();
+  // The view's pixels per degree follow the screen's height (the camera's field of view is
+  // vertical): a drag pixel moves it height / 960 times as many pixels as on the 960-pixel one.
+  glm::vec2 drag = glm::clamp(error * 0.5f / s.y, glm::vec2(-40.0f), glm::vec2(40.0f));
   if (!dragging_) {
     // The first movement must pass the drag threshold before any drag reaches the stick.
     drag += glm::vec2(drag.x >= 0.0f ? 12.0f : -12.0f, 0.0f);
@@ -46,7 +60,7 @@ float FingerBot::AimAt(glm::vec3 world) {
   }
   // Keep the finger on the screen: when it nears an edge, lift it and press again.
   const glm::vec2 next = at_ + drag;
-  if (next.x < 20.0f || next.x > 520.0f || next.y < 260.0f || next.y > 940.0f) {
+  if (next.x < 20.0f * s.x || next.x > 520.0f * s.x || next.y < 260.0f * s.y || next.y > 940.0f * s.y) {
     Up();
     Down();
     return glm::length(error);

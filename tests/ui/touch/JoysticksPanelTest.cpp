@@ -164,6 +164,28 @@ TEST_F(StickTest, ATapOnTheFloatingStickGivesOnlyDownUpAndClick) {
   EXPECT_EQ(calls, (std::vector<std::string>{"Down", "Up", "Click"}));
 }
 
+// A press the system takes away mid-drag ends the touch through OnTouchCancel (the play screen
+// ends the aim there without throwing); with no cancel handler it is an ordinary finger up.
+TEST_F(StickTest, ACancelledPressGoesToOnTouchCancelAndTheStickReturnsToRest) {
+  JoysticksPanel* stick = BuildStick(true);
+  std::vector<std::string> calls;
+  stick->OnTouchStart = [&](bool on) { calls.push_back(on ? "Down" : "Up"); };
+  stick->OnTouchCancel = [&] { calls.push_back("Cancel"); };
+  stick->OnPointEnter = [&](engine::PointerEventData&) { calls.push_back("Click"); };
+  events.PointerDown(0, {200, 200});
+  events.PointerMove(0, {260, 200});
+  events.PointerCancel(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Down", "Cancel"}));
+  EXPECT_EQ(stick->rectTransform->anchoredPosition(), kRest);
+  EXPECT_EQ(stick->Horizontal, 0.0f);
+
+  stick->OnTouchCancel = nullptr;
+  calls.clear();
+  events.PointerDown(0, {200, 200});
+  events.PointerCancel(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Down", "Up"}));
+}
+
 TEST_F(StickTest, TheFixedStickSendsNoTouchAndDoesNotJump) {
   JoysticksPanel* stick = BuildStick(false);
   int touches = 0;

@@ -19,6 +19,8 @@
 #include "ui/widgets/UI_anim_Bt.h"
 #include "ui/widgets/XAdaptor.h"
 
+#include <optional>
+
 namespace {
 
 using coretest::CoreWorld;
@@ -151,6 +153,39 @@ TEST_F(Widgets, XAdaptorLowersTheTopEdgeOnANotchedScreenOnly) {
     EXPECT_EQ(top->GetComponent<XAdaptor>()->IsIphoneX(), notch);
     EXPECT_EQ(rect->offsetMax(), notch ? glm::vec2(12, -80) : glm::vec2(12, -5));
   }
+}
+
+// The safe area: a tall phone's shape gives a top inset (the notch rule's screens), and an inset
+// the platform reports makes the offset at least that deep, in canvas units.
+TEST_F(Widgets, XAdaptorTakesTheSafeAreaInsetWhenItIsDeeperThanItsOffset) {
+  engine::Device::SetDeviceModel("Pixel");
+  struct Row {
+    int width, height;
+    std::optional<engine::SafeAreaInsets> reported;
+    float offset;  // the top edge's distance below its anchor, canvas units (0: none)
+  };
+  const std::vector<Row> rows = {
+      {1080, 2340, std::nullopt, 65.0f},                      // the shape's 6 % of the width
+      {1080, 1920, std::nullopt, 0.0f},                       // 16:9: no notch
+      {1080, 1920, engine::SafeAreaInsets{0, 0, 40, 0}, 65.0f},  // a camera hole on 16:9: OffsetY
+      {540, 1170, engine::SafeAreaInsets{0, 0, 60, 0}, 120.0f},  // 60 px at half scale
+  };
+  for (const Row& row : rows) {
+    engine::Device::ResetOverrides();
+    engine::Device::SetDeviceModel("Pixel");
+    engine::Device::SetScreenSize(row.width, row.height);
+    if (row.reported) engine::Device::SetSafeAreaInsets(*row.reported);
+    const engine::Template t(nlohmann::json::parse(R"({"name": "Canvas", "components": [
+        {"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "screenMatchMode": "Expand"}],
+        "children": [{"name": "Top", "components": [{"type": "RectTransform", "stretch": true},
+                                                    {"type": "XAdaptor", "OffsetY": 65}]}]})"),
+                             "canvas.json");
+    GameObject* canvas = engine::Instantiate(t);
+    auto* rect = canvas->transform().GetChild(0)->gameObject().GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(-rect->offsetMax().y, row.offset) << row.width << "x" << row.height;
+    engine::Destroy(canvas);
+  }
+  engine::Device::ResetOverrides();
 }
 
 TEST_F(Widgets, LangImaShowsTheLanguagesSpriteAtItsNativeSize) {
