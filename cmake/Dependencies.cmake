@@ -40,6 +40,11 @@ if(NOT DEFINED JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME})
   cmake_path(GET _jdk_bin PARENT_PATH JAVA_HOME)
 endif()
 find_package(Java 17 REQUIRED COMPONENTS Development)
+# A cross build compiles the Java side with the host's JDK and takes jni.h and libjvm from the
+# target's (ARENA_TARGET_JAVA_HOME, set by the toolchain file).
+if(CMAKE_CROSSCOMPILING AND ARENA_TARGET_JAVA_HOME)
+  set(JAVA_HOME ${ARENA_TARGET_JAVA_HOME})
+endif()
 find_package(JNI REQUIRED COMPONENTS JVM)
 include(UseJava)
 

@@ -105,6 +105,10 @@ TEST(GameCommandLineTest, UnderAnAddressSpaceLimitTheGameStillPlaysWithOneWarnin
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve far more address space than any of these limits";
 #else
+  // Emulated, the limit also holds the emulator's own memory (its translated code, its
+  // allocations), which then runs out first and hangs the process.
+  if (std::getenv("ARENA_EMULATOR"))
+    GTEST_SKIP() << "under " << std::getenv("ARENA_EMULATOR") << " the limit measures the emulator too";
   const struct {
     const char* kib;
     const char* says;

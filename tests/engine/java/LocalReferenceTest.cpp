@@ -75,7 +75,10 @@ TEST_F(LocalReferenceTest, JavaToNativeCallsLeaveNoLocalReferences) {
   EXPECT_EQ(received.load(), 100000);
 }
 
-// The control: a real leak on a native thread is reported, so the checks above can fail.
+// The control: a real leak on a native thread is reported, so the checks above can fail. JDK
+// updates that carry JDK-8297106 (Debian's 17.0.21 does) dropped the capacity check from
+// -Xcheck:jni, as HotSpot has no limit on local references: there the checks above cannot see a
+// leak, and this says so by skipping instead of passing.
 TEST(LocalReferenceCheck, LeakIsReportedByTheVm) {
   ASSERT_TRUE(engine::JavaVM::IsRunning());
   const std::size_t mark = VmOutput().size();
@@ -87,7 +90,9 @@ TEST(LocalReferenceCheck, LeakIsReportedByTheVm) {
   });
   leaker.join();
   const std::vector<std::string> warnings = JniWarnings(VmOutput().substr(mark));
-  ASSERT_FALSE(warnings.empty());
+  if (warnings.empty())
+    GTEST_SKIP() << "this VM's -Xcheck:jni does not count local references: the leak checks of "
+                    "this file are blind here";
   EXPECT_NE(warnings[0].find("JNI local refs"), std::string::npos) << warnings[0];
 }
 

@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include <gmock/gmock.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
@@ -8,6 +9,8 @@ using engine::ForceMode;
 using engine::GameObject;
 using engine::Physics;
 using engine::Rigidbody;
+using ::testing::AnyOf;
+using ::testing::Each;
 
 namespace {
 
@@ -110,7 +113,14 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsAMovingParentAndPushesADynamicBody) {
   const glm::vec3 crateEnd = crate->transform().position();
   EXPECT_GT(crateEnd.x, crateStart.x + 1.5f) << "the crate was pushed";
   EXPECT_GT(crateEnd.x, pusher->transform().position().x + 0.9f) << "and stays ahead of the pusher";
-  EXPECT_EQ(crateLog->others, std::vector<std::string>({"Ground", "pusher"}));
+  // The crate lands, then the pusher reaches it. Whether the pushed crate slides clear for a
+  // step and is touched again depends on rounding, which differs between processors (an arm64
+  // build fuses multiply-adds; there it is touched twice), so the pusher may come again, and
+  // nothing else may.
+  ASSERT_GE(crateLog->others.size(), 2u);
+  EXPECT_EQ(crateLog->others[0], "Ground");
+  EXPECT_EQ(crateLog->others[1], "pusher");
+  EXPECT_THAT(crateLog->others, Each(AnyOf("Ground", "pusher")));
 }
 
 TEST_F(RigidbodyTest, KinematicSwitchStopsTheBodyAndHandsItBackToTheSimulation) {

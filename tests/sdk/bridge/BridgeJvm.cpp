@@ -12,8 +12,17 @@ namespace bridgetest {
 
 namespace {
 
-std::mutex g_outputMutex;
-std::string g_output;
+// What the VM printed. Leaked on purpose, like the engine's VM state: the VM is left running
+// (see below), so it may still print while static destructors run, and a destroyed buffer
+// there is a double free at exit.
+struct VmPrinted {
+  std::mutex mutex;
+  std::string text;
+};
+VmPrinted& Printed() {
+  static VmPrinted* printed = new VmPrinted();
+  return *printed;
+}
 
 std::string ExecutableDir() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
@@ -33,8 +42,9 @@ class BridgeJvmEnvironment : public ::testing::Environment {
     options.privateClassLoader = true;
     options.vmOptions = {"-Xcheck:jni", "-Xmx256m"};
     options.outputSink = [](std::string_view text) {
-      std::lock_guard lock(g_outputMutex);
-      g_output += text;
+      VmPrinted& printed = Printed();
+      std::lock_guard lock(printed.mutex);
+      printed.text += text;
     };
     const engine::JavaVMStartResult started = engine::JavaVM::Start(options);
     ASSERT_TRUE(started.ok) << started.error;
@@ -50,8 +60,9 @@ class BridgeJvmEnvironment : public ::testing::Environment {
 }  // namespace
 
 std::string VmOutput() {
-  std::lock_guard lock(g_outputMutex);
-  return g_output;
+  VmPrinted& printed = Printed();
+  std::lock_guard lock(printed.mutex);
+  return printed.text;
 }
 
 std::vector<std::string> JniComplaints(const std::string& text) {
