@@ -291,3 +291,18 @@ TEST_F(KillTest, AHandleReadsInactiveAsSoonAsItsTweenEnds) {
     EXPECT_EQ(value, held) << row.how;  // nothing moves it any more
   }
 }
+
+// Completing a tween by hand whose setter throws (safe mode) kills it, even one that is kept
+// alive after completion (auto-kill off), and logs the error once.
+TEST_F(KillTest, CompletingATweenWhoseSetterThrowsKillsItEvenWithoutAutoKill) {
+  for (const bool autoKill : {true, false}) {
+    engine::Engine::Reset();
+    LogCapture log;
+    TweenHandle broken = DOTween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter gone"); },
+                                     1.0f, 1.0f)
+                             .SetAutoKill(autoKill);
+    broken.Complete();
+    EXPECT_FALSE(broken.IsActive()) << "auto-kill " << autoKill;
+    EXPECT_EQ(log.CountContaining("setter gone"), 1u) << "auto-kill " << autoKill;
+  }
+}
