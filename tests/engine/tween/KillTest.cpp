@@ -306,3 +306,27 @@ TEST_F(KillTest, CompletingATweenWhoseSetterThrowsKillsItEvenWithoutAutoKill) {
     EXPECT_EQ(log.CountContaining("setter gone"), 1u) << "auto-kill " << autoKill;
   }
 }
+
+// KillAll returns how many tweens it completed (with complete) plus how many it killed; an
+// endless tween is killed without completing; nothing is left running.
+TEST_F(KillTest, KillAllCountsWhatItCompletedAndKilled) {
+  struct Row {
+    const char* what;
+    int plain;
+    int endless;
+    bool complete;
+    int count;
+  };
+  const Row rows[] = {{"nothing running", 0, 0, true, 0},
+                      {"two killed", 2, 0, false, 2},
+                      {"two completed and killed", 2, 0, true, 4},
+                      {"an endless one is only killed", 1, 1, true, 3}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    for (int i = 0; i < row.plain; ++i) TweenValue(4.0f, 1.0f);
+    for (int i = 0; i < row.endless; ++i) TweenValue(4.0f, 1.0f).SetLoops(-1);
+    Frames(1);
+    EXPECT_EQ(DOTween::KillAll(row.complete), row.count) << row.what;
+    EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), 0) << row.what;
+  }
+}
