@@ -219,6 +219,30 @@ TEST_F(PlayerPrefsTest, IntegerBeyondThirtyTwoBitsReadsAsTheDefaultNeverTruncate
   EXPECT_TRUE(PlayerPrefs::HasKey("big"));
 }
 
+// A stored value the preferences cannot read (another column type, or an integer beyond 32
+// bits) reads as the default and says so in one warning line naming its key, once per load.
+TEST_F(PlayerPrefsTest, AValueThatCannotBeReadIsOneWarningNamingItsKey) {
+  PlayerPrefs::SetInt("seed", 0);
+  PlayerPrefs::Save();
+  struct Row {
+    const char* key;
+    const char* sqlValue;
+    const char* why;
+  };
+  const Row rows[] = {{"real", "2.5", "of a type it does not read"},
+                      {"blob", "x'00ff'", "of a type it does not read"},
+                      {"null", "NULL", "of a type it does not read"},
+                      {"huge", "4294967297", "beyond the 32-bit range"}};
+  for (const Row& row : rows)
+    storage_test::ExecRaw(dbFile(), std::string("INSERT INTO prefs VALUES('") + row.key + "', " + row.sqlValue + ")");
+  engine::LogCapture capture;
+  PlayerPrefs::ReloadFromDisk();
+  for (const Row& row : rows) {
+    EXPECT_EQ(PlayerPrefs::GetInt(row.key, -7), -7) << row.key;
+    EXPECT_EQ(capture.CountContaining(std::string("\"") + row.key + "\" is " + row.why), 1u) << row.key;
+  }
+}
+
 // Writes that fail: each logs one error line naming the database file, keeps the change in
 // memory and pending, and (when the database exists) still reads what it holds.
 class FileSizeLimit {
