@@ -89,6 +89,30 @@ TEST_F(PointerStreamTest, AClosedStreamDropsLiveInputButPassesReplayedInput) {
   EXPECT_FALSE(stream.liveInputClosed());
 }
 
+// Each live call says whether it was delivered: yes while live input is open, no once closed.
+// Action names read back to their action; any other name is refused.
+TEST_F(PointerStreamTest, LiveCallsSayWhetherTheyWereDeliveredAndActionNamesReadBack) {
+  PointerStream& stream = PointerStream::current();
+  for (const bool closed : {false, true}) {
+    stream.SetLiveInputClosed(closed);
+    EXPECT_EQ(stream.Down(0, kLeft), !closed) << "closed " << closed;
+    EXPECT_EQ(stream.Move(0, kLeft), !closed) << "closed " << closed;
+    EXPECT_EQ(stream.Up(0, kLeft), !closed) << "closed " << closed;
+    EXPECT_EQ(stream.Cancel(1, kLeft), !closed) << "closed " << closed;
+  }
+  stream.SetLiveInputClosed(false);
+  for (PointerAction a : {PointerAction::Down, PointerAction::Move, PointerAction::Up, PointerAction::Cancel}) {
+    PointerAction read = a == PointerAction::Down ? PointerAction::Up : PointerAction::Down;
+    ASSERT_TRUE(engine::ParsePointerAction(engine::PointerActionName(a), read)) << engine::PointerActionName(a);
+    EXPECT_EQ(read, a);
+  }
+  for (const char* name : {"", "jump", "Down", "downs"}) {
+    PointerAction read = PointerAction::Move;
+    EXPECT_FALSE(engine::ParsePointerAction(name, read)) << name;
+    EXPECT_EQ(read, PointerAction::Move) << name;
+  }
+}
+
 TEST_F(PointerStreamTest, ARecordedSessionReplaysToTheSameClicksOnTheSameFrames) {
   // Record: taps on frames 1 (left), 3 (right) and 4 (a press on the left released on the right:
   // no click), noting the frame of every click.
