@@ -71,6 +71,11 @@ endfunction()
 add_library(arena_test_headers INTERFACE)
 arena_include_root(arena_test_headers FOLDERS tests)
 
+# For tests that play whole game sessions (tests/ui/support/GameSession): under AddressSanitizer,
+# LeakSanitizer's exit-time scan crashes on a thread's dynamic TLS block ("Tracer caught signal
+# 11" after the tests passed), so they run without leak checking; every other check still runs.
+set(ARENA_GAME_SESSION_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
+
 # arena_test(NAME SOURCES... DEPS ... [ENV ...]): a GoogleTest executable registered with CTest.
 function(arena_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
