@@ -88,6 +88,11 @@ class SceneManager {
   static void SetSceneLoader(SceneLoader loader);
   /// Calls fn for both scenes (active first).
   static void ForEachScene(const std::function<void(Scene&)>& fn);
+  /// Moves the root object `object`, with its children, to `scene`: it becomes that scene's
+  /// last root and its components join the end of that scene's walk, as if made there now.
+  /// True when it is in `scene` afterwards; false (nothing moves) for a child, an object being
+  /// destroyed, or none.
+  static bool MoveGameObjectToScene(GameObject* object, Scene& scene);
 };
 
 /// The first active, enabled-or-not component of type T in the loaded scenes.
