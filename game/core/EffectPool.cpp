@@ -14,10 +14,14 @@ AutoDestroy* TimerOf(engine::GameObject& copy) { return copy.GetComponent<AutoDe
 }  // namespace
 
 EffectPool::~EffectPool() {
-  for (Shelf& shelf : shelves_)
+  // Parked copies are the pool's own and go with it; those still out are destroyed when their
+  // time is up, like any other object with an AutoDestroy.
+  for (Shelf& shelf : shelves_) {
     for (const engine::Ref<engine::GameObject>& copy : shelf.copies)
       if (engine::GameObject* go = copy.get())
         if (AutoDestroy* timer = TimerOf(*go); timer && timer->pool == this) timer->pool = nullptr;
+    for (const engine::Ref<engine::GameObject>& copy : shelf.parked) engine::Destroy(copy.get());
+  }
 }
 
 EffectPool::Shelf& EffectPool::ShelfOf(const std::shared_ptr<engine::Template>& effect) {

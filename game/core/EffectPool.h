@@ -17,8 +17,9 @@
 // numbers when it starts draws the same ones. Its fields keep the template's values as long as
 // nobody changes them; a copy that something else destroyed is simply forgotten.
 //
-// Each copy holds a plain pointer back to its pool; the pool's destructor clears them, and
-// the copies still out are then destroyed when their time is up. Main thread only.
+// Each copy holds a plain pointer back to its pool. The pool's destructor destroys the parked
+// copies and clears the pointers of the ones still out, which are then destroyed when their
+// time is up. Main thread only.
 #include "engine/core/Ref.h"
 
 #include <glm/glm.hpp>

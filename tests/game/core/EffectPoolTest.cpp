@@ -160,18 +160,30 @@ TEST_F(EffectPoolTest, ACopyGoesInTheFrameAWaitOfItsTimeWouldEnd) {
     }
 }
 
-TEST_F(EffectPoolTest, CopiesOutWhenThePoolGoesOrWhenMovedAwayAreDestroyed) {
+TEST_F(EffectPoolTest, CopiesGoWithTheirPoolOrWhenMovedAway) {
   const auto spark = Spark();
-  engine::Ref<GameObject> orphan, moved;
+  const glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
+  engine::Ref<GameObject> parked, orphan, moved;
   {
     EffectPool pool;
-    orphan = pool.Spawn(spark, {}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::Ref<GameObject> a = pool.Spawn(spark, {}, facing);
+    engine::Ref<GameObject> b = pool.Spawn(spark, {}, facing);
+    Frames(17);
+    ASSERT_EQ(pool.ParkedCount(*spark), 2);
+    orphan = pool.Spawn(spark, {}, facing);
+    ASSERT_TRUE(orphan == a || orphan == b);
+    parked = orphan == a ? b : a;
   }
+  Frames(1);
+  EXPECT_FALSE(parked) << "parked copies go with the pool";
+  EXPECT_TRUE(orphan) << "one still out stays for its time";
+  Frames(17);
+  EXPECT_FALSE(orphan) << "and is then destroyed, its pool being gone";
+
   EffectPool pool;
-  moved = pool.Spawn(spark, {}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  moved = pool.Spawn(spark, {}, facing);
   moved->transform().SetParent(&GameObject::Create("Holder")->transform());
   Frames(17);
-  EXPECT_FALSE(orphan) << "its pool is gone";
   EXPECT_FALSE(moved) << "no longer a root of its own";
   EXPECT_EQ(pool.ParkedCount(*spark), 0);
 }
