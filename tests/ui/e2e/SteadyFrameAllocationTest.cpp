@@ -9,7 +9,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/core/GameSet.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,36 @@ TEST(SteadyFrameAllocation, FightAllocatesNothing) {
   EXPECT_EQ(allocations, 0u) << bytes << " bytes over " << kFightWindowFrames << " frames of a 15-v-15 fight with "
                              << blows << " blows (" << captures << " captures, " << refusals
                              << " refused; set ARENA_ALLOCATION_TRACE=N to see where)";
+}
+
+// Before the player's first monster is out, enemies walk up to the player: each frame the
+// warning marks and the edge arrows look for who is coming.
+TEST(SteadyFrameAllocation, EnemiesWalkingUpAllocateNothing) {
+  engine::Log::SetEnabled(false);
+  GameSession session;
+  engine::AudioSystem::Silent()->SetRecording(false);
+  GameSession::Frames(30);
+  ASSERT_TRUE(GameSession::Tap("Canvas/MainPage/Content/Start"));
+  GameSession::Frames(30);
+  for (const float side : {-14.0f, 14.0f})
+    ASSERT_NE(GameSession::Spawn("Grim", -1, GameSession::AroundPlayer(3.0f, side)), nullptr);
+  GameSession::Frames(30);
+  bool struck = false;
+  const engine::Subscription hit = GameSet::instance().events.playerHit.Listen([&struck] { struck = true; });
+  std::size_t allocations = 0;
+  {
+    AllocationWindow window;
+    GameSession::Frames(kWindowFrames);
+    allocations = window.count();
+  }
+  engine::Log::SetEnabled(true);
+  int arrows = 0;
+  const engine::GameObject* edge = GameSession::Find("Canvas/GamePanel/Content/EdgeArrows");
+  ASSERT_NE(edge, nullptr);
+  for (int i = 0; i < edge->transform().childCount(); ++i) arrows += edge->transform().GetChild(i)->gameObject().activeSelf();
+  EXPECT_EQ(arrows, 2) << "both still off screen, shown by arrows";
+  EXPECT_FALSE(struck) << "the window ended before a blow";
+  EXPECT_EQ(allocations, 0u) << "over " << kWindowFrames << " frames";
 }
 
 }  // namespace
