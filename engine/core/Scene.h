@@ -113,9 +113,11 @@ T* FindObjectOfType(bool includeInactive = false) {
   return found;
 }
 
+/// Every component of type T in the loaded scenes into `out`, emptied first; a list kept
+/// from frame to frame keeps its room, so a walk that reuses it allocates nothing.
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+  out.clear();
   SceneManager::ForEachScene([&](Scene& scene) {
     for (Component* c : scene.components()) {
       if (!c || c->IsDestroyPending()) continue;
@@ -123,6 +125,12 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
       if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     }
   });
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 
