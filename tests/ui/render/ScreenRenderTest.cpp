@@ -95,7 +95,7 @@ TEST_F(ScreenRenderTest, TheTopLayerDrawsOverThePagesAndUnderTheModalPanels) {
     bar->GetComponent<LifeBarUI>()->SetUIState(true);
     bar->transform().SetPosition({at.x, at.y, 0.0f});
     const glm::u8vec4 seen = PixelAt(Draw(), at);
-    const glm::vec4 fill = bar->transform().Find("Bar/Fill")->gameObject().GetComponent<engine::Image>()->color;
+    const glm::vec4 fill = bar->GetComponent<LifeBarUI>()->bar_write->color;
     const bool barShows = std::abs(seen.r - fill.r * 255) < 30 && std::abs(seen.g - fill.g * 255) < 30 &&
                           std::abs(seen.b - fill.b * 255) < 30;
     EXPECT_EQ(barShows, !row.modal) << "pixel " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
