@@ -15,6 +15,7 @@
 #include "game/core/GameSet.h"
 #include "game/core/Matter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -63,6 +64,7 @@ glm::vec3 WithinCone(const glm::vec3& forward, const glm::vec3& dir, float limit
 }  // namespace
 
 void MonsterPose::Awake() {
+  body_ = transform().Find("Body");
   eyes_[0] = transform().Find("Body/Head/EyeL");
   eyes_[1] = transform().Find("Body/Head/EyeR");
   for (int i = 0; i < 2; ++i) {
@@ -84,8 +86,10 @@ void MonsterPose::Awake() {
 void MonsterPose::LateUpdate() {
   engine::Animation* clips = poses.get();
   engine::Animator* animator = GetComponent<engine::Animator>();
+  bool attacking = false;
   if (clips && animator) {
     const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    attacking = state == PoseNames()[2].hash;
     for (const PoseName& pose : PoseNames())
       if (pose.hash == state) {
         if (!clips->IsPlaying(pose.name)) clips->Play(pose.name);
@@ -94,6 +98,7 @@ void MonsterPose::LateUpdate() {
   }
   Monster* monster = GetComponent<Monster>();
   const bool down = monster && monster->isDie;
+  PoseWindUp(attacking || down);
   const bool shut = down || std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (int i = 0; i < 2; ++i) {
     engine::Transform* eye = eyes_[i].get();
@@ -115,6 +120,44 @@ void MonsterPose::LateUpdate() {
     // The player's own wear a collar: never the same sight as a wild one of their kind.
     if (engine::GameObject* c = collar.get(); c && c->activeSelf() != (side == ShownSide::Own)) c->SetActive(side == ShownSide::Own);
   }
+}
+
+void MonsterPose::PoseWindUp(bool attacking) {
+  engine::Transform* body = body_.get();
+  if (!body) return;
+  glm::vec3 position = body->localPosition(), scale = body->localScale();
+  glm::quat turn = body->localRotation();
+  if (windUpWritten_ && position == windUpShown_[0] && scale == windUpShown_[1] && turn == windUpShownTurn_) {
+    position = windUpBase_[0];  // no clip wrote the body since: under our pose is the last clip's
+    scale = windUpBase_[1];
+    turn = windUpBaseTurn_;
+  }
+  windUpBase_[0] = position;
+  windUpBase_[1] = scale;
+  windUpBaseTurn_ = turn;
+  const float goal = windUpWanted_ && !attacking ? 1.0f : 0.0f;
+  const float step = engine::Time::deltaTime() / kWindUpBlend;
+  windUp_ = goal > windUp_ ? std::min(goal, windUp_ + step) : std::max(goal, windUp_ - step);
+  if (windUp_ <= 0.0f) {
+    if (windUpWritten_) {  // give the body back as the clip left it
+      body->SetLocalPosition(position);
+      body->SetLocalScale(scale);
+      body->SetLocalRotation(turn);
+      windUpWritten_ = false;
+    }
+    return;
+  }
+  // Rear back (the lean of the attack's run-up, held), stretch up and tremble a little.
+  const float w = windUp_ * windUp_ * (3.0f - 2.0f * windUp_);
+  const float tremble = 3.0f * w * std::sin(engine::Time::time() * 2.0f * 3.14159265f * 9.0f);
+  body->SetLocalPosition(position + glm::vec3(0.0f, 0.0f, -0.1f * w));
+  body->SetLocalScale(scale * glm::vec3(1.0f - 0.06f * w, 1.0f + 0.1f * w, 1.0f - 0.06f * w));
+  body->SetLocalRotation(turn * glm::angleAxis(glm::radians(-kWindUpLean * w), glm::vec3(1, 0, 0)) *
+                         glm::angleAxis(glm::radians(tremble), glm::vec3(0, 0, 1)));
+  windUpShown_[0] = body->localPosition();
+  windUpShown_[1] = body->localScale();
+  windUpShownTurn_ = body->localRotation();
+  windUpWritten_ = true;
 }
 
 std::optional<glm::vec3> MonsterPose::GazePoint() const {

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   for (const Step& step : std::vector<Step>{newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
                     Do([&] { windup = GameSession::Spawn("Grim", -1, ahead(3.2f, 0.4f)); }),
                     Step([&] { return !windup || !windup->lifeBar || windup->lifeBar->threat->activeSelf() || ++budget > 600; }),
-                    Wait(3), shot("danger_windup"),
+                    Wait(12), shot("danger_windup"),
                     newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
                     Do([&] { GameSession::Spawn("Grim", -1, ahead(2.0f, 8.0f)); }), Wait(4), shot("edge_arrow")})
     steps.push_back(step);
