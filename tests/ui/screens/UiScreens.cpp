@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
         if (target) finger.AimAt(target->transform().position() + glm::vec3(0, 0.5f, 0));
         return Manager().gameUI->bar->fillAmount == 0.0f || ++budget > 900;
       },
-      Wait(2), shot("capture_result"), Wait(30), shot("hint_after_catch"),
-      Do([&] { finger.Up(); }), Wait(30),
+      // The finger lifts after the catch, as a player's does, and the hint to throw shows.
+      Wait(2), shot("capture_result"), Do([&] { finger.Up(); }), Wait(30), shot("hint_after_catch"),
+      Wait(30),
       // Throw slot 0's Sprout towards the nearest enemy.
       Do([] { TapSlot(0); }),
       Wait(10),
