@@ -15,6 +15,8 @@
 #include "game/core/GameSet.h"
 #include "game/core/Matter.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -122,42 +124,53 @@ void MonsterPose::LateUpdate() {
   }
 }
 
+MonsterPose::BodyPose MonsterPose::ClipPose() const {
+  const engine::Transform& body = *body_;
+  const BodyPose now{body.localPosition(), body.localScale(), body.localRotation()};
+  // No clip wrote the body since our pose: under it is the last clip's.
+  if (windUpWritten_ && now.position == windUpShown_.position && now.scale == windUpShown_.scale &&
+      now.turn == windUpShown_.turn)
+    return windUpBase_;
+  return now;
+}
+
+MonsterPose::BodyPose MonsterPose::WoundUp(const BodyPose& base, float windUp) {
+  // Rear back (the lean of the attack's run-up, held), stretch up and tremble a little.
+  const float w = windUp * windUp * (3.0f - 2.0f * windUp);
+  const float tremble = 3.0f * w * std::sin(engine::Time::time() * 2.0f * 3.14159265f * 9.0f);
+  return {base.position + glm::vec3(0.0f, 0.0f, -0.1f * w),
+          base.scale * glm::vec3(1.0f - 0.06f * w, 1.0f + 0.1f * w, 1.0f - 0.06f * w),
+          glm::normalize(base.turn * glm::angleAxis(glm::radians(-kWindUpLean * w), glm::vec3(1, 0, 0)) *
+                         glm::angleAxis(glm::radians(tremble), glm::vec3(0, 0, 1)))};
+}
+
 void MonsterPose::PoseWindUp(bool attacking) {
   engine::Transform* body = body_.get();
   if (!body) return;
-  glm::vec3 position = body->localPosition(), scale = body->localScale();
-  glm::quat turn = body->localRotation();
-  if (windUpWritten_ && position == windUpShown_[0] && scale == windUpShown_[1] && turn == windUpShownTurn_) {
-    position = windUpBase_[0];  // no clip wrote the body since: under our pose is the last clip's
-    scale = windUpBase_[1];
-    turn = windUpBaseTurn_;
-  }
-  windUpBase_[0] = position;
-  windUpBase_[1] = scale;
-  windUpBaseTurn_ = turn;
+  const BodyPose base = ClipPose();
+  windUpBase_ = base;
   const float goal = windUpWanted_ && !attacking ? 1.0f : 0.0f;
   const float step = engine::Time::deltaTime() / kWindUpBlend;
   windUp_ = goal > windUp_ ? std::min(goal, windUp_ + step) : std::max(goal, windUp_ - step);
-  if (windUp_ <= 0.0f) {
-    if (windUpWritten_) {  // give the body back as the clip left it
-      body->SetLocalPosition(position);
-      body->SetLocalScale(scale);
-      body->SetLocalRotation(turn);
-      windUpWritten_ = false;
-    }
-    return;
-  }
-  // Rear back (the lean of the attack's run-up, held), stretch up and tremble a little.
-  const float w = windUp_ * windUp_ * (3.0f - 2.0f * windUp_);
-  const float tremble = 3.0f * w * std::sin(engine::Time::time() * 2.0f * 3.14159265f * 9.0f);
-  body->SetLocalPosition(position + glm::vec3(0.0f, 0.0f, -0.1f * w));
-  body->SetLocalScale(scale * glm::vec3(1.0f - 0.06f * w, 1.0f + 0.1f * w, 1.0f - 0.06f * w));
-  body->SetLocalRotation(turn * glm::angleAxis(glm::radians(-kWindUpLean * w), glm::vec3(1, 0, 0)) *
-                         glm::angleAxis(glm::radians(tremble), glm::vec3(0, 0, 1)));
-  windUpShown_[0] = body->localPosition();
-  windUpShown_[1] = body->localScale();
-  windUpShownTurn_ = body->localRotation();
-  windUpWritten_ = true;
+  if (windUp_ <= 0.0f && !windUpWritten_) return;
+  // With the wind-up gone the body is given back as the clip left it.
+  const BodyPose shown = windUp_ > 0.0f ? WoundUp(base, windUp_) : base;
+  body->SetLocalPosition(shown.position);
+  body->SetLocalScale(shown.scale);
+  body->SetLocalRotation(shown.turn);
+  windUpShown_ = {body->localPosition(), body->localScale(), body->localRotation()};
+  windUpWritten_ = windUp_ > 0.0f;
+}
+
+glm::vec3 MonsterPose::HeadPosition() const {
+  const engine::Transform* head = transform().Find("Body/Head");
+  const engine::Transform* body = body_.get();
+  if (!head || !body || windUp_ <= 0.0f) return head ? head->position() : transform().position();
+  const BodyPose pose = WoundUp(ClipPose(), windUp_);
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.turn) *
+                          glm::scale(glm::mat4(1.0f), pose.scale);
+  const glm::mat4 parent = body->parent() ? body->parent()->localToWorldMatrix() : glm::mat4(1.0f);
+  return glm::vec3(parent * local * glm::vec4(head->localPosition(), 1.0f));
 }
 
 std::optional<glm::vec3> MonsterPose::GazePoint() const {

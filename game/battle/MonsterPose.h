@@ -62,8 +62,19 @@ class MonsterPose : public engine::Behaviour {
   void ShowWindUp(bool on) { windUpWanted_ = on; }
   /// How much of the wind-up shows now: 0 none, 1 all of it.
   float WindUp() const { return windUp_; }
+  /// Where the head ("Body/Head") shows this frame, with the wind-up laid over the clip's pose
+  /// even before this component has laid it this frame (for what is placed by the head).
+  glm::vec3 HeadPosition() const;
 
  private:
+  struct BodyPose {
+    glm::vec3 position{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  /// The body's pose as its clip left it.
+  BodyPose ClipPose() const;
+  static BodyPose WoundUp(const BodyPose& base, float windUp);
   void Gaze();
   void PoseWindUp(bool attacking);
 
@@ -81,10 +92,8 @@ class MonsterPose : public engine::Behaviour {
   bool windUpWanted_ = false;
   float windUp_ = 0.0f;
   bool windUpWritten_ = false;
-  glm::vec3 windUpBase_[2]{};   // position, scale under the wind-up
-  glm::quat windUpBaseTurn_{};  // rotation under it
-  glm::vec3 windUpShown_[2]{};
-  glm::quat windUpShownTurn_{};
+  BodyPose windUpBase_;   // the clip's pose under the wind-up
+  BodyPose windUpShown_;  // the pose written
 };
 
 void RegisterMonsterPose();

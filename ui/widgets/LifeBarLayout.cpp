@@ -7,6 +7,7 @@
 #include "game/battle/MainCamera.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterPose.h"
 #include "ui/panels/ShownGame.h"
 #include "ui/widgets/LifeBarUI.h"
 
@@ -36,6 +37,20 @@ void Extend(engine::GameObject& element, glm::vec3 centre, LifeBarSpot& spot) {
     spot.below = std::max(spot.below, centre.y - c.y);
     spot.above = std::max(spot.above, c.y - centre.y);
   }
+}
+
+// Where the top of the monster's head shows on screen: the head seen as a ball, its top edge
+// where the camera's up meets it. The ball's radius is what the content leaves between the
+// head's centre and the anchor (kAnchorOverHead over the head's top).
+float HeadTopOnScreen(const Monster& m, const engine::Camera& cam) {
+  const glm::vec3 anchor = m.UINode->position();
+  const engine::Transform* head = m.transform().Find("Body/Head");
+  if (!head) return cam.WorldToScreenPoint(anchor - glm::vec3(0.0f, kAnchorOverHead, 0.0f)).y;
+  const float radius = std::max(0.05f, m.UINode->localPosition().y - kAnchorOverHead - head->localPosition().y);
+  // Where the head shows, wound up or not (the pose may be laid after this, in the same frame).
+  const auto* pose = m.GetComponent<MonsterPose>();
+  const glm::vec3 centre = pose ? pose->HeadPosition() : head->position();
+  return cam.WorldToScreenPoint(centre + cam.transform().up() * radius).y;
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ void LifeBarLayout::LateUpdate() {
       }
       LifeBarSpot spot;
       spot.anchor = {p.x, p.y};
-      spot.headTop = cam->WorldToScreenPoint(anchor - glm::vec3(0.0f, kAnchorOverHead, 0.0f)).y;
+      spot.headTop = HeadTopOnScreen(*m, *cam);
       spot.depth = p.z;
       // The extents are measured at rest, about the stack's centre: the stack's own rectangle
       // stands for the bar (which shakes inside it), the pointer and a shown mark add theirs.

@@ -3,8 +3,9 @@
 // Each bar's object stands at its monster's anchor point (Monster::Update); this moves the
 // bar's `stack` (its parts, as one) so that bars stay readable when fighters crowd together:
 //
-//   - a bar sits at most `maxGap` pixels over the top of its monster's head, so a monster at
-//     point-blank keeps its bar (and its warning mark) next to it rather than far above;
+//   - a bar sits at most `maxGap` pixels over the top of its monster's head as seen (the head
+//     taken as a ball), so a monster at point-blank keeps its bar (and its warning mark) next
+//     to it rather than far above;
 //   - bars never overlap: the nearest monster's bar keeps its place, a farther one's bar moves
 //     up just above the bars it would cover; each stays over its own monster (same x);
 //   - a bar stays inside the screen, `margin` pixels from its top.

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/MainCamera.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterPose.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
 #include "ui/widgets/LifeBarUI.h"
@@ -71,18 +72,41 @@ TEST_F(LifeBars, FightersStandingTogetherKeepTheirOwnBarsApart) {
   }
 }
 
+// The top of the head as drawn: the head ball's edge along the camera's up.
+float HeadTop(const Monster& m) {
+  const engine::Transform* head = m.transform().Find("Body/Head");
+  const float radius = m.UINode->localPosition().y - 0.35f - head->localPosition().y;
+  return Screen(head->position() + battle::MainCamera()->transform().up() * radius).y;
+}
+
+void ExpectBarNextToHead(const Monster& m) {
+  const float headTop = HeadTop(m);
+  const Corners c = BarCorners(m);
+  EXPECT_GT(c[0].y, headTop - 1.0f) << "over its head";
+  EXPECT_LT(c[0].y, headTop + 40.0f) << "and next to it";
+  EXPECT_LE(c[2].y, 960.0f) << "on screen";
+}
+
 TEST_F(LifeBars, AMonsterAtPointBlankKeepsItsBarNextToItsHead) {
   Monster* near = GameSession::Spawn("Grim", -1, GameSession::AroundPlayer(1.2f, 0.0f));
   ASSERT_NE(near, nullptr);
   GameSession::Frames(3);
   ASSERT_TRUE(near->lifeBar);
-  const float headTop = Screen(near->UINode->position() - glm::vec3(0.0f, 0.35f, 0.0f)).y;
-  const float anchor = Screen(near->UINode->position()).y;
-  const Corners c = BarCorners(*near);
-  ASSERT_GT(anchor - headTop, 60.0f) << "close enough that its anchor stands far over its head";
-  EXPECT_GT(c[0].y, headTop - 1.0f) << "over its head";
-  EXPECT_LT(c[0].y, headTop + 40.0f) << "and next to it";
-  EXPECT_LE(c[2].y, 960.0f) << "on screen";
+  ASSERT_GT(Screen(near->UINode->position()).y - HeadTop(*near), 60.0f)
+      << "close enough that its anchor stands far over its head";
+  ExpectBarNextToHead(*near);
+}
+
+// Rearing back before its blow moves its head on screen; the bar follows the head as drawn.
+TEST_F(LifeBars, AMonsterWindingUpKeepsItsBarNextToItsHead) {
+  GameSet::instance().canFight = true;  // it walks up to the player
+  Monster* enemy = GameSession::Spawn("Grim", -1, GameSession::AroundPlayer(3.0f, 0.0f));
+  ASSERT_NE(enemy, nullptr);
+  const MonsterPose* pose = enemy->GetComponent<MonsterPose>();
+  ASSERT_NE(pose, nullptr);
+  for (int frame = 0; frame < 600 && pose->WindUp() < 1.0f; ++frame) GameSession::Frames(1);
+  ASSERT_EQ(pose->WindUp(), 1.0f) << "it never wound up";
+  ExpectBarNextToHead(*enemy);
 }
 
 }  // namespace
