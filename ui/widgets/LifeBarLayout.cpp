@@ -100,10 +100,10 @@ void LifeBarLayout::LateUpdate() {
       if (!stack || !m->UINode) continue;
       const glm::vec3 anchor = m->UINode->position();
       const glm::vec3 p = cam->WorldToScreenPoint(anchor);
-      if (p.z <= 0.0f) {  // behind the camera: nothing to lay out
-        stack->SetLocalPosition(glm::vec3(0.0f));
-        continue;
-      }
+      // Behind the camera the anchor projects to a mirrored point in front: no bar there.
+      const bool inFront = p.z > 0.0f;
+      if (stack->gameObject().activeSelf() != inFront) stack->gameObject().SetActive(inFront);
+      if (!inFront) continue;
       LifeBarSpot spot;
       spot.anchor = {p.x, p.y};
       spot.headTop = HeadTopOnScreen(*m, *cam);

@@ -8,7 +8,8 @@
 //     to it rather than far above;
 //   - bars never overlap: the nearest monster's bar keeps its place, a farther one's bar moves
 //     up just above the bars it would cover; each stays over its own monster (same x);
-//   - a bar stays inside the screen, `margin` pixels from its top.
+//   - a bar stays inside the screen, `margin` pixels from its top;
+//   - a monster behind the camera shows no bar (its anchor would project to a mirrored point).
 //
 //   { "type": "LifeBarLayout", "maxGap": 36, "margin": 8 }
 //

@@ -109,4 +109,21 @@ TEST_F(LifeBars, AMonsterWindingUpKeepsItsBarNextToItsHead) {
   ExpectBarNextToHead(*enemy);
 }
 
+// A monster behind the player projects to a mirrored point in front; its bar must not show
+// there, over the field, as if it belonged to something in view.
+TEST_F(LifeBars, AMonsterBehindThePlayerShowsNoBarOnScreen) {
+  Monster* behind = GameSession::Spawn("Grim", -1, GameSession::AroundPlayer(-4.0f, 0.5f));
+  ASSERT_NE(behind, nullptr);
+  GameSession::Frames(3);
+  ASSERT_TRUE(behind->lifeBar);
+  ASSERT_LT(Screen(behind->UINode->position()).z, 0.0f) << "behind the camera";
+  const Corners c = BarCorners(*behind);
+  const bool onScreen = c[2].x > 0.0f && c[0].x < 540.0f && c[2].y > 0.0f && c[0].y < 960.0f;
+  EXPECT_FALSE(behind->lifeBar->allUI->gameObject().activeInHierarchy() && onScreen);
+  // Back in front of the camera, it shows again.
+  behind->transform().SetPosition(GameSession::AroundPlayer(4.0f, 0.0f));
+  GameSession::Frames(2);
+  EXPECT_TRUE(behind->lifeBar->allUI->gameObject().activeInHierarchy());
+}
+
 }  // namespace
