@@ -117,6 +117,15 @@ void LifeBarLayout::LateUpdate() {
       spots_.push_back(spot);
       bars_.push_back(bar);
     }
-  LayOutLifeBars(spots_, static_cast<float>(cam->pixelHeight()), maxGap, margin, shown_);
+  if (bars_.empty()) return;
+  // Canvas units to pixels: the bars are drawn at the canvas's scale.
+  const engine::GameObject& first = bars_.front()->stack->gameObject();
+  float unit = 1.0f;
+  if (const auto* rect = first.GetComponent<engine::RectTransform>(); rect && rect->rect().width > 0.0f) {
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    unit = (corners[2].x - corners[0].x) / rect->rect().width;
+  }
+  LayOutLifeBars(spots_, static_cast<float>(cam->pixelHeight()), maxGap * unit, margin * unit, shown_);
   for (std::size_t i = 0; i < bars_.size(); ++i) bars_[i]->stack->SetPosition(glm::vec3(shown_[i], 0.0f));
 }

@@ -3,16 +3,17 @@
 // Each bar's object stands at its monster's anchor point (Monster::Update); this moves the
 // bar's `stack` (its parts, as one) so that bars stay readable when fighters crowd together:
 //
-//   - a bar sits at most `maxGap` pixels over the top of its monster's head as seen (the head
+//   - a bar sits at most `maxGap` over the top of its monster's head as seen (the head
 //     taken as a ball), so a monster at point-blank keeps its bar (and its warning mark) next
 //     to it rather than far above;
 //   - bars never overlap: the nearest monster's bar keeps its place, a farther one's bar moves
 //     up just above the bars it would cover; each stays over its own monster (same x);
-//   - a bar stays inside the screen, `margin` pixels from its top;
+//   - a bar stays inside the screen, `margin` from its top;
 //   - a monster behind the camera shows no bar (its anchor would project to a mirrored point).
 //
-//   { "type": "LifeBarLayout", "maxGap": 36, "margin": 8 }
+//   { "type": "LifeBarLayout", "maxGap": 72, "margin": 16 }
 //
+// Both are in canvas units (the 1080-wide reference: half as many pixels on a 540-wide screen).
 // It only shows things: nothing of the fight reads it. LayOutLifeBars is the rule alone, in
 // screen pixels with the origin at the bottom left (as Camera::WorldToScreenPoint gives them).
 #include "engine/core/Component.h"
@@ -38,8 +39,8 @@ void LayOutLifeBars(std::span<const LifeBarSpot> spots, float screenHeight, floa
 
 class LifeBarLayout : public engine::Behaviour {
  public:
-  float maxGap = 36.0f;
-  float margin = 8.0f;
+  float maxGap = 72.0f;  // canvas units
+  float margin = 16.0f;
 
   void LateUpdate() override;
 
