@@ -209,38 +209,58 @@ class Reader {
     return text;
   }
 
-  // The items are counted first, so that the array is allocated once.
+  // Children are read in one walk along their siblings. A node's next sibling is stored right
+  // after its last descendant, so that walk reads the tree front to back. Counting the
+  // children first (for the allocation) jumps over every subtree instead, a cache miss per
+  // child of a large container: only the first kCountedChildren are counted, and a larger
+  // container grows as it is read.
+  static constexpr std::size_t kCountedChildren = 64;
+
+  static std::size_t CountChildren(pugi::xml_node child, std::size_t limit) {
+    std::size_t children = 0;
+    for (; child && children < limit; child = child.next_sibling()) ++children;
+    return children;
+  }
+
   void ReadArray(const pugi::xml_node& node, PlistArray& items) {
     Nesting nesting(depth_);
     const Content content = ContentOf(node);
     if (content.leadingText) Unsupported("#text");
-    std::size_t children = 0;
-    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
-    items.reserve(children);
+    items.reserve(CountChildren(content.first, kCountedChildren));
     for (pugi::xml_node child = content.first; child; child = child.next_sibling()) {
       ReadNode(child, items.emplace_back());
       if (items.back().IsNull()) items.pop_back();
     }
   }
 
-  // Pairs of a "key" node and a value node; the even-count rule comes first.
+  // Pairs of a "key" node and a value node. The even-count rule comes first: an odd count is
+  // reported instead of any other fault of the dictionary's children. Children are counted
+  // only when a fault shows up (a missing last value, or an error from the pairs), so that a
+  // good dictionary is walked once.
   void ReadDictionary(const pugi::xml_node& node, PlistDictionary& dictionary) {
     Nesting nesting(depth_);
     const Content content = ContentOf(node);
-    std::size_t children = content.leadingText ? 1 : 0;
-    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
-    if (children % 2 != 0) {
-      throw PlistError(PlistErrorKind::Format,
-                       "Dictionary elements must have an even number of child nodes");
+    if (content.leadingText) {
+      if (ChildCount(content) % 2 != 0) OddChildren();
+      throw PlistError(PlistErrorKind::Format, "expected a key node");
     }
-    if (content.leadingText) throw PlistError(PlistErrorKind::Format, "expected a key node");
-    dictionary.reserve(children / 2);
+    dictionary.reserve(CountChildren(content.first, kCountedChildren) / 2);
+    try {
+      ReadPairs(content.first, dictionary);
+    } catch (...) {
+      if (ChildCount(content) % 2 != 0) OddChildren();
+      throw;
+    }
+  }
+
+  void ReadPairs(pugi::xml_node key, PlistDictionary& dictionary) {
     PlistValue value;
-    for (pugi::xml_node key = content.first; key;) {
+    while (key) {
       if (key.type() != pugi::node_element || !NameIs(key.name(), "key")) {
         throw PlistError(PlistErrorKind::Format, "expected a key node");
       }
       const pugi::xml_node valueNode = key.next_sibling();
+      if (!valueNode) OddChildren();
       ReadNode(valueNode, value);
       // The key's text is read (and checked) only for a value that is kept.
       if (!value.IsNull()) {
@@ -254,6 +274,15 @@ class Reader {
       }
       key = valueNode.next_sibling();
     }
+  }
+
+  static std::size_t ChildCount(const Content& content) {
+    return (content.leadingText ? 1 : 0) + CountChildren(content.first, SIZE_MAX);
+  }
+
+  [[noreturn]] static void OddChildren() {
+    throw PlistError(PlistErrorKind::Format,
+                     "Dictionary elements must have an even number of child nodes");
   }
 
   std::string scratch_;

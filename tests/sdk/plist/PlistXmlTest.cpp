@@ -259,6 +259,65 @@ TEST(PlistXml, NodesOutsideTheFormatAreErrors) {
   EXPECT_EQ(CatchPlistError([] { PLVPlist::readPlistSource(""); }).kind(), PlistErrorKind::Format);
 }
 
+// A dictionary with an odd number of children reports that, whatever else is wrong inside it
+// and however deep; an even one reports the first fault of its pairs, in document order.
+TEST(PlistXml, OddDictionaryIsReportedBeforeTheFaultsOfItsChildren) {
+  std::string manyPairs;
+  std::string manyItems;
+  for (int i = 0; i < 100; ++i) {
+    manyPairs += "<key>k" + std::to_string(i) + "</key><true/>";
+    manyItems += "<true/>";
+  }
+  std::string deep;
+  for (int i = 0; i <= PLVPlist::kMaxNesting; ++i) deep += "<array>";
+  for (int i = 0; i <= PLVPlist::kMaxNesting; ++i) deep += "</array>";
+  const std::string odd = "Dictionary elements must have an even number of child nodes";
+  struct Row {
+    std::string body;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"<dict><key>a</key><foo/><key>b</key></dict>", odd},
+      {"<dict><key>a</key><dict><key>x</key><true/><key>x</key><true/></dict><key>b</key></dict>", odd},
+      {"<dict><key>a</key><array><foo/></array><key>b</key></dict>", odd},
+      {"<dict><key>a</key>" + deep + "<key>b</key></dict>", odd},
+      {"<dict><key>a</key><foo/>" + manyPairs + "<key>b</key></dict>", odd},
+      {"<dict>" + manyPairs + "<key>a</key><foo/><key>b</key></dict>", odd},
+      {"<dict>" + manyPairs + "<string>a</string><key>b</key><true/></dict>", odd},
+      {"<dict><key>a</key><foo/>" + manyPairs + "</dict>", "Plist Node `foo' is not supported"},
+      {"<dict><key>a</key><dict><key>x</key></dict></dict>", odd},
+      {"<dict><key>a</key><true/><key>a</key><true/><foo/><true/></dict>",
+       "XML property list: duplicate dictionary key 'a'"},
+      {"<dict>" + manyPairs + "<key>k7</key><true/><foo/><true/></dict>",
+       "XML property list: duplicate dictionary key 'k7'"},
+      {"<dict>" + manyPairs + "<string>a</string><true/></dict>", "expected a key node"},
+      {"<array>" + manyItems + "<foo/>" + manyItems + "</array>", "Plist Node `foo' is not supported"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.body.substr(0, 120));
+    EXPECT_EQ(CatchPlistError([&] { ReadXml(row.body); }).what(), row.message);
+  }
+}
+
+// Containers are read whole on either side of the children counted for their allocation.
+TEST(PlistXml, ContainersOfEverySizeReadWhole) {
+  for (int count : {0, 1, 31, 32, 33, 63, 64, 65, 200}) {
+    SCOPED_TRACE(count);
+    std::string items;
+    std::string pairs;
+    PlistArray array;
+    PlistDictionary dictionary;
+    for (int i = 0; i < count; ++i) {
+      items += "<integer>" + std::to_string(i) + "</integer><null/>";
+      pairs += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+      array.push_back(i);
+      dictionary.Add("k" + std::to_string(i), i);
+    }
+    EXPECT_EQ(ReadXml("<array>" + items + "</array>"), PlistValue(array));
+    EXPECT_EQ(ReadXml("<dict>" + pairs + "</dict>"), PlistValue(dictionary));
+  }
+}
+
 // Layout inside an otherwise empty container is any mix of the four XML white-space
 // characters; anything else there is text.
 TEST(PlistXml, WhiteSpaceAloneInAContainerIsLayout) {
