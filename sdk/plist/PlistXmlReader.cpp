@@ -308,21 +308,65 @@ PlistValue Read(const pugi::xml_document& document) {
   return value;
 }
 
-PlistValue Read(std::span<const std::uint8_t> bytes) {
+namespace {
+
+void RefuseNulReference(std::span<const std::uint8_t> bytes) {
   if (const std::optional<std::size_t> at = FindNulReference(bytes)) {
     throw PlistError(PlistErrorKind::Format,
                      "XML property list: a character reference to U+0000 at offset " + std::to_string(*at) +
                          " (XML has no such character)");
   }
-  pugi::xml_document document;
-  const pugi::xml_parse_result result =
-      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+}
+
+PlistValue ReadLoaded(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
   if (!result) {
     throw PlistError(PlistErrorKind::Format, "XML property list: " +
                                                  std::string(result.description()) +
                                                  " at offset " + std::to_string(result.offset));
   }
   return Read(document);
+}
+
+// Whether pugixml takes `bytes` for UTF-8, the encoding it parses where the text stands: no
+// byte-order mark or UTF-16/32 "<" in the first four bytes (pugixml looks at no more), and no
+// encoding named in a declaration at the start but UTF-8 (pugixml takes "latin1" and
+// "iso-8859-1" from there). Errs towards false: spacing around "=" or an unusual declaration
+// gives false.
+bool SurelyUtf8(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 4) return false;
+  if (bytes[0] == 0x00 || bytes[0] == 0xFE || bytes[0] == 0xFF || bytes[1] == 0x00) return false;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!text.starts_with("<?xm")) return true;
+  // pugixml's encoding is the first "en" of the declaration, before any "?".
+  for (std::size_t i = 4; i + 1 < text.size() && text[i] != '?'; ++i) {
+    if (text[i] != 'e' || text[i + 1] != 'n') continue;
+    const std::string_view rest = text.substr(i);
+    return rest.starts_with("encoding=\"UTF-8\"") || rest.starts_with("encoding='UTF-8'") ||
+           rest.starts_with("encoding=\"utf-8\"") || rest.starts_with("encoding='utf-8'");
+  }
+  return true;
+}
+
+}  // namespace
+
+PlistValue Read(std::span<const std::uint8_t> bytes) {
+  RefuseNulReference(bytes);
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return ReadLoaded(document, result);
+}
+
+PlistValue ReadInPlace(std::vector<std::uint8_t>& bytes) {
+  if (!SurelyUtf8(bytes)) return Read(std::span<const std::uint8_t>(bytes));
+  RefuseNulReference(bytes);
+  // The text and a NUL: what pugixml's own copy of a UTF-8 document would be, so that it
+  // parses the same and reports errors at the same offsets.
+  bytes.push_back(0);
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return ReadLoaded(document, result);
 }
 
 }  // namespace Palvo::plist_xml

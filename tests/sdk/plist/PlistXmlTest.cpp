@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <pugixml.hpp>
 #include <random>
@@ -497,6 +499,73 @@ TEST(PlistXml, CallersDocumentsReadTheSame) {
     }
     EXPECT_EQ(ours, theirs);
   }
+}
+
+// A document read from bytes the reader may use up (a vector given away, a file, a stream) is
+// parsed where it stands; one it may not is parsed in a copy. Both read alike: the same value,
+// or the same error with the same offset, also for documents pugixml converts from another
+// encoding and for faults at the very end.
+TEST(PlistXml, ReadingInPlaceReadsAsReadingACopy) {
+  const auto utf16 = [](std::u16string_view text, bool big) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big ? high : low;
+      bytes += big ? low : high;
+    }
+    return bytes;
+  };
+  const std::string documents[] = {
+      Document("<dict><key>a</key><string>caf\xC3\xA9 &amp; &#x263A;</string></dict>\n"),
+      "\xEF\xBB\xBF<plist><array><integer>1</integer></array></plist>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xE9</string></plist>",
+      "<?xml version=\"1.0\" encoding='latin1'?><plist><string>caf\xE9</string></plist>",
+      "<?xml version=\"1.0\" encoding = \"UTF-8\"?><plist><string>caf\xC3\xA9</string></plist>",
+      "<?xml version=\"1.0\" encoding='utf-8'?><plist><string>caf\xC3\xA9</string></plist>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist><string>caf\xE9</string></plist>",
+      utf16(u"<plist><string>\u00E9\u4E2D</string></plist>", false),
+      utf16(u"<plist><string>\u00E9\u4E2D</string></plist>", true),
+      utf16(u"<plist><string>odd</string></plist>", false) + "<",
+      utf16(u"<plist><string>odd</string></plist>", true) + "<",
+      "<plist><true/></plist><",
+      "<plist><true/></plist",
+      "<plist><string>open",
+      "<plist><dict><key>k</key><true/>",
+      "<plist><true/></plist>\n\n",
+      "<plist><string>a&#0;b</string></plist>",
+      "<a/>",
+      "<a>",
+      "",
+      " ",
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("plist_in_place_" + std::to_string(::getpid()) + ".plist");
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(testing::PrintToString(document));
+    const auto read = [](const std::function<PlistValue()>& reading) -> std::string {
+      try {
+        return "value " + testing::PrintToString(reading());
+      } catch (const PlistError& error) {
+        return "error " + std::to_string(static_cast<int>(error.kind())) + " " + error.what();
+      }
+    };
+    const std::string fromCopy = read([&] { return PLVPlist::readPlistSource(document); });
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(std::vector<std::uint8_t>(document.begin(), document.end())); }),
+              fromCopy);
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << document;
+    }
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(file); }), fromCopy);
+    std::istringstream stream(document);
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(stream, plistType::Xml); }), fromCopy);
+  }
+  std::filesystem::remove(file);
+  // The UTF-8 rows read what they say; the Latin-1 ones were converted.
+  EXPECT_EQ(PLVPlist::readPlist(std::vector<std::uint8_t>(documents[2].begin(), documents[2].end())),
+            PlistValue("caf\xC3\xA9"));
+  EXPECT_EQ(PLVPlist::readPlist(std::vector<std::uint8_t>(documents[3].begin(), documents[3].end())),
+            PlistValue("caf\xC3\xA9"));
 }
 
 TEST(PlistXml, StreamsAndFiles) {
