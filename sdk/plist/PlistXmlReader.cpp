@@ -209,11 +209,9 @@ class Reader {
     return text;
   }
 
-  // Children are read in one walk along their siblings. A node's next sibling is stored right
-  // after its last descendant, so that walk reads the tree front to back. Counting the
-  // children first (for the allocation) jumps over every subtree instead, a cache miss per
-  // child of a large container: only the first kCountedChildren are counted, and a larger
-  // container grows as it is read.
+  // Children are read in one walk along their siblings. Counting them all first (for the
+  // allocation) would be a second walk over a large container, jumping over every subtree:
+  // only the first kCountedChildren are counted, and a larger container grows as it is read.
   static constexpr std::size_t kCountedChildren = 64;
 
   static std::size_t CountChildren(pugi::xml_node child, std::size_t limit) {
