@@ -65,6 +65,7 @@ BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 void BM_MainPageIdle(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   GameSession session;
+  engine::AudioSystem::Silent()->SetRecording(false);
   GameSession::Frames(120);  // the opening animations are over
   AllocationWindow window;
   for (auto _ : state) IdleFrame();
