@@ -635,7 +635,8 @@ THEMES = {
 # player finds every level a little harder than the one before, roster growth included: a map
 # played twice in a row is easier the second time, with a monster more caught and a slot more.
 # scripts/novice-curve.sh measures the curve with the novice bot; measure after every change
-# here. The curve is steep in an enemy's distance: Gorge's first Grim at 10 m instead of 11 m
+# here. As shipped, 300 seeds of 16 plays: levels 1 to 8 won in 100, 100, 99, 92, 82, 80, 80
+# and 74 % of plays. The curve is steep in an enemy's distance: Gorge's first Grim at 10 m instead of 11 m
 # took the novice's wins there from 9 in 10 to 1 in 50. Later levels answer to earlier ones
 # too: a level lost and played again catches more, and the stronger roster makes the next ones
 # easier. Fewer monsters is not always easier: without the wild Zappy in Volcano's last wave
@@ -665,7 +666,7 @@ MAPS = {
     # Three waves, the last with two enemies.
     "Frost": ("Frost", 32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
                                 (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
-              [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -19.5))]),
+              [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18.5))]),
                ((0, 0, -10), [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
                ((0, 0, 12), [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
                              ("Grub", (3, 0, 21))])]),
@@ -674,7 +675,7 @@ MAPS = {
                                   (9, 10, 2, 1.5, 2, 0), (-8, 20, 2, 1.2, 2.5, 10)],
                 [((0, 0, -32), [("Flamo", (-2, 0, -25)), ("Aqua", (2.5, 0, -24)), ("Shade", (0, 0, -19.5))]),
                  ((0, 0, -10), [("Zappy", (2, 0, -3)), ("Sprout", (-2.5, 0, -2)), ("Grim", (0, 0, 1)),
-                                ("Grub", (3, 0, 3))]),
+                                ("Grub", (3, 0, 3)), ("Grub", (-3, 0, 1))]),
                  ((0, 0, 12), [("Rocky", (-2, 0, 19)), ("Fluff", (2.5, 0, 20)), ("Brute", (2, 0, 23.83)),
                                ("Grub", (-3, 0, 26))])]),
     # The crater below the volcano: four waves.
@@ -691,7 +692,7 @@ MAPS = {
                 [((0, 0, -41), [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
                  ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Grub", (0, 0, -10))]),
                  ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Grub", (0, 0, 16))]),
-                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 41.23)), ("Shade", (3, 0, 36.62)),
+                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 41.5)), ("Shade", (3, 0, 38.16)),
                                ("Grim", (0, 0, 41))])]),
 }
 
