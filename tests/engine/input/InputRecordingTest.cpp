@@ -87,6 +87,7 @@ TEST(InputRecordingTest, MalformedFilesAreRefusedWithTheirLine) {
       {head + "ev 1 down -1 10 10\nend 5\n", "t:2: expected \"ev"},
       {head + "ev 1 down -1 10 10 7\nend 5\n", "t:2: button must be"},
       {head + "ev 1 down -1 10 10 3\nend 5\n", "t:2: button must be"},
+      {head + "ev 1 down -1 10 10 x\nend 5\n", "t:2: button must be"},
       {head + "ev 1 move -4 1 10\nend 5\n", "t:2: pointer id"},
       {head + "ev 1 move 64 1 10\nend 5\n", "t:2: pointer id"},
       {head + "ev 1 move -1 1 -1000000.1\nend 5\n", "t:2: position off any screen"},
@@ -193,6 +194,8 @@ TEST(InputRecordingTest, ValuesOnTheEdgesOfTheirRangesAreAccepted) {
        }},
       {"an event in the last frame", head + "ev 4 move -1 1 1\nend 5\n",
        [](const InputRecording& r) { EXPECT_EQ(r.events.at(0).frame, 4); }},
+      {"a line of 4096 bytes", head + "field note " + std::string(4096 - 11, 'n') + "\nend 1\n",
+       [](const InputRecording& r) { EXPECT_EQ(r.Field("note")->size(), 4096u - 11); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

@@ -561,7 +561,7 @@ TEST_F(EventRoutingTest, EveryEnterIsMatchedByOneExit) {
 
 // What game code reads through Input: a button is down in the frame its press arrived in, held
 // until released, up in the frame of the release; fingers that are down are touches by index,
-// and an index outside them reads as no touch.
+// and an index outside them reads as no touch. An engine reset forgets every press.
 TEST_F(EventRoutingTest, InputReadsPressesInTheirFrameAndFingersByIndex) {
   using engine::Input;
   struct Expect {
@@ -585,6 +585,12 @@ TEST_F(EventRoutingTest, InputReadsPressesInTheirFrameAndFingersByIndex) {
   EXPECT_EQ(Input::mousePosition(), glm::vec3(Screen({10, 0}), 0.0f));
   Frames(1);
   check("the frame after", {false, false, false});
+  engine::Engine::Reset();  // back to frame 0
+  events.PointerDown(-1, Screen({0, 0}));
+  events.PointerUp(-1, Screen({0, 0}));
+  engine::Engine::Reset();  // frame 0 again, the frame of that press and release
+  check("after an engine reset", {false, false, false});
+  EXPECT_EQ(Input::mousePosition(), glm::vec3(0.0f));
 
   EXPECT_EQ(Input::touchCount(), 0);
   events.PointerDown(2, Screen({0, 100}));
@@ -734,6 +740,15 @@ TEST_F(EventRoutingTest, CanvasesAreHitBySortingOrderThenSceneThenCreation) {
     (void)firstImage;
     (void)secondImage;
   }
+}
+
+// The screen canvases gathered into a vector replace what it held.
+TEST_F(EventRoutingTest, ScreenCanvasesIntoAVectorReplaceWhatItHeld) {
+  GameObject* overlay = MakeCanvas();
+  overlay->GetComponent<engine::Canvas>()->sortingOrder = 5;
+  std::vector<engine::Canvas*> out(3, overlay->GetComponent<engine::Canvas>());
+  engine::Canvas::ScreenCanvases(out);
+  EXPECT_THAT(out, ElementsAre(canvas->GetComponent<engine::Canvas>(), overlay->GetComponent<engine::Canvas>()));
 }
 
 // Every target under the point is listed once, top first, across canvases.

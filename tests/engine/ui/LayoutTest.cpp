@@ -220,8 +220,8 @@ TEST_F(UITest, CanvasScalerBlendsWidthAndHeightMatching) {
 }
 
 // A canvas covers the screen at its scaler's scale, refreshed whenever the screen or the scale
-// changes: with no scaler or a disabled one at one pixel per unit, and whatever pivot its
-// object was authored with.
+// changes: with no scaler or a disabled one at one pixel per unit, and whatever pivot, turn
+// or scale its object was authored with.
 TEST_F(UITest, ACanvasCoversTheScreenAtItsScalersScale) {
   struct Row {
     const char* what;
@@ -248,6 +248,15 @@ TEST_F(UITest, ACanvasCoversTheScreenAtItsScalersScale) {
        [] {
          engine::GameObject* go = engine::GameObject::Create("Canvas");
          engine::RequireRectTransform(*go).SetPivot({0.0f, 0.0f});
+         go->AddComponent<engine::Canvas>();
+         return go;
+       },
+       [](engine::GameObject&) {}, {540, 960}, 1.0f},
+      {"authored turned and scaled", {540, 960},
+       [] {
+         engine::GameObject* go = engine::GameObject::Create("Canvas");
+         go->transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 0.0f, 1.0f)));
+         go->transform().SetLocalScale(glm::vec3(3.0f));
          go->AddComponent<engine::Canvas>();
          return go;
        },
