@@ -217,19 +217,28 @@ TEST_F(RecordingFileTest, AFileOverTheSizeLimitIsRefusedUnread) {
 }
 
 TEST_F(RecordingFileTest, AWriteThatFailsMidwayLeavesTheTargetAsItWas) {
-  // The disk fills up while the temporary file is written.
-  const auto target = dir / "run.rec";
-  { std::ofstream(target) << "old contents\n"; }
-  InputRecording r = Sample();
-  for (int i = 0; i < 2000; ++i) r.events.push_back({12, PointerAction::Move, -1, {270.1f, 480.3f}, 0});
-  std::string error;
-  {
-    test_support::FileSizeLimit limit(4096);
-    EXPECT_FALSE(engine::WriteInputRecording(target.string(), r, error));
+  // The disk fills up while the temporary file is written: at once for a large recording, which
+  // the file writes straight through, only when its buffer goes out for a small one.
+  struct Row {
+    const char* what;
+    int moves;
+  };
+  for (const Row& row : {Row{"written straight through", 2000}, Row{"held in the file's buffer", 0}}) {
+    SCOPED_TRACE(row.what);
+    const auto target = dir / "run.rec";
+    { std::ofstream(target) << "old contents\n"; }
+    InputRecording r = Sample();
+    for (int i = 0; i < row.moves; ++i) r.events.push_back({12, PointerAction::Move, -1, {270.1f, 480.3f}, 0});
+    ASSERT_GT(engine::FormatInputRecording(r).size(), 200u);
+    std::string error;
+    {
+      test_support::FileSizeLimit limit(200);
+      EXPECT_FALSE(engine::WriteInputRecording(target.string(), r, error));
+    }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(target), "old contents\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "run.rec");
   }
-  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-  EXPECT_EQ(Slurp(target), "old contents\n");
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) EXPECT_EQ(entry.path().filename(), "run.rec");
 }
 
 }  // namespace

@@ -309,21 +309,25 @@ TEST_F(EventRoutingTest, QuickPressesOnDifferentObjectsEachCountAsAFirstClick) {
   auto* gateB = b->AddComponent<ClickGate>();
   struct Row {
     const char* what;
-    std::vector<char> taps;  // all within the double-click time, by the mouse
+    std::vector<char> taps;  // by the mouse
+    float gap;               // seconds stepped between taps
     std::vector<int> countsA, countsB;
   };
+  // The rows without a gap keep the clock at 0, so the last row's taps are exactly 0.3 s apart.
   const Row rows[] = {
-      {"same object twice", {'A', 'A'}, {1, 2}, {}},
-      {"two objects", {'A', 'B'}, {1}, {1}},
-      {"back and forth", {'A', 'B', 'A'}, {1, 1}, {1}},
+      {"same object twice", {'A', 'A'}, 0.0f, {1, 2}, {}},
+      {"two objects", {'A', 'B'}, 0.0f, {1}, {1}},
+      {"back and forth", {'A', 'B', 'A'}, 0.0f, {1, 1}, {1}},
+      {"same object, the double-click time apart", {'A', 'A'}, 0.3f, {1, 1}, {}},
   };
   const int mouse = -1;
   for (const Row& row : rows) {
     events.Clear();
     gateA->clickCounts.clear();
     gateB->clickCounts.clear();
-    for (char tap : row.taps) {
-      const glm::vec2 at = Screen(tap == 'A' ? glm::vec2(-300, 600) : glm::vec2(300, 600));
+    for (std::size_t i = 0; i < row.taps.size(); ++i) {
+      if (i > 0 && row.gap > 0.0f) engine::Engine::Step(row.gap);
+      const glm::vec2 at = Screen(row.taps[i] == 'A' ? glm::vec2(-300, 600) : glm::vec2(300, 600));
       events.PointerDown(mouse, at);
       events.PointerUp(mouse, at);
     }
