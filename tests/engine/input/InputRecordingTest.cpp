@@ -194,6 +194,8 @@ TEST(InputRecordingTest, ValuesOnTheEdgesOfTheirRangesAreAccepted) {
        }},
       {"an event in the last frame", head + "ev 4 move -1 1 1\nend 5\n",
        [](const InputRecording& r) { EXPECT_EQ(r.events.at(0).frame, 4); }},
+      {"two checkpoints in one frame", head + "cp 3 d1 first\ncp 3 d2 second\nend 5\n",
+       [](const InputRecording& r) { EXPECT_EQ(r.checkpoints.at(1).label, "second"); }},
       {"a line of 4096 bytes", head + "field note " + std::string(4096 - 11, 'n') + "\nend 1\n",
        [](const InputRecording& r) { EXPECT_EQ(r.Field("note")->size(), 4096u - 11); }},
   };
