@@ -411,3 +411,111 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A straight run past the block's side: 16 m with no corner in between.
+const glm::vec3 kRunStart{-8, 0, 6};
+const glm::vec3 kRunGoal{8, 0, 6};
+
+}  // namespace
+
+// Top speed is a cap and, once reached, the speed the agent holds: neither overshot nor
+// oscillating around it, whatever the speed is against what the acceleration adds in a frame.
+TEST_F(NavTest, OnAStraightRunTheAgentHoldsItsTopSpeed) {
+  struct Row {
+    const char* what;
+    float speed, acceleration;
+  };
+  const Row rows[] = {
+      {"top speed not a whole number of frames of acceleration", 2.1f, 4.0f},
+      {"a slow agent that reaches top speed in two frames", 0.2f, 8.0f},
+      {"the default agent", 3.5f, 8.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kRunStart);
+    agent->speed = row.speed;
+    agent->acceleration = row.acceleration;
+    ASSERT_TRUE(agent->SetDestination(kRunGoal));
+    const int rampFrames = static_cast<int>(std::ceil(row.speed / (row.acceleration * kDt)));
+    for (int frame = 1; frame <= rampFrames + 60; ++frame) {
+      engine::Engine::Step(kDt);
+      const float now = glm::length(agent->velocity());
+      ASSERT_LE(now, row.speed + 1e-4f) << "frame " << frame;
+      if (frame > rampFrames) {
+        ASSERT_NEAR(now, row.speed, 1e-4f) << "frame " << frame;
+      }
+    }
+  }
+}
+
+// Braking: with autoBraking the agent slows over the last stretch; without it, it runs at top
+// speed up to its last step. Either way, once it
+// stands at its stopping distance it wants to go nowhere.
+TEST_F(NavTest, AutoBrakingSlowsTheAgentBeforeItsStopAndAStoppedAgentWantsNoSpeed) {
+  for (bool braking : {true, false}) {
+    SCOPED_TRACE(braking ? "autoBraking" : "no braking");
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kRunStart);
+    agent->autoBraking = braking;
+    agent->stoppingDistance = 1.0f;
+    ASSERT_TRUE(agent->SetDestination(kRunGoal));
+    std::vector<float> speeds;
+    for (int frame = 0; frame < 2400; ++frame) {
+      engine::Engine::Step(kDt);
+      const float now = glm::length(agent->velocity());
+      speeds.push_back(now);
+      if (now == 0.0f) break;
+    }
+    ASSERT_EQ(speeds.back(), 0.0f) << "the agent never stopped";
+    EXPECT_NEAR(FlatDistance(PositionOf(agent), kRunGoal), 1.0f, 0.05f);
+    const auto slowFrames = std::count_if(speeds.begin(), speeds.end() - 1,
+                                          [&](float s) { return s < agent->speed / 2; });
+    const int rampSlowFrames = static_cast<int>(agent->speed / 2 / (agent->acceleration * kDt)) + 1;
+    if (braking) {
+      EXPECT_GE(slowFrames, rampSlowFrames + 5) << "it did not slow down before the stop";
+    } else {
+      EXPECT_LE(slowFrames, rampSlowFrames + 1) << "it slowed down without autoBraking";
+    }
+    EXPECT_EQ(agent->desiredVelocity(), glm::vec3(0.0f));
+    engine::Engine::Step(kDt);
+    EXPECT_EQ(agent->desiredVelocity(), glm::vec3(0.0f));
+    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+  }
+}
+
+// Wherever something else puts the object, the agent goes with it when the spot is on the
+// mesh; off the mesh the agent stays where it was, takes destinations from there and puts its
+// object back on the mesh at its next step.
+TEST_F(NavTest, AgentGoesWhereItsObjectIsMovedOnTheMeshAndStaysPutOffIt) {
+  struct Row {
+    const char* what;
+    glm::vec3 (*to)(const glm::vec3& placed);
+    bool onMesh;
+  };
+  const Row rows[] = {
+      {"a short slide", [](const glm::vec3& placed) { return placed + glm::vec3(0.2f, 0, 0); }, true},
+      {"to the opposite corner, through the map's centre", [](const glm::vec3& placed) { return -placed; }, true},
+      {"off the mesh", [](const glm::vec3& placed) { return placed + glm::vec3(40, 0, 0); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent({-6, 0, 6});
+    engine::Engine::Step(kDt);
+    const glm::vec3 placed = PositionOf(agent);
+    const glm::vec3 to = row.to(placed);
+    agent->transform().SetPosition(to);
+    ASSERT_TRUE(agent->SetDestination({-6, 0, -6}));
+    const glm::vec3 from = row.onMesh ? to : placed;
+    EXPECT_LT(FlatDistance(agent->nextPosition(), from), 0.05f);
+    engine::Engine::Step(kDt);
+    EXPECT_LT(FlatDistance(PositionOf(agent), from), agent->speed * kDt + 0.05f);
+    EXPECT_LT(FlatDistance(agent->destination(), {-6, 0, -6}), 1e-3f);
+  }
+}
