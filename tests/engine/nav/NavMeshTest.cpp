@@ -4,7 +4,11 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 using engine::NavMesh;
 namespace NavMeshAreas = engine::NavMeshAreas;
@@ -159,4 +163,75 @@ TEST_F(EngineTest, CalculatePathToAnotherIslandIsPartial) {
   EXPECT_FALSE(NavMesh::CalculatePath({-6, 0, 0}, {30, 0, 0}, NavMesh::AllAreas, path));
   EXPECT_TRUE(path.corners.empty());
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+}
+
+// The shapes handed to the bake: each triangle lies on one face of the shape, faces out of it
+// (cross(b - a, c - a) along the face's outward axis), and the two triangles of a face cover it.
+TEST(NavMeshBuildSourceTest, ShapesAreTrianglesOnTheirFacesWoundOutwards) {
+  struct Row {
+    const char* what;
+    NavMeshBuildSource source;
+    glm::vec3 center, size;  // a quad has no height
+    int faces;
+  };
+  const Row rows[] = {
+      {"a quad faces up", NavMeshBuildSource::Quad({1, 2, 3}, 4, 6), {1, 2, 3}, {4, 0, 6}, 1},
+      {"a box faces out on all six sides", NavMeshBuildSource::Box({-1, 0.5f, 2}, {2, 3, 4}), {-1, 0.5f, 2}, {2, 3, 4}, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const NavMeshBuildSource& s = row.source;
+    ASSERT_EQ(s.indices.size(), static_cast<std::size_t>(row.faces) * 6);
+    std::map<std::pair<int, int>, float> areaByFace;  // (axis, side) -> area covered
+    std::map<std::pair<int, int>, std::set<std::array<float, 3>>> cornersByFace;
+    std::map<std::pair<int, int>, std::vector<std::array<glm::vec2, 3>>> trianglesByFace;  // in the face's plane
+    for (std::size_t t = 0; t < s.indices.size(); t += 3) {
+      SCOPED_TRACE(testing::Message() << "triangle " << t / 3);
+      const glm::vec3 a = s.vertices.at(static_cast<std::size_t>(s.indices[t]));
+      const glm::vec3 b = s.vertices.at(static_cast<std::size_t>(s.indices[t + 1]));
+      const glm::vec3 c = s.vertices.at(static_cast<std::size_t>(s.indices[t + 2]));
+      const glm::vec3 normal = glm::cross(b - a, c - a);
+      int axis = 0;
+      for (int i = 1; i < 3; ++i)
+        if (std::abs(normal[i]) > std::abs(normal[axis])) axis = i;
+      const int side = normal[axis] > 0 ? 1 : -1;
+      for (int i = 0; i < 3; ++i) {
+        if (i != axis) {
+          EXPECT_EQ(normal[i], 0.0f) << "not on a face of the shape";
+        }
+      }
+      for (const glm::vec3& p : {a, b, c}) {
+        cornersByFace[{axis, side}].insert({p.x, p.y, p.z});
+        EXPECT_FLOAT_EQ(p[axis], row.center[axis] + side * row.size[axis] / 2) << "off the outward face";
+        for (int i = 0; i < 3; ++i) EXPECT_LE(std::abs(p[i] - row.center[i]), row.size[i] / 2 + 1e-5f);
+      }
+      areaByFace[{axis, side}] += std::abs(normal[axis]) / 2;
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      auto flat = [&](const glm::vec3& p) { return glm::vec2(p[u] - row.center[u], p[v] - row.center[v]); };
+      trianglesByFace[{axis, side}].push_back({flat(a), flat(b), flat(c)});
+    }
+    ASSERT_EQ(areaByFace.size(), static_cast<std::size_t>(row.faces));
+    if (row.faces == 1) {
+      EXPECT_EQ(areaByFace.begin()->first, std::make_pair(1, 1));
+    }
+    for (const auto& [face, area] : areaByFace) {
+      const int u = (face.first + 1) % 3, v = (face.first + 2) % 3;
+      EXPECT_FLOAT_EQ(area, row.size[u] * row.size[v]) << "axis " << face.first << " side " << face.second;
+      EXPECT_EQ(cornersByFace[face].size(), 4u) << "axis " << face.first << " side " << face.second;
+      // Points off both diagonals, one near each corner from either side: each in one triangle only.
+      auto inside = [](const glm::vec2& p, const std::array<glm::vec2, 3>& t) {
+        auto edge = [&](const glm::vec2& a, const glm::vec2& b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        const float e0 = edge(t[0], t[1]), e1 = edge(t[1], t[2]), e2 = edge(t[2], t[0]);
+        return (e0 > 0 && e1 > 0 && e2 > 0) || (e0 < 0 && e1 < 0 && e2 < 0);
+      };
+      for (float su : {-1.0f, 1.0f})
+        for (float sv : {-1.0f, 1.0f})
+          for (const glm::vec2& share : {glm::vec2(0.4f, 0.2f), glm::vec2(0.2f, 0.4f)}) {
+            const glm::vec2 p(su * share.x * row.size[u], sv * share.y * row.size[v]);
+            const auto& triangles = trianglesByFace[face];
+            EXPECT_EQ(std::count_if(triangles.begin(), triangles.end(), [&](const auto& t) { return inside(p, t); }), 1)
+                << "axis " << face.first << " side " << face.second << " at " << p.x << ", " << p.y;
+          }
+    }
+  }
 }
