@@ -235,3 +235,59 @@ TEST(NavMeshBuildSourceTest, ShapesAreTrianglesOnTheirFacesWoundOutwards) {
     }
   }
 }
+
+// The edges of SamplePosition's reach, measured from the mesh itself: a point whose nearest
+// mesh point is just inside the radius along one axis is found; the search box is a cube but
+// only its sphere counts; a radius of 0 finds a point that lies on the mesh.
+TEST_F(NavTest, SamplePositionReachesExactlyItsRadius) {
+  NavMeshHit probe;
+  ASSERT_TRUE(NavMesh::SamplePosition({5, 0.5f, 5}, probe, 1.0f, NavMesh::AllAreas));
+  const float floorY = probe.position.y;
+  ASSERT_TRUE(NavMesh::SamplePosition({15, floorY, 5}, probe, 6.0f, NavMesh::AllAreas));
+  const float edgeX = probe.position.x;  // the mesh's +x edge, along z = 5
+  ASSERT_TRUE(NavMesh::SamplePosition({5, floorY, 15}, probe, 6.0f, NavMesh::AllAreas));
+  const float edgeZ = probe.position.z;  // the mesh's +z edge, along x = 5
+  const float r = 0.5f;
+  const float justInside = r - 0.0005f;
+  struct Row {
+    const char* what;
+    glm::vec3 point;
+    float maxDistance;
+    bool found;
+  };
+  const Row rows[] = {
+      {"beyond the x edge, just inside the radius", {edgeX + justInside, floorY, 5}, r, true},
+      {"beyond the z edge, just inside the radius", {5, floorY, edgeZ + justInside}, r, true},
+      {"above the floor, just inside the radius", {5, floorY + justInside, 5}, r, true},
+      {"below the floor, just inside the radius", {5, floorY - justInside, 5}, r, true},
+      {"beyond the x edge, just outside the radius", {edgeX + r + 0.01f, floorY, 5}, r, false},
+      {"in the cube's corner, outside its sphere", {edgeX + 0.8f * r, floorY + 0.8f * r, 5}, r, false},
+      {"on the mesh with a radius of 0", {5, floorY, 5}, 0.0f, true},
+      {"not a number", {std::nanf(""), floorY, 5}, r, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    NavMeshHit hit;
+    EXPECT_EQ(NavMesh::SamplePosition(row.point, hit, row.maxDistance, NavMesh::AllAreas), row.found);
+    if (row.found) {
+      EXPECT_LE(hit.distance, row.maxDistance);
+    }
+  }
+}
+
+// Without a mesh, and from a point far from it, there is nothing to find or to plan.
+TEST_F(EngineTest, NothingIsFoundOrPlannedAwayFromAMesh) {
+  NavMeshHit hit;
+  NavMeshPath path;
+  EXPECT_EQ(NavMesh::polygonCount(), 0);
+  EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, hit, 1.0f, NavMesh::AllAreas));
+  EXPECT_FALSE(NavMesh::CalculatePath({-6, 0, 6}, {6, 0, 6}, NavMesh::AllAreas, path));
+
+  ASSERT_TRUE(NavMesh::Bake(FloorWithBlock()));
+  EXPECT_GT(NavMesh::polygonCount(), 0);
+  EXPECT_FALSE(NavMesh::CalculatePath({-30, 0, 6}, {6, 0, 6}, NavMesh::AllAreas, path));  // from off the mesh
+  EXPECT_TRUE(path.corners.empty());
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+  NavMesh::Clear();
+  EXPECT_EQ(NavMesh::polygonCount(), 0);
+}
