@@ -519,3 +519,36 @@ TEST_F(NavTest, AgentGoesWhereItsObjectIsMovedOnTheMeshAndStaysPutOffIt) {
     EXPECT_LT(FlatDistance(agent->destination(), {-6, 0, -6}), 1e-3f);
   }
 }
+
+// An agent looks for the mesh within its own reach: radius x 2 across and its height up and
+// down from its object. Detour itself may answer from farther away (it clamps the search box
+// to the tile), which must not place the agent.
+TEST_F(NavTest, AgentPlacesItselfOnlyWithinItsReach) {
+  struct Row {
+    const char* what;
+    glm::vec3 at;
+    bool placed;
+  };
+  const Row rows[] = {
+      {"1.5 m above the floor", {5, 1.5f, 5}, true},
+      {"1.5 m below the floor", {5, -1.5f, 5}, true},
+      {"4 m below the floor", {5, -4.0f, 5}, false},
+      {"4 m above the floor", {5, 4.0f, 5}, false},
+      {"in the block's middle, 2.5 m from the mesh", {0, 0, 0}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    engine::LogCapture capture;
+    NavMeshAgent* agent = SpawnAgent(row.at);
+    engine::Engine::Step(kDt);
+    EXPECT_EQ(agent->isOnNavMesh(), row.placed);
+    EXPECT_EQ(capture.CountContaining("is not close enough to the NavMesh"), row.placed ? 0u : 1u);
+    if (row.placed) {
+      EXPECT_LT(FlatDistance(PositionOf(agent), row.at), 1e-3f);
+    } else {
+      EXPECT_EQ(PositionOf(agent), row.at);
+    }
+  }
+}
