@@ -132,6 +132,31 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsReportedAndLeftAlone) {
   std::filesystem::remove_all(broken);
 }
 
+// A database whose preferences cannot be read at load leaves this run in memory only, even if
+// the database is mended behind its back: nothing is written to it until the next reload.
+TEST_F(PlayerPrefsTest, PreferencesThatCouldNotBeLoadedLiveInMemoryUntilTheNextReload) {
+  const auto broken = storage_test::MakeScratchDir();
+  storage_test::ExecRaw(broken / "storage.db", "CREATE VIEW prefs AS SELECT key, value FROM gone");
+  engine::LogCapture log;
+  UseDataDir(broken);
+  EXPECT_EQ(log.CountContaining("PlayerPrefs: cannot load preferences"), 1u);
+
+  storage_test::ExecRaw(broken / "storage.db", "DROP VIEW prefs");
+  storage_test::ExecRaw(broken / "storage.db", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+  PlayerPrefs::SetInt("k", 1);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+  EXPECT_EQ(storage_test::QueryRaw(broken / "storage.db", "SELECT value FROM prefs WHERE key='k'"), "<none>");
+
+  PlayerPrefs::ReloadFromDisk();  // the mended database is used again
+  PlayerPrefs::SetInt("k", 2);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(storage_test::QueryRaw(broken / "storage.db", "SELECT value FROM prefs WHERE key='k'"), "2");
+
+  UseDataDir(dir_);
+  std::filesystem::remove_all(broken);
+}
+
 // The database writer: what one Save() changes on disk. Each case plants rows before this
 // process reads the database, lets "another writer" change it behind this process's back,
 // makes this process's own changes, saves, and then looks at the rows.
@@ -204,7 +229,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"k", "'again'"}}},
         WriterCase{"OverwritingASkippedValueReplacesIt", {"INSERT INTO prefs VALUES('real', 1.5)"}, {},
                    [] { PlayerPrefs::SetInt("real", 2); },
-                   {{"real", "2"}}}),
+                   {{"real", "2"}}},
+        // Each Save writes what changed since the last one: a later Save does not repeat it.
+        WriterCase{"ASavedSetIsNotWrittenAgain", {}, {},
+                   [] {
+                     PlayerPrefs::SetInt("k", 1);
+                     ASSERT_TRUE(PlayerPrefs::Save());
+                     storage_test::ExecRaw(engine::StorageDatabasePath(), "UPDATE prefs SET value = 7 WHERE key = 'k'");
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"k", "7"}, {"other", "2"}}},
+        WriterCase{"ASavedDeletionIsNotRepeated", {"INSERT INTO prefs VALUES('k', 1)"}, {},
+                   [] {
+                     PlayerPrefs::DeleteKey("k");
+                     ASSERT_TRUE(PlayerPrefs::Save());
+                     storage_test::ExecRaw(engine::StorageDatabasePath(), "INSERT INTO prefs VALUES('k', 9)");
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"k", "9"}, {"other", "2"}}},
+        // A reload drops unsaved changes, deletions as well as sets.
+        WriterCase{"ChangesDroppedByAReloadAreNeverWritten",
+                   {"INSERT INTO prefs VALUES('kept', 1)", "INSERT INTO prefs VALUES('reset', 1)"}, {},
+                   [] {
+                     PlayerPrefs::DeleteKey("kept");
+                     PlayerPrefs::SetInt("reset", 5);
+                     PlayerPrefs::ReloadFromDisk();
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"kept", "1"}, {"reset", "1"}, {"other", "2"}}},
+        WriterCase{"NothingChangedIsASuccessfulSaveThatWritesNothing", {"INSERT INTO prefs VALUES('k', 1)"},
+                   {"UPDATE prefs SET value = 3 WHERE key = 'k'"}, [] {},
+                   {{"k", "3"}, {"seed", "0"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerPrefsTest, IntegerBeyondThirtyTwoBitsReadsAsTheDefaultNeverTruncated) {
