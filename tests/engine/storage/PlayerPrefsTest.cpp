@@ -339,21 +339,11 @@ TEST_F(PlayerPrefsTest, FullDiskFailsTheSaveLoudlyAndKeepsTheChangePending) {
   EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
 }
 
-// A database whose journal cannot be created next to it (a directory stands in its way, as
-// a read-only folder would) cannot be opened for writing; `walMode` picks the journal kind.
-void PlantUnwritableDatabase(const std::filesystem::path& dir, bool walMode) {
-  const auto file = dir / "storage.db";
-  if (walMode) storage_test::ExecRaw(file, "PRAGMA journal_mode=WAL");
-  storage_test::ExecRaw(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
-  storage_test::ExecRaw(file, "INSERT INTO prefs VALUES('mLoginCount', 3), ('Palvo_date', 'then')");
-  std::filesystem::create_directory(dir / (walMode ? "storage.db-wal" : "storage.db-journal"));
-}
-
 TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsLoudly) {
   for (const bool walMode : {false, true}) {
     SCOPED_TRACE(walMode ? "WAL database" : "rollback-journal database");
     const auto locked = storage_test::MakeScratchDir();
-    PlantUnwritableDatabase(locked, walMode);
+    storage_test::PlantUnwritableDatabase(locked, walMode);
     const auto file = (locked / "storage.db").string();
 
     engine::LogCapture log;
