@@ -371,6 +371,24 @@ TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsL
   }
 }
 
+// A database opened read-only is opened through a URI: characters that mean something there
+// (or cannot stand in one) in the folder's name still name the same file.
+TEST_F(PlayerPrefsTest, ADatabaseThatCannotBeWrittenIsReadWhateverItsFolderIsCalled) {
+  const char* names[] = {"percent %41 sign", "question ? mark", "hash # sign", "tab\tand del\x7f", "accented \xc3\xa9"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const auto folder = dir_ / name;
+    std::filesystem::create_directory(folder);
+    storage_test::PlantUnwritableDatabase(folder, false);
+    engine::LogCapture log;
+    UseDataDir(folder);
+    EXPECT_EQ(log.CountContaining("cannot be opened for writing"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("mLoginCount"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("Palvo_date"), "then");
+    UseDataDir(dir_);
+  }
+}
+
 TEST_F(PlayerPrefsTest, CorruptDatabaseIsReportedWithItsFileName) {
   // Enough keys for several pages, then the pages after the first overwritten.
   for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key " + std::to_string(i), std::string(100, 'v'));
