@@ -4,12 +4,16 @@
 
 #include <sys/resource.h>
 
+#include <gmock/gmock.h>
+
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::PlayerPrefs;
@@ -387,6 +391,87 @@ TEST_F(PlayerPrefsTest, ADatabaseThatCannotBeWrittenIsReadWhateverItsFolderIsCal
     EXPECT_EQ(PlayerPrefs::GetString("Palvo_date"), "then");
     UseDataDir(dir_);
   }
+}
+
+// A Save that fails part-way (here a trigger refuses one key) is one transaction: nothing of
+// it stays on disk, nothing of it holds the database, and the changes stay pending.
+TEST_F(PlayerPrefsTest, ASaveThatFailsPartWayWritesNothingAndHoldsNoLock) {
+  PlayerPrefs::SetInt("seed", 0);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  storage_test::ExecRaw(dbFile(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z refused' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  PlayerPrefs::SetInt("a accepted", 1);
+  PlayerPrefs::SetInt("z refused", 2);
+  engine::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='a accepted'"), "<none>");
+
+  storage_test::ExecRaw(dbFile(), "DROP TRIGGER refuse");  // another writer gets the database
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='a accepted'"), "1");
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='z refused'"), "2");
+}
+
+// Another connection may hold the write lock for a moment (the save store's, another
+// process's): a Save waits for it instead of failing.
+TEST_F(PlayerPrefsTest, ASaveWaitsForAnotherWriterToFinish) {
+  PlayerPrefs::SetInt("seed", 0);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('theirs', 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread finisher([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  PlayerPrefs::SetInt("mine", 2);
+  const bool saved = PlayerPrefs::Save();
+  finisher.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='mine'"), "2");
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='theirs'"), "1");
+}
+
+// Databases that cannot be used leave nothing open behind them, however often they are tried.
+TEST_F(PlayerPrefsTest, ADatabaseThatCannotBeOpenedLeavesNoFileOpen) {
+  auto openFiles = [] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+  };
+  const auto garbage = storage_test::MakeScratchDir();
+  { std::ofstream(garbage / "storage.db", std::ios::binary) << std::string(4096, 'x'); }
+  const auto unwritable = storage_test::MakeScratchDir();
+  storage_test::PlantUnwritableDatabase(unwritable, false);
+  engine::LogCapture log;  // the expected error lines stay out of the test's output
+  UseDataDir(garbage);
+  UseDataDir(unwritable);
+  const std::size_t before = openFiles();
+  for (int i = 0; i < 10; ++i) {
+    UseDataDir(garbage);
+    UseDataDir(unwritable);
+  }
+  EXPECT_EQ(openFiles(), before);
+  UseDataDir(dir_);
+  std::filesystem::remove_all(garbage);
+  std::filesystem::remove_all(unwritable);
+}
+
+// A data path that is not a folder: one error line from the preferences, an Io error or a
+// failed save from the store, and nothing else.
+TEST_F(PlayerPrefsTest, ADataPathThatIsNotAFolderIsOneErrorLine) {
+  { std::ofstream(dir_ / "a file") << "x"; }
+  engine::LogCapture log;
+  UseDataDir(dir_ / "a file");
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("PlayerPrefs: cannot load preferences"));
+  EXPECT_THROW(engine::SaveStore::Exists("GameData"), engine::StorageError);
+  EXPECT_FALSE(engine::SaveStore::Save("GameData", 1));
+  UseDataDir(dir_);
 }
 
 TEST_F(PlayerPrefsTest, CorruptDatabaseIsReportedWithItsFileName) {
