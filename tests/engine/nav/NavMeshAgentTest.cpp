@@ -552,3 +552,21 @@ TEST_F(NavTest, AgentPlacesItselfOnlyWithinItsReach) {
     }
   }
 }
+
+// A destination on another island is accepted as a partial path: it ends at the point of the
+// agent's island nearest the target, which is where the agent then stands.
+TEST_F(EngineTest, ADestinationOnAnotherIslandEndsAtTheNearestPointOfThisOne) {
+  ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad({-6, 0, 0}, 8, 8), NavMeshBuildSource::Quad({6, 0, 0}, 8, 8)}));
+  NavMeshHit floor;
+  ASSERT_TRUE(NavMesh::SamplePosition({-6, 0.5f, 0}, floor, 1.0f, NavMesh::AllAreas));
+  NavMeshAgent* agent = SpawnAgent({-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 2}));
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathPartial);
+  const glm::vec3 end = agent->destination();
+  EXPECT_GT(end.x, -3.0f);
+  EXPECT_LT(end.x, -2.0f + 0.01f);  // the near island's edge, eroded by the agent's radius
+  EXPECT_NEAR(end.z, 2.0f, 0.05f);
+  EXPECT_NEAR(end.y, floor.position.y, 0.05f);
+  ASSERT_GT(WalkUntilStopped(agent), 0);
+  EXPECT_LT(FlatDistance(PositionOf(agent), end), 0.01f);
+}
