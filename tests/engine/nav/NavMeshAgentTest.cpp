@@ -570,3 +570,20 @@ TEST_F(EngineTest, ADestinationOnAnotherIslandEndsAtTheNearestPointOfThisOne) {
   ASSERT_GT(WalkUntilStopped(agent), 0);
   EXPECT_LT(FlatDistance(PositionOf(agent), end), 0.01f);
 }
+
+// Slid across the block's axis (a short push, followed over the mesh), an agent asked for the
+// same destination again plans afresh: its path now goes round the side it is nearer to, as a
+// plan from where it stands does, not the way its old path went.
+TEST_F(NavTest, AfterASlideTheSameDestinationIsPlannedFromWhereTheAgentStands) {
+  NavMeshAgent* agent = SpawnAgent({-6, 0, 0.2f});
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  ASSERT_GT(agent->path().corners.at(1).z, 0.0f) << "the fixture expects the first path round the +z side";
+  agent->transform().SetPosition({-6, 0, -0.2f});
+  engine::Engine::Step(kDt);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  const float asked = agent->remainingDistance();
+  EXPECT_LT(agent->path().corners.at(1).z, 0.0f);
+  ASSERT_TRUE(agent->Warp(agent->nextPosition()));
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  EXPECT_EQ(asked, agent->remainingDistance());
+}
