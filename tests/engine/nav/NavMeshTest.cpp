@@ -31,6 +31,7 @@ struct BadBake {
   const char* name;
   std::vector<NavMeshBuildSource> sources;
   const char* reason;  // part of the one error line
+  engine::NavMeshBuildSettings settings{};
 };
 
 }  // namespace
@@ -41,10 +42,17 @@ TEST_F(EngineTest, BadGeometryFailsTheBakeWithOneLineAndLeavesNoMesh) {
   NavMeshBuildSource badArea = NavMeshBuildSource::Quad({0, 0, 0}, 20, 20, 16);
   NavMeshBuildSource ragged = NavMeshBuildSource::Quad({0, 0, 0}, 20, 20);
   ragged.indices.pop_back();
+  NavMeshBuildSource justPastTheEnd = NavMeshBuildSource::Quad({0, 0, 0}, 20, 20);
+  justPastTheEnd.indices[5] = 4;
+  engine::NavMeshBuildSettings negativeRadius;
+  negativeRadius.agentRadius = -0.1f;
+  negativeRadius.cellSize = 0.2f;  // a voxel size that does not come from the radius
   const BadBake cases[] = {
       {"faces pointing down", {ReversedFloor()}, "no walkable triangle"},
       {"obstacles only", {NavMeshBuildSource::Box({0, 1, 0}, {4, 2, 4})}, "no walkable triangle"},
       {"index out of range", {badIndex}, "index 7 outside its 4 vertices"},
+      {"index one past the last vertex", {justPastTheEnd}, "index 4 outside its 4 vertices"},
+      {"negative agent radius", {NavMeshBuildSource::Quad({0, 0, 0}, 20, 20)}, "no usable voxel size", negativeRadius},
       {"area out of range", {badArea}, "area 16"},
       {"index count not a multiple of 3", {ragged}, "not a multiple of 3"},
       {"floor narrower than the agent", {NavMeshBuildSource::Quad({0, 0, 0}, 0.6f, 0.6f)}, "nothing is left"},
@@ -54,7 +62,7 @@ TEST_F(EngineTest, BadGeometryFailsTheBakeWithOneLineAndLeavesNoMesh) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(NavMesh::Bake(FloorWithBlock()));
     engine::LogCapture capture;
-    EXPECT_FALSE(NavMesh::Bake(c.sources));
+    EXPECT_FALSE(NavMesh::Bake(c.sources, c.settings));
     EXPECT_FALSE(NavMesh::IsBaked());  // the previous map's mesh does not linger
     const auto errors = capture.Messages(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
@@ -118,6 +126,40 @@ TEST_F(EngineTest, TallObstaclesAreSolidAllTheWayThrough) {
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1.0f, NavMesh::AllAreas));
   EXPECT_FALSE(NavMesh::SamplePosition({0, 3, 0}, hit, 1.0f, NavMesh::AllAreas));  // nor is its top walkable
   EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 0}, hit, 1.0f, NavMesh::AllAreas));
+}
+
+// An obstacle's inside is not walkable even for an agent without radius, whatever the shape
+// of its footprint: a narrow pillar, a triangular prism.
+TEST_F(EngineTest, AnObstaclesInsideIsNeverWalkable) {
+  NavMeshBuildSource prism;
+  prism.area = NavMeshAreas::NotWalkable;
+  prism.vertices = {{2, 0, 2}, {5, 0, 2}, {3.5f, 0, 5}, {2, 4, 2}, {5, 4, 2}, {3.5f, 4, 5}};
+  prism.indices = {0, 2, 1, 3, 4, 5, 0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 2, 0, 3, 2, 3, 5};
+  struct Row {
+    const char* what;
+    NavMeshBuildSource obstacle;
+    std::vector<glm::vec3> inside;  // the first one central
+  };
+  const Row rows[] = {
+      {"a pillar 0.9 m across",
+       NavMeshBuildSource::Box({-4, 2, -4}, {0.9f, 4, 0.9f}),
+       {{-4, 0, -4}, {-4.25f, 0, -4.25f}, {-3.75f, 0, -4.25f}, {-4.25f, 0, -3.75f}, {-3.75f, 0, -3.75f}}},
+      {"a triangular prism", prism, {{3.5f, 0, 3}, {2.6f, 0, 2.4f}, {4.4f, 0, 2.4f}, {3.5f, 0, 4.2f}}},
+  };
+  engine::NavMeshBuildSettings noRadius;  // fine voxels, so that even a narrow inside has room,
+  noRadius.agentRadius = 0.0f;
+  noRadius.cellSize = 0.05f;
+  noRadius.minRegionArea = 0.0f;  // and no inside too small to count
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const glm::vec3 centre = row.inside.front();
+    ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad(centre, 7, 7), row.obstacle}, noRadius));
+    NavMeshHit hit;
+    for (const glm::vec3& p : row.inside)
+      EXPECT_FALSE(NavMesh::SamplePosition(p, hit, 0.1f, NavMesh::AllAreas)) << p.x << ", " << p.z;
+    EXPECT_FALSE(NavMesh::SamplePosition(centre + glm::vec3(0, 4, 0), hit, 0.5f, NavMesh::AllAreas));
+    EXPECT_TRUE(NavMesh::SamplePosition(centre + glm::vec3(0, 0, -2.5f), hit, 0.1f, NavMesh::AllAreas));
+  }
 }
 
 TEST_F(EngineTest, SourcesArePlacedByTheirTransform) {
