@@ -11,7 +11,10 @@
 #include "engine/nav/NavMeshBakedFile.h"
 #include "engine/nav/NavMeshSurface.h"
 
+#include <DetourNavMesh.h>
 #include <unistd.h>
+
+#include <cstddef>
 
 #include <filesystem>
 #include <functional>
@@ -128,6 +131,21 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
     return bytes;
   };
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 40);
+  std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 30);
+  // The file again around a tile changed in its Detour header (so its checksum matches).
+  const auto retiled = [&](std::size_t at, std::uint8_t flip) {
+    engine::NavMeshSurface* surface = BuildMap();
+    std::string problem;
+    const auto tile = engine::nav::DecodeBakedFile(good, surface->CollectSources(), surface->settings, problem);
+    EXPECT_FALSE(tile.empty()) << problem;
+    std::vector<std::uint8_t> changed(tile.begin(), tile.end());
+    changed.at(at) ^= flip;
+    auto file = engine::nav::EncodeBakedFile(changed, surface->CollectSources(), surface->settings);
+    engine::SceneManager::GetActiveScene().Clear();
+    return file;
+  };
+  const std::vector<std::uint8_t> badMagic = retiled(0, 0x01);               // dtMeshHeader::magic
+  const std::vector<std::uint8_t> badCounts = retiled(offsetof(dtMeshHeader, vertCount), 0x01);
   std::vector<std::uint8_t> longer = good;
   longer.push_back(0);
   struct Row {
@@ -148,6 +166,11 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
       {"a byte too many", [&] { WriteMesh(longer); }, 0.0f, 0.5f, "is corrupt"},
       {"not a mesh file", [&] { WriteMesh(flipped(0)); }, 0.0f, 0.5f, "is not a baked navigation mesh"},
       {"another format version", [&] { WriteMesh(flipped(4)); }, 0.0f, 0.5f, "has format version"},
+      {"another bake recipe", [&] { WriteMesh(flipped(8)); }, 0.0f, 0.5f, "is stale"},
+      {"another Detour version", [&] { WriteMesh(flipped(12)); }, 0.0f, 0.5f, "is stale"},
+      {"cut inside its header", [&] { WriteMesh(headerOnly); }, 0.0f, 0.5f, "is corrupt"},
+      {"a tile of another Detour magic", [&] { WriteMesh(badMagic); }, 0.0f, 0.5f, "holds Detour data of another magic"},
+      {"a tile whose counts do not fit it", [&] { WriteMesh(badCounts); }, 0.0f, 0.5f, "is corrupt (its Detour counts do not match"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -170,6 +193,7 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
     engine::NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({row.blockX, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
     EXPECT_NEAR(NavMesh::settings().agentRadius, surface->settings.agentRadius, 1e-6f);
+    EXPECT_TRUE(surface->BuildNavMesh()) << "loaded or baked, the mesh is made";
     engine::SceneManager::GetActiveScene().Clear();
     NavMesh::Clear();
   }
