@@ -14,6 +14,7 @@
 #include <DetourNavMesh.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include <filesystem>
@@ -99,6 +100,34 @@ TEST_F(BakedMeshTest, ALoadedMeshPlansThePathsABakePlans) {
   const Answers loaded = Ask();
   EXPECT_GT(loaded.polygons, 1);
   EXPECT_EQ(loaded.polygons, baked.polygons);
+  EXPECT_EQ(loaded.corners, baked.corners);
+  EXPECT_EQ(loaded.samples, baked.samples);
+}
+
+// Rolling ground: the bake adds detail vertices to follow its heights, which the file holds too.
+TEST_F(BakedMeshTest, ABumpyMapLoadsFromItsFileAsItBakes) {
+  NavMeshBuildSource ground;
+  constexpr int kSteps = 20;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const float x = -10.0f + i, z = -10.0f + j;
+      ground.vertices.emplace_back(x, 0.4f * std::sin(x * 0.7f) * std::cos(z * 0.5f), z);
+    }
+  for (int i = 0; i < kSteps; ++i)
+    for (int j = 0; j < kSteps; ++j) {
+      const int a = i * (kSteps + 1) + j, b = a + 1, c = a + kSteps + 1, d = c + 1;
+      ground.indices.insert(ground.indices.end(), {a, b, d, a, d, c});  // facing up
+    }
+  const NavMeshBuildSettings settings;
+  std::string error;
+  WriteMesh(NavMesh::BakeToFile({ground}, settings, error));
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(NavMesh::Bake({ground}, settings));
+  const Answers baked = Ask();
+  NavMesh::Clear();
+  std::string problem;
+  ASSERT_TRUE(NavMesh::LoadBaked("maps/Test", {ground}, settings, problem)) << problem;
+  const Answers loaded = Ask();
   EXPECT_EQ(loaded.corners, baked.corners);
   EXPECT_EQ(loaded.samples, baked.samples);
 }
