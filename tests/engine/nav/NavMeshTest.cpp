@@ -2,7 +2,12 @@
 
 #include "engine/core/Log.h"
 
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdlib>
 
 #include <array>
 #include <map>
@@ -332,4 +337,71 @@ TEST_F(EngineTest, NothingIsFoundOrPlannedAwayFromAMesh) {
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
   NavMesh::Clear();
   EXPECT_EQ(NavMesh::polygonCount(), 0);
+}
+
+namespace {
+
+// Detour's allocator for one test: counts what is live and can refuse the n-th block of one size.
+struct DetourAllocations {
+  static inline long live = 0;
+  static inline std::size_t refusedSize = 0;  // 0: refuse nothing
+  static inline int refusedTurn = 0;          // 1: the first block of that size
+  static void* Alloc(std::size_t size, dtAllocHint) {
+    if (size == refusedSize && --refusedTurn == 0) return nullptr;
+    ++live;
+    return std::malloc(size);
+  }
+  static void Free(void* p) {
+    if (p) --live;
+    std::free(p);
+  }
+  DetourAllocations() {
+    live = 0;
+    refusedSize = 0;
+    dtAllocSetCustom(Alloc, Free);
+  }
+  ~DetourAllocations() { dtAllocSetCustom(nullptr, nullptr); }
+};
+
+}  // namespace
+
+// Detour memory: a mesh frees all it took when it goes, and a mesh that cannot get memory
+// fails its bake or load with one line, keeps nothing and leaves nothing behind.
+TEST_F(EngineTest, DetourMemoryIsGivenBackAndItsShortageIsOneError) {
+  std::string error;
+  const std::vector<std::uint8_t> file = NavMesh::BakeToFile(FloorWithBlock(), {}, error);
+  ASSERT_FALSE(file.empty()) << error;
+  NavMesh::Clear();
+  struct Row {
+    const char* what;
+    std::size_t refused;
+    int turn;
+    const char* reason;  // nullptr: the bake succeeds
+  };
+  // Detour takes, in this order, the mesh object, its tile array (one tile) and the query
+  // object; blocks of one size count their turns across all three.
+  const int tileTurn = 1 + (sizeof(dtMeshTile) == sizeof(dtNavMesh));
+  const int queryTurn = 1 + (sizeof(dtNavMeshQuery) == sizeof(dtNavMesh)) + (sizeof(dtNavMeshQuery) == sizeof(dtMeshTile));
+  const Row rows[] = {
+      {"enough memory", 0, 0, nullptr},
+      {"no memory for the mesh", sizeof(dtNavMesh), 1, "cannot allocate the Detour mesh"},
+      {"no memory for the mesh's tiles", sizeof(dtMeshTile), tileTurn, "cannot allocate the Detour mesh"},
+      {"no memory for the path query", sizeof(dtNavMeshQuery), queryTurn, "cannot set up the path query"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    DetourAllocations allocations;
+    DetourAllocations::refusedSize = row.refused;
+    DetourAllocations::refusedTurn = row.turn;
+    engine::LogCapture log;
+    EXPECT_EQ(NavMesh::Bake(FloorWithBlock()), row.reason == nullptr);
+    EXPECT_EQ(NavMesh::IsBaked(), row.reason == nullptr);
+    if (row.reason) {
+      const auto errors = log.Messages(engine::LogLevel::Error);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_THAT(errors[0], ::testing::HasSubstr(row.reason));
+    }
+    NavMesh::Clear();
+    EXPECT_EQ(DetourAllocations::live, 0) << "Detour blocks left behind";
+  }
 }
