@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -108,10 +109,11 @@ TEST_F(BakedMeshTest, ALoadedMeshPlansThePathsABakePlans) {
 TEST_F(BakedMeshTest, ABumpyMapLoadsFromItsFileAsItBakes) {
   NavMeshBuildSource ground;
   constexpr int kSteps = 20;
+  const auto height = [](float x, float z) { return 0.4f * std::sin(x * 0.7f) * std::cos(z * 0.5f); };
   for (int i = 0; i <= kSteps; ++i)
     for (int j = 0; j <= kSteps; ++j) {
       const float x = -10.0f + i, z = -10.0f + j;
-      ground.vertices.emplace_back(x, 0.4f * std::sin(x * 0.7f) * std::cos(z * 0.5f), z);
+      ground.vertices.emplace_back(x, height(x, z), z);
     }
   for (int i = 0; i < kSteps; ++i)
     for (int j = 0; j < kSteps; ++j) {
@@ -124,6 +126,17 @@ TEST_F(BakedMeshTest, ABumpyMapLoadsFromItsFileAsItBakes) {
   ASSERT_EQ(error, "");
   ASSERT_TRUE(NavMesh::Bake({ground}, settings));
   const Answers baked = Ask();
+  // The mesh follows the ground's heights, not just its outline: it stands the same small
+  // height (about a voxel) above the ground everywhere.
+  std::vector<float> above;
+  for (const glm::vec3 at : {glm::vec3(-5, 0, 0), glm::vec3(2, 0, -3), glm::vec3(6.5f, 0, 4), glm::vec3(-2, 0, 6)}) {
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(at, hit, 1.0f, NavMesh::AllAreas));
+    above.push_back(hit.position.y - height(hit.position.x, hit.position.z));
+  }
+  const auto [low, high] = std::minmax_element(above.begin(), above.end());
+  EXPECT_LT(*high - *low, 0.05f);
+  EXPECT_LT(std::abs(*high), 0.2f);
   NavMesh::Clear();
   std::string problem;
   ASSERT_TRUE(NavMesh::LoadBaked("maps/Test", {ground}, settings, problem)) << problem;

@@ -330,8 +330,10 @@ TEST_F(EngineTest, NothingIsFoundOrPlannedAwayFromAMesh) {
   EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, hit, 1.0f, NavMesh::AllAreas));
   EXPECT_FALSE(NavMesh::CalculatePath({-6, 0, 6}, {6, 0, 6}, NavMesh::AllAreas, path));
 
+  ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad({0, 0, 0}, 4, 4)}));
+  EXPECT_EQ(NavMesh::polygonCount(), 1) << "a small square floor is one polygon";
   ASSERT_TRUE(NavMesh::Bake(FloorWithBlock()));
-  EXPECT_GT(NavMesh::polygonCount(), 0);
+  EXPECT_GT(NavMesh::polygonCount(), 1);
   EXPECT_FALSE(NavMesh::CalculatePath({-30, 0, 6}, {6, 0, 6}, NavMesh::AllAreas, path));  // from off the mesh
   EXPECT_TRUE(path.corners.empty());
   EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
@@ -402,6 +404,12 @@ TEST_F(EngineTest, DetourMemoryIsGivenBackAndItsShortageIsOneError) {
       EXPECT_THAT(errors[0], ::testing::HasSubstr(row.reason));
     }
     NavMesh::Clear();
+    EXPECT_EQ(DetourAllocations::live, 0) << "Detour blocks left behind";
+  }
+  {
+    SCOPED_TRACE("baking to a file");
+    DetourAllocations allocations;
+    EXPECT_EQ(NavMesh::BakeToFile(FloorWithBlock(), {}, error), file);
     EXPECT_EQ(DetourAllocations::live, 0) << "Detour blocks left behind";
   }
 }
