@@ -55,11 +55,6 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
   return id;
 }
 
-struct Batch {
-  GLuint texture;
-  GLint first;
-  GLsizei count;
-};
 
 }  // namespace
 
@@ -107,9 +102,10 @@ void CanvasRenderer::DropUnusedTextures() {
 CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, TextRasterizer& text) {
   Counts counts;
   vertices_.clear();
-  std::vector<Batch> batches;
-  std::vector<Canvas::Element> elements;
-  std::vector<UIVertex> local;
+  std::vector<Batch>& batches = batches_;
+  std::vector<Canvas::Element>& elements = elements_;
+  std::vector<UIVertex>& local = local_;
+  batches.clear();
 
   ++frame_;
   auto emit = [&](const TextureAtlas::Region& region, const glm::mat4& toScreen, float alpha) {
@@ -129,7 +125,8 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
     }
   };
 
-  for (Canvas* canvas : Canvas::ScreenCanvases()) {
+  Canvas::ScreenCanvases(canvases_);
+  for (Canvas* canvas : canvases_) {
     elements.clear();
     canvas->CollectElements(elements);
     for (const Canvas::Element& e : elements) {
@@ -144,7 +141,10 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
         const Rect area = label->rectTransform().rect();
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * scale));
         const int wrap = label->wrap ? static_cast<int>(std::floor(area.width * scale)) : 0;
-        const TextRasterizer::Texture* texture = text.Get(label->font, label->text, pixelSize, wrap > 0 ? wrap : 0);
+        // Each line of a wrapped label is aligned as the label is (left, centre or right).
+        const float lineAlign = 0.5f * static_cast<float>(static_cast<int>(label->alignment) % 3);
+        const TextRasterizer::Texture* texture =
+            text.Get(label->font, label->text, pixelSize, wrap > 0 ? wrap : 0, lineAlign);
         if (!texture) continue;
         const glm::vec2 size = glm::vec2(static_cast<float>(texture->width), static_cast<float>(texture->height)) / scale;
         AppendQuad(local, AlignInRect(area, size, label->alignment), Rect{0, 0, 1, 1}, label->drawColor());
