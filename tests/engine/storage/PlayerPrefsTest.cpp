@@ -1,14 +1,12 @@
 #include "StorageTestSupport.h"
 
 #include "engine/core/Log.h"
-
-#include <sys/resource.h>
+#include "tests/support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -304,24 +302,7 @@ TEST_F(PlayerPrefsTest, AValueThatCannotBeReadIsOneWarningNamingItsKey) {
 
 // Writes that fail: each logs one error line naming the database file, keeps the change in
 // memory and pending, and (when the database exists) still reads what it holds.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(PlayerPrefsTest, FullDiskFailsTheSaveLoudlyAndKeepsTheChangePending) {
   PlayerPrefs::SetInt("kept", 1);
