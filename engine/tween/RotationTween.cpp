@@ -52,7 +52,7 @@ bool RotationTween::ApplyTween(float, int, int, bool useInversePosition, UpdateM
   const float at = useInversePosition ? duration - position : position;
   glm::vec3 from = startEuler;
   if (loopType == LoopType::Incremental)
-    from += changeEuler * static_cast<float>(isComplete ? completedLoops - 1 : completedLoops);
+    from += changeEuler * static_cast<float>(LoopsBeforePosition());
   const float eased = EaseEvaluate(ease, at, duration, easeOvershoot, easePeriod);
   return ApplyGuarded([&] { setter(EulerToQuat(from + changeEuler * eased)); });
 }

@@ -15,8 +15,11 @@ float Tween::FullDuration() const {
 
 float Tween::Elapsed(bool includeLoops) const {
   if (!includeLoops) return position;
-  const int loopsToCount = position >= duration ? completedLoops - 1 : completedLoops;
-  return static_cast<float>(loopsToCount) * duration + position;
+  return static_cast<float>(LoopsBeforePosition()) * duration + position;
+}
+
+int Tween::LoopsBeforePosition() const {
+  return position >= duration && completedLoops > 0 ? completedLoops - 1 : completedLoops;
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {

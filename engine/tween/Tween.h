@@ -73,6 +73,9 @@ class Tween {
   /// Duration of all loops; infinity for endless tweens.
   float FullDuration() const;
   float Elapsed(bool includeLoops = true) const;
+  /// Loops wholly played before the one `position` is in. On the very end of a loop the
+  /// position is still in that loop, so an Incremental loop ends where the next one begins.
+  int LoopsBeforePosition() const;
   float ElapsedPercentage(bool includeLoops = true) const;
 
   /// True when the target (or, for a sequence, a nested tween's target) has been freed.

@@ -33,7 +33,7 @@ class ValueTween final : public Tween {
     const float at = useInversePosition ? duration - position : position;
     T from = startValue;
     if (loopType == LoopType::Incremental)
-      from += changeValue * static_cast<float>(isComplete ? completedLoops - 1 : completedLoops);
+      from += changeValue * static_cast<float>(LoopsBeforePosition());
     const float eased = EaseEvaluate(ease, at, duration, easeOvershoot, easePeriod);
     return ApplyGuarded([&] { setter(Compose(from + changeValue * eased)); });
   }

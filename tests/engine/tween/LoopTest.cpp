@@ -38,11 +38,42 @@ INSTANTIATE_TEST_SUITE_P(
         LoopRow{"YoyoEvenCountEndsAtStart", 2, LoopType::Yoyo, 40, 0.0f, 2, false},
         LoopRow{"YoyoOddCountEndsAtEnd", 3, LoopType::Yoyo, 48, 4.0f, 3, false},
         LoopRow{"IncrementalKeepsGoing", 3, LoopType::Incremental, 36, 9.0f, 2, true},
+        LoopRow{"IncrementalEndsAfterAllItsSteps", 3, LoopType::Incremental, 48, 12.0f, 3, false},
         LoopRow{"EndlessRestart", -1, LoopType::Restart, 16 * 50 + 4, 1.0f, 50, true},
         LoopRow{"EndlessYoyo", -1, LoopType::Yoyo, 16 * 51 + 4, 3.0f, 51, true},
         LoopRow{"BelowMinusOneIsEndless", -7, LoopType::Restart, 16 * 9 + 8, 2.0f, 9, true},
+        LoopRow{"MinusTwoIsEndless", -2, LoopType::Restart, 16 * 9 + 8, 2.0f, 9, true},
         LoopRow{"ZeroIsOnce", 0, LoopType::Restart, 16, 4.0f, 1, false}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// On the frame that lands exactly on the end of a loop that is not the last, the value is that
+// loop's end: a Restart loop shows its end value (not yet the start of the next loop), a Yoyo
+// loop where it turned, an Incremental loop where the next one begins.
+TEST_F(LoopTest, AFrameLandingOnALoopsEndShowsThatLoopsEnd) {
+  struct Row {
+    const char* what;
+    LoopType type;
+    int frames;  // of 1/64 s; 16 are one loop of the linear 0 -> 4 tween
+    float atTheEnd;
+    float oneFrameLater;  // a sixteenth of a loop into the next one
+  };
+  const Row rows[] = {{"Restart, first loop", LoopType::Restart, 16, 4.0f, 0.25f},
+                      {"Restart, second loop", LoopType::Restart, 32, 4.0f, 0.25f},
+                      {"Yoyo, out", LoopType::Yoyo, 16, 4.0f, 3.75f},
+                      {"Yoyo, back", LoopType::Yoyo, 32, 0.0f, 0.25f},
+                      {"Incremental, first loop", LoopType::Incremental, 16, 4.0f, 4.25f},
+                      {"Incremental, second loop", LoopType::Incremental, 32, 8.0f, 8.25f}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    value = 0.0f;
+    TweenHandle tween = TweenValue(4.0f, 0.25f).SetEase(Ease::Linear).SetLoops(3, row.type);
+    Frames(row.frames);
+    EXPECT_NEAR(value, row.atTheEnd, 1e-5f) << row.what;
+    EXPECT_EQ(tween.CompletedLoops(), row.frames / 16) << row.what;
+    Frames(1);
+    EXPECT_NEAR(value, row.oneFrameLater, 1e-5f) << row.what;
+  }
+}
 
 TEST_F(LoopTest, StepCallbacksFireOncePerLoopAndCompleteOnlyAtTheEnd) {
   Journaled(TweenValue(1.0f, 0.25f).SetLoops(3, LoopType::Yoyo));
