@@ -1,5 +1,9 @@
 #include "TweenTestSupport.h"
 
+#include "engine/tween/SegmentsTween.h"
+
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -72,6 +76,55 @@ TEST_F(LoopTest, AFrameLandingOnALoopsEndShowsThatLoopsEnd) {
     EXPECT_EQ(tween.CompletedLoops(), row.frames / 16) << row.what;
     Frames(1);
     EXPECT_NEAR(value, row.oneFrameLater, 1e-5f) << row.what;
+  }
+}
+
+// Every kind of tween loops alike: a value, a turn and a path of points, each going from its
+// start by 4 units over a quarter second (a turn by 40 degrees, a path in two segments).
+TEST_F(LoopTest, EveryKindOfTweenLoopsAlike) {
+  struct Kind {
+    const char* name;
+    std::function<TweenHandle()> make;
+    std::function<float()> progress;  // units moved from the start
+  };
+  Transform* turner = nullptr;  // made again after each reset
+  glm::vec3 point(1.0f, 0.0f, 0.0f);
+  const Kind kinds[] = {
+      {"value", [&] { return TweenValue(5.0f, 0.25f); }, [&] { return value - 1.0f; }},
+      {"turn", [&] { return DORotate(*turner, {0.0f, 40.0f, 0.0f}, 0.25f); },
+       [&] { return turner->eulerAngles().y / 10.0f; }},
+      {"path",
+       [&] {
+         auto path = TweenManager::Instance().Make<SegmentsTween>();
+         path->getter = [&] { return point; };
+         path->setter = [&](glm::vec3 p) { point = p; };
+         path->points = {{2.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}};
+         path->durations = {0.125f, 0.125f};
+         path->duration = 0.25f;
+         return TweenHandle(TweenManager::Instance().Add(std::move(path)));
+       },
+       [&] { return point.x - 1.0f; }},
+  };
+  struct Row {
+    LoopType type;
+    int frames;
+    float progress;
+  };
+  const Row rows[] = {{LoopType::Restart, 20, 1.0f},     {LoopType::Restart, 48, 4.0f},
+                      {LoopType::Yoyo, 20, 3.0f},        {LoopType::Yoyo, 40, 2.0f},
+                      {LoopType::Yoyo, 48, 4.0f},        {LoopType::Incremental, 20, 5.0f},
+                      {LoopType::Incremental, 48, 12.0f}};
+  for (const Kind& kind : kinds) {
+    for (const Row& row : rows) {
+      engine::Engine::Reset();
+      value = 1.0f;
+      turner = &NewTransform("turner");
+      point = {1.0f, 0.0f, 0.0f};
+      kind.make().SetEase(Ease::Linear).SetLoops(3, row.type);
+      Frames(row.frames);
+      EXPECT_NEAR(kind.progress(), row.progress, 1e-4f)
+          << kind.name << ", loop type " << static_cast<int>(row.type) << ", " << row.frames << " frames";
+    }
   }
 }
 

@@ -88,33 +88,46 @@ TEST_F(ValueTweenTest, SnappingRoundsEveryStep) {
 
 struct TurnRow {
   const char* what;
-  float startYaw;
-  float endYaw;
+  glm::vec3 start;
+  glm::vec3 end;
   RotateMode mode;
-  float midYaw;  // halfway through a linear turn, read back in [0, 360)
+  glm::vec3 turn;  // the way it goes, in degrees on each axis
   friend void PrintTo(const TurnRow& row, std::ostream* out) { *out << row.what; }
 };
 
 class RotateTest : public ValueTweenTest, public ::testing::WithParamInterface<TurnRow> {};
 
+// Each frame of a linear turn faces start + turn * fraction, and the turn ends on the end.
 TEST_P(RotateTest, TurnsTheShortWayUnlessAskedOtherwise) {
   const TurnRow& row = GetParam();
   Transform& t = NewTransform("turner");
-  t.SetEulerAngles({0.0f, row.startYaw, 0.0f});
-  DORotate(t, {0.0f, row.endYaw, 0.0f}, 0.5f, row.mode).SetEase(Ease::Linear);
-  Frames(16);
-  EXPECT_NEAR(t.eulerAngles().y, row.midYaw, 1e-2f);
-  Frames(16);
-  const glm::quat expected = EulerToQuat({0.0f, row.endYaw, 0.0f});
-  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), expected)), 1.0f, 1e-5f);
+  t.SetEulerAngles(row.start);
+  DORotate(t, row.end, 0.5f, row.mode).SetEase(Ease::Linear);
+  for (int frame = 1; frame <= 32; ++frame) {
+    Frames(1);
+    const glm::quat expected = EulerToQuat(row.start + row.turn * (static_cast<float>(frame) / 32.0f));
+    ASSERT_NEAR(std::abs(glm::dot(t.rotation(), expected)), 1.0f, 1e-5f) << "frame " << frame;
+  }
+  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), EulerToQuat(row.end))), 1.0f, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Turns, RotateTest,
-    ::testing::Values(TurnRow{"AcrossZero", 350.0f, 10.0f, RotateMode::Fast, 0.0f},
-                      TurnRow{"NegativeEnd", 10.0f, -90.0f, RotateMode::Fast, 320.0f},
-                      TurnRow{"Plain", 0.0f, 120.0f, RotateMode::Fast, 60.0f},
-                      TurnRow{"BeyondTakesTheLongWay", 350.0f, 10.0f, RotateMode::FastBeyond360, 180.0f}),
+    ::testing::Values(
+        TurnRow{"AcrossZero", {0.0f, 350.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, RotateMode::Fast, {0.0f, 20.0f, 0.0f}},
+        TurnRow{"NegativeEnd", {0.0f, 10.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, RotateMode::Fast, {0.0f, -100.0f, 0.0f}},
+        TurnRow{"Plain", {0.0f, 0.0f, 0.0f}, {0.0f, 120.0f, 0.0f}, RotateMode::Fast, {0.0f, 120.0f, 0.0f}},
+        TurnRow{"MoreThanAFullTurnIsCutShort", {0.0f, 0.0f, 0.0f}, {0.0f, 400.0f, 0.0f}, RotateMode::Fast,
+                {0.0f, 40.0f, 0.0f}},
+        // Both ways round are as short: the turn keeps the sign it was asked with.
+        TurnRow{"HalfTurnForward", {0.0f, 0.0f, 0.0f}, {0.0f, 180.0f, 0.0f}, RotateMode::Fast, {0.0f, 180.0f, 0.0f}},
+        TurnRow{"HalfTurnBack", {0.0f, 0.0f, 0.0f}, {0.0f, -180.0f, 0.0f}, RotateMode::Fast, {0.0f, -180.0f, 0.0f}},
+        TurnRow{"PitchAcrossZero", {350.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, RotateMode::Fast, {20.0f, 0.0f, 0.0f}},
+        TurnRow{"RollAcrossZero", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 350.0f}, RotateMode::Fast, {0.0f, 0.0f, -20.0f}},
+        TurnRow{"BeyondTakesTheLongWay", {0.0f, 350.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, RotateMode::FastBeyond360,
+                {0.0f, -340.0f, 0.0f}},
+        TurnRow{"BeyondTurnsMoreThanOnce", {0.0f, 0.0f, 0.0f}, {0.0f, 400.0f, 0.0f}, RotateMode::FastBeyond360,
+                {0.0f, 400.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ValueTweenTest, LocalRotateTurnsRelativeToTheParent) {
