@@ -478,3 +478,26 @@ TEST_F(KillTest, AFreedTweenReleasesWhatItCaptured) {
     EXPECT_TRUE(watch.expired()) << row.what;
   }
 }
+
+// IsTweening says whether an object has a live tween: from its first tween on, until the last one
+// is killed.
+TEST_F(KillTest, IsTweeningSaysWhetherAnObjectHasALiveTween) {
+  Transform& t = NewTransform("t");
+  EXPECT_FALSE(DOTween::IsTweening(&t));
+  TweenHandle move = DOMove(t, {1.0f, 0.0f, 0.0f}, 1.0f);
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  TweenHandle scale = DOScale(t, 2.0f, 1.0f);
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  move.Kill();
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  scale.Kill();
+  EXPECT_FALSE(DOTween::IsTweening(&t));
+}
+
+// Counting tweens before any tween was made finds none, and makes no tween system.
+TEST_F(KillTest, CountingTweensBeforeAnyWasMadeFindsNone) {
+  engine::Engine::Shutdown();
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(engine::Engine::FindSystem<TweenManager>(), nullptr);
+  TweenManager::Instance();  // as every test starts
+}
