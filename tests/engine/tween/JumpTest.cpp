@@ -62,6 +62,25 @@ TEST_F(JumpTest, ZeroJumpsMeansOne) {
   EXPECT_THAT(t.position(), Vec3Near(glm::vec3(2.0f, 0.0f, 0.0f), 1e-5f));
 }
 
+// A jump asked for fewer than one hop makes one hop, and one makes one.
+TEST_F(JumpTest, FewerThanOneJumpIsOneHop) {
+  for (const int jumps : {1, 0, -2}) {
+    engine::Engine::Reset();
+    Transform& t = NewTransform("box");
+    DOJump(t, {2.0f, 0.0f, 0.0f}, 1.0f, jumps, 1.0f);
+    std::vector<float> heights;
+    for (int frame = 0; frame < 64; ++frame) {
+      Frames(1);
+      heights.push_back(t.position().y);
+    }
+    int peaks = 0;
+    for (std::size_t i = 1; i + 1 < heights.size(); ++i)
+      if (heights[i] > heights[i - 1] && heights[i] >= heights[i + 1]) ++peaks;
+    EXPECT_EQ(peaks, 1) << jumps << " jumps";
+    EXPECT_NEAR(*std::max_element(heights.begin(), heights.end()), 1.0f, 1e-2f) << jumps << " jumps";
+  }
+}
+
 TEST_F(JumpTest, CompletingAJumpLandsOnTheEndEvenBeforeItStarted) {
   Transform& early = NewTransform("early", {0.0f, 5.0f, 0.0f});
   Transform& late = NewTransform("late", {0.0f, 5.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include "TweenTestSupport.h"
 
+#include "engine/tween/SegmentsTween.h"
 #include "engine/tween/Shake.h"
 
 #include <numeric>
@@ -121,6 +122,120 @@ TEST_F(TweenTest, EndlessRotationShakeStopsWhereTheKillFindsIt) {
   EXPECT_EQ(t.localRotation(), before);
   // A shake of at most 0.3 degrees on each axis stays close to the start.
   EXPECT_GT(std::abs(glm::dot(before, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))), std::cos(glm::radians(0.6f)));
+}
+
+// Without randomness each point of a float-strength shake lies opposite the previous one, in
+// the XY plane.
+TEST_F(TweenTest, WithoutRandomnessEachShakePointIsOppositeThePrevious) {
+  for (bool ignoreZAxis : {false, true}) {
+    const ShakePath path = MakeShakePath(1.0f, glm::vec3(1.0f), 10, 0.0f, ignoreZAxis, false, true);
+    for (std::size_t i = 1; i + 1 < path.points.size(); ++i) {
+      const glm::vec3 before = glm::normalize(path.points[i - 1]);
+      const glm::vec3 now = glm::normalize(path.points[i]);
+      EXPECT_NEAR(glm::dot(before, now), -1.0f, 1e-5f) << "point " << i;
+      EXPECT_NEAR(now.z, 0.0f, 1e-6f) << "point " << i;
+    }
+  }
+}
+
+// A float-strength shake also turns about the up axis, leaving the XY plane, unless told to
+// ignore the Z axis; a vector strength limits each axis and turns about the up axis always.
+TEST_F(TweenTest, ShakesLeaveTheXYPlaneUnlessTheZAxisIsIgnored) {
+  struct Row {
+    const char* what;
+    bool vectorBased;
+    bool ignoreZAxis;
+    bool leavesThePlane;
+  };
+  const Row rows[] = {{"float strength", false, false, true},
+                      {"float strength, Z ignored", false, true, false},
+                      {"vector strength, Z ignored", true, true, true}};
+  for (const Row& row : rows) {
+    Random::InitState(11u);
+    const ShakePath path = MakeShakePath(1.0f, glm::vec3(1.0f), 10, 90.0f, row.ignoreZAxis, row.vectorBased, false);
+    float largestZ = 0.0f;
+    for (const glm::vec3& p : path.points) largestZ = std::max(largestZ, std::abs(p.z));
+    EXPECT_EQ(largestZ > 0.05f, row.leavesThePlane) << row.what << ": largest z " << largestZ;
+  }
+}
+
+// A shake of no strength, or of no duration, leaves its transform where it was.
+TEST_F(TweenTest, AShakeOfNothingLeavesItsTransformStill) {
+  struct Row {
+    const char* what;
+    float duration;
+    glm::vec3 strength;
+  };
+  for (const Row& row : {Row{"no strength", 0.25f, glm::vec3(0.0f)}, Row{"no duration", 0.0f, glm::vec3(1.0f)}}) {
+    engine::Engine::Reset();
+    Transform& t = NewTransform("still", {1.0f, 2.0f, 3.0f});
+    TweenHandle shake = DOShakePosition(t, row.duration, row.strength);
+    for (int frame = 0; frame < 17; ++frame) {
+      Frames(1);
+      EXPECT_EQ(t.localPosition(), glm::vec3(1.0f, 2.0f, 3.0f)) << row.what << ", frame " << frame;
+    }
+    EXPECT_FALSE(shake.IsActive()) << row.what;
+  }
+}
+
+// A snapping shake moves in whole units on every axis.
+TEST_F(TweenTest, ASnappingShakeMovesInWholeUnits) {
+  Transform& t = NewTransform("grid", {2.0f, 3.0f, 4.0f});
+  DOShakePosition(t, 0.5f, 3.0f, 10, 90.0f, /*snapping=*/true);
+  bool moved = false;
+  for (int frame = 0; frame < 32; ++frame) {
+    Frames(1);
+    const glm::vec3 p = t.localPosition();
+    EXPECT_EQ(p, glm::round(p)) << "frame " << frame;
+    moved = moved || p != glm::vec3(2.0f, 3.0f, 4.0f);
+  }
+  EXPECT_TRUE(moved);
+}
+
+// A Yoyo shake's way back retraces its way out.
+TEST_F(TweenTest, AYoyoShakeComesBackTheWayItWent) {
+  Transform& t = NewTransform("camera");
+  DOShakePosition(t, 0.25f, 1.0f, 20).SetLoops(2, LoopType::Yoyo);
+  std::vector<glm::vec3> out;
+  for (int frame = 0; frame < 16; ++frame) {
+    Frames(1);
+    out.push_back(t.localPosition());
+  }
+  for (int frame = 14; frame >= 0; --frame) {
+    Frames(1);
+    EXPECT_THAT(t.localPosition(), Vec3Near(out[static_cast<std::size_t>(frame)], 1e-5f)) << "frame " << frame;
+  }
+  Frames(1);
+  EXPECT_THAT(t.localPosition(), Vec3Near(glm::vec3(0.0f), 1e-6f));
+}
+
+// When the segments of a path end before its duration (rounding did that), it holds the last
+// point until the end.
+TEST_F(TweenTest, APathWhoseSegmentsEndEarlyHoldsItsLastPoint) {
+  glm::vec3 at(0.0f);
+  auto path = TweenManager::Instance().Make<SegmentsTween>();
+  path->getter = [&] { return at; };
+  path->setter = [&](glm::vec3 p) { at = p; };
+  path->points = {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
+  path->durations = {0.125f, 0.0625f};
+  path->duration = 0.25f;
+  TweenManager::Instance().Add(std::move(path));
+  Frames(12);
+  EXPECT_EQ(at, glm::vec3(2.0f, 0.0f, 0.0f));
+  Frames(2);
+  EXPECT_EQ(at, glm::vec3(2.0f, 0.0f, 0.0f));
+}
+
+// A path tween made from a freed one starts empty but keeps the capacity of its buffers.
+TEST_F(TweenTest, APathMadeFromAFreedOneIsEmptyButKeepsItsBuffers) {
+  Transform& t = NewTransform("camera");
+  DOShakePosition(t, 1.0f, 1.0f, 30);  // 30 points
+  Frames(70);
+  auto reused = TweenManager::Instance().Make<SegmentsTween>();
+  EXPECT_TRUE(reused->points.empty());
+  EXPECT_TRUE(reused->durations.empty());
+  EXPECT_GE(reused->points.capacity(), 30u);
+  EXPECT_GE(reused->durations.capacity(), 30u);
 }
 
 }  // namespace
