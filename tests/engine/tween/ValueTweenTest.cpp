@@ -64,8 +64,9 @@ TEST_F(ValueTweenTest, ZeroDurationTweenLandsOnTheFirstFrame) {
   EXPECT_FALSE(tween.IsActive());
 }
 
-// Whatever takes no time lands at once where it ends: a move, a jump, a shake (back at its
-// start) and a move placed at either end of a sequence, on the frame the timeline reaches it.
+// Whatever takes no time lands at once where it ends: a move (a Yoyo one where its last loop
+// ends), a jump, a shake (back at its start) and a move placed at either end of a sequence, on
+// the frame the timeline reaches it.
 TEST_F(ValueTweenTest, ATweenOfNoDurationLandsOnItsEndWhenReached) {
   struct Row {
     const char* what;
@@ -79,6 +80,11 @@ TEST_F(ValueTweenTest, ATweenOfNoDurationLandsOnItsEndWhenReached) {
   static constexpr glm::vec3 kEnd(4.0f, 5.0f, 6.0f);
   const Row rows[] = {
       {"move", [](Transform& t) { return DOMove(t, kEnd, 0.0f); }, 1, end},
+      {"move there and back", [](Transform& t) { return DOMove(t, kEnd, 0.0f).SetLoops(2, LoopType::Yoyo); }, 1,
+       start},
+      {"move there, back and there", [](Transform& t) { return DOMove(t, kEnd, 0.0f).SetLoops(3, LoopType::Yoyo); },
+       1, end},
+      {"jump", [](Transform& t) -> TweenHandle { return DOJump(t, kEnd, 2.0f, 2, 0.0f); }, 1, end},
       {"shake", [](Transform& t) { return DOShakePosition(t, 0.0f, 2.0f); }, 1, start},
       {"first in a sequence",
        [](Transform& t) -> TweenHandle {
