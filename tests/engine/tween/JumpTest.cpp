@@ -17,6 +17,23 @@ struct Peak {
   int frame = -1;
 };
 
+// The heights of `t` over 64 frames, and how many hops they make.
+struct Hops {
+  std::vector<float> heights;
+  int count = 0;
+};
+
+Hops WatchHops(Transform& t) {
+  Hops hops;
+  for (int frame = 0; frame < 64; ++frame) {
+    engine::Engine::Step(kFrame);
+    hops.heights.push_back(t.position().y);
+  }
+  for (std::size_t i = 1; i + 1 < hops.heights.size(); ++i)
+    if (hops.heights[i] > hops.heights[i - 1] && hops.heights[i] >= hops.heights[i + 1]) ++hops.count;
+  return hops;
+}
+
 TEST_F(JumpTest, SingleJumpPeaksAtItsPowerAndLandsOnTheEnd) {
   Transform& t = NewTransform("player", {0.0f, 1.0f, 0.0f});
   bool completed = false;
@@ -42,15 +59,7 @@ TEST_F(JumpTest, SingleJumpPeaksAtItsPowerAndLandsOnTheEnd) {
 TEST_F(JumpTest, HopsOncePerJumpAndRisesToADifferentHeight) {
   Transform& t = NewTransform("box");
   DOJump(t, {0.0f, 3.0f, 6.0f}, 1.0f, 3, 1.0f);
-  std::vector<float> heights;
-  for (int frame = 0; frame < 64; ++frame) {
-    Frames(1);
-    heights.push_back(t.position().y);
-  }
-  int peaks = 0;
-  for (std::size_t i = 1; i + 1 < heights.size(); ++i)
-    if (heights[i] > heights[i - 1] && heights[i] >= heights[i + 1]) ++peaks;
-  EXPECT_EQ(peaks, 3);
+  EXPECT_EQ(WatchHops(t).count, 3);
   EXPECT_THAT(t.position(), Vec3Near(glm::vec3(0.0f, 3.0f, 6.0f), 1e-5f));
 }
 
@@ -68,16 +77,9 @@ TEST_F(JumpTest, FewerThanOneJumpIsOneHop) {
     engine::Engine::Reset();
     Transform& t = NewTransform("box");
     DOJump(t, {2.0f, 0.0f, 0.0f}, 1.0f, jumps, 1.0f);
-    std::vector<float> heights;
-    for (int frame = 0; frame < 64; ++frame) {
-      Frames(1);
-      heights.push_back(t.position().y);
-    }
-    int peaks = 0;
-    for (std::size_t i = 1; i + 1 < heights.size(); ++i)
-      if (heights[i] > heights[i - 1] && heights[i] >= heights[i + 1]) ++peaks;
-    EXPECT_EQ(peaks, 1) << jumps << " jumps";
-    EXPECT_NEAR(*std::max_element(heights.begin(), heights.end()), 1.0f, 1e-2f) << jumps << " jumps";
+    const Hops hops = WatchHops(t);
+    EXPECT_EQ(hops.count, 1) << jumps << " jumps";
+    EXPECT_NEAR(*std::max_element(hops.heights.begin(), hops.heights.end()), 1.0f, 1e-2f) << jumps << " jumps";
   }
 }
 

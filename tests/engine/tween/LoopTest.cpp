@@ -1,7 +1,5 @@
 #include "TweenTestSupport.h"
 
-#include "engine/tween/SegmentsTween.h"
-
 #include <functional>
 
 using namespace engine;
@@ -93,16 +91,7 @@ TEST_F(LoopTest, EveryKindOfTweenLoopsAlike) {
       {"value", [&] { return TweenValue(5.0f, 0.25f); }, [&] { return value - 1.0f; }},
       {"turn", [&] { return DORotate(*turner, {0.0f, 40.0f, 0.0f}, 0.25f); },
        [&] { return turner->eulerAngles().y / 10.0f; }},
-      {"path",
-       [&] {
-         auto path = TweenManager::Instance().Make<SegmentsTween>();
-         path->getter = [&] { return point; };
-         path->setter = [&](glm::vec3 p) { point = p; };
-         path->points = {{2.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}};
-         path->durations = {0.125f, 0.125f};
-         path->duration = 0.25f;
-         return TweenHandle(TweenManager::Instance().Add(std::move(path)));
-       },
+      {"path", [&] { return TweenPath(point, {{2.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f}}, {0.125f, 0.125f}, 0.25f); },
        [&] { return point.x - 1.0f; }},
   };
   struct Row {

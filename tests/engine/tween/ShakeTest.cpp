@@ -1,6 +1,5 @@
 #include "TweenTestSupport.h"
 
-#include "engine/tween/SegmentsTween.h"
 #include "engine/tween/Shake.h"
 
 #include <numeric>
@@ -213,13 +212,7 @@ TEST_F(TweenTest, AYoyoShakeComesBackTheWayItWent) {
 // point until the end.
 TEST_F(TweenTest, APathWhoseSegmentsEndEarlyHoldsItsLastPoint) {
   glm::vec3 at(0.0f);
-  auto path = TweenManager::Instance().Make<SegmentsTween>();
-  path->getter = [&] { return at; };
-  path->setter = [&](glm::vec3 p) { at = p; };
-  path->points = {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}};
-  path->durations = {0.125f, 0.0625f};
-  path->duration = 0.25f;
-  TweenManager::Instance().Add(std::move(path));
+  TweenPath(at, {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}}, {0.125f, 0.0625f}, 0.25f);
   Frames(12);
   EXPECT_EQ(at, glm::vec3(2.0f, 0.0f, 0.0f));
   Frames(2);
