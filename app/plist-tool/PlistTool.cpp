@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/plist-tool/ConversionHeap.h"
 #include "sdk/plist/PLVPlist.h"
 #include "sdk/plist/PlistJson.h"
 
@@ -69,7 +70,14 @@ int Dump(const std::string& file) {
   return 0;
 }
 
+// The value tree of a conversion, kept until the process ends: freeing a large tree entry by
+// entry takes longer than writing it, and the system takes the memory back at exit anyway.
+Palvo::PlistValue* gConverted = nullptr;
+
 int Convert(std::string_view encoding, bool share, const std::string& in, const std::string& out) {
+  std::error_code sizeError;
+  const std::uintmax_t inputSize = std::filesystem::file_size(in, sizeError);
+  if (!sizeError) plist_tool::PrepareHeap(static_cast<std::size_t>(inputSize));
   std::vector<std::uint8_t> bytes;
   if (const int status = Guarded(in, [&] {
         bytes = Palvo::PLVPlist::readBytes(in);
@@ -86,13 +94,13 @@ int Convert(std::string_view encoding, bool share, const std::string& in, const 
       return Fail((error.kind() == Palvo::PlistErrorKind::Io ? out : in) + ": " + error.what());
     }
   }
-  Palvo::PlistValue value;
+  gConverted = new Palvo::PlistValue;
+  Palvo::PlistValue& value = *gConverted;
   if (const int status = Guarded(in, [&] {
-        value = Palvo::PLVPlist::readPlist(std::span<const std::uint8_t>(bytes));
+        value = Palvo::PLVPlist::readPlist(std::move(bytes));
         return 0;
       }))
     return status;
-  bytes = {};
   return Guarded(out, [&] {
     if (encoding == "xml") {
       Palvo::PLVPlist::writeXml(value, std::filesystem::path(out));

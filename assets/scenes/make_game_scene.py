@@ -472,7 +472,7 @@ def scene():
                         # game adds it with --fps.
                         # Top's notch adaptor keeps the toasts under the main page's moved texts
                         # on a notched screen (life bars are placed by screen position).
-                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}]), settings_panel(),
+                        [game_panel(), main_page(), roster_bar(), node("Top", [stretch(), {"type": "XAdaptor", "OffsetY": 65}, {"type": "LifeBarLayout"}]), settings_panel(),
                          game_over_panel(), danger_flash()]))
     return {"objects": objects}
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the game's short sounds as small WAV files (16-bit mono, 11025 Hz) next to this
 script. The sounds are synthesised from sine, square and noise voices with short envelopes;
-the noise is seeded, so running the script again writes the same bytes."""
+the noise is seeded, so running the script again writes the same bytes. ARENA_ASSETS chooses
+another assets folder (the sounds go to its sounds/)."""
 
 import math
 import os
@@ -11,6 +12,7 @@ import wave
 
 RATE = 11025
 HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(os.environ["ARENA_ASSETS"], "sounds") if "ARENA_ASSETS" in os.environ else HERE
 
 
 def envelope(i, n, attack=0.005, release=0.05):
@@ -111,7 +113,8 @@ SOUNDS = {
 
 def write(name, samples):
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))) for s in samples)
-    with wave.open(os.path.join(HERE, name + ".wav"), "wb") as w:
+    os.makedirs(OUT, exist_ok=True)
+    with wave.open(os.path.join(OUT, name + ".wav"), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)

@@ -144,7 +144,10 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
         const Rect area = label->rectTransform().rect();
         const int pixelSize = static_cast<int>(std::lround(static_cast<float>(label->fontSize) * scale));
         const int wrap = label->wrap ? static_cast<int>(std::floor(area.width * scale)) : 0;
-        const TextRasterizer::Texture* texture = text.Get(label->font, label->text, pixelSize, wrap > 0 ? wrap : 0);
+        // Each line of a wrapped label is aligned as the label is (left, centre or right).
+        const float lineAlign = 0.5f * static_cast<float>(static_cast<int>(label->alignment) % 3);
+        const TextRasterizer::Texture* texture =
+            text.Get(label->font, label->text, pixelSize, wrap > 0 ? wrap : 0, lineAlign);
         if (!texture) continue;
         const glm::vec2 size = glm::vec2(static_cast<float>(texture->width), static_cast<float>(texture->height)) / scale;
         AppendQuad(local, AlignInRect(area, size, label->alignment), Rect{0, 0, 1, 1}, label->drawColor());

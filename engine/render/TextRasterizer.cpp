@@ -171,9 +171,9 @@ TTF_Font* TextRasterizer::Font(const std::filesystem::path& path, int pixelSize)
 }
 
 const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, const std::string& text, int pixelSize,
-                                                   int wrapPixels) {
+                                                   int wrapPixels, float lineAlign) {
   if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
-  const auto key = std::make_tuple(fontFile, text, pixelSize, wrapPixels);
+  const auto key = std::make_tuple(fontFile, text, pixelSize, wrapPixels, lineAlign);
   if (auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUsedFrame = frame_;
     return &it->second;
@@ -183,7 +183,7 @@ const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, 
   if (!font) return nullptr;
   // A wrap width of 0 breaks lines at newlines only.
   TextBitmap bitmap;
-  if (!RenderWrappedText(font, text, wrapPixels > 0 ? wrapPixels : 0, bitmap)) return nullptr;
+  if (!RenderWrappedText(font, text, wrapPixels > 0 ? wrapPixels : 0, bitmap, lineAlign)) return nullptr;
   if (bitmap.truncated)
     WarnOnce("Text too long to draw whole (" + std::to_string(text.size()) + " bytes): the part that fits " +
              std::to_string(kMaxTextPixels) + " pixels is drawn");

@@ -1,7 +1,7 @@
 #pragma once
 // Turns strings into pictures with SDL2_ttf: white glyphs with coverage in alpha, tinted when
 // drawn. Pictures are RGBA pixels (the canvas packs them into its atlas), cached per (font,
-// text, pixel size, wrap width) and dropped after a few seconds unused. Wrapping takes time
+// text, pixel size, wrap width, line alignment) and dropped after a few seconds unused. Wrapping takes time
 // linear in the text's length (TextWrap.h); a picture past its size limit drops its last
 // lines, and one line says so.
 // The default font is DejaVu Sans: the ARENA_FONT setting (a file path) when it holds a font
@@ -35,8 +35,10 @@ class TextRasterizer {
 
   bool Init();
   void Shutdown();
-  /// `wrapPixels` 0: one line per newline. nullptr when the text cannot be drawn.
-  const Texture* Get(const std::string& fontFile, const std::string& text, int pixelSize, int wrapPixels);
+  /// `wrapPixels` 0: one line per newline; `lineAlign` as RenderWrappedText's. nullptr when
+  /// the text cannot be drawn.
+  const Texture* Get(const std::string& fontFile, const std::string& text, int pixelSize, int wrapPixels,
+                     float lineAlign = 0.0f);
   /// Drops textures unused for a while.
   void EndFrame(int frame);
 
@@ -66,7 +68,7 @@ class TextRasterizer {
   // Font files read through the asset reader (they may be archive entries); a font reads its
   // glyphs from these bytes for as long as it is open.
   std::map<std::string, std::shared_ptr<const std::string>> fontBytes_;
-  std::map<std::tuple<std::string, std::string, int, int>, Texture> textures_;
+  std::map<std::tuple<std::string, std::string, int, int, float>, Texture> textures_;
   int frame_ = 0;
 };
 

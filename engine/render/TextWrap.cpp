@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace engine {
@@ -111,7 +112,7 @@ std::vector<LineSpan> BreakLines(std::string_view text, const FitCount& fit, std
   return lines;
 }
 
-bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, TextBitmap& out) {
+bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, TextBitmap& out, float lineAlign) {
   out = TextBitmap{};
   if (!font || text.empty() || wrapPixels < 0) return false;
   int wholeWidth = 0, wholeHeight = 0;
@@ -144,6 +145,8 @@ bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, 
   std::string line;
   for (const LineSpan& span : lines) {
     line.assign(text, span.begin, span.end - span.begin);
+    if (lineAlign > 0.0f)  // an aligned line is placed by its ink, not by the space that ended it
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     SurfacePtr surface(line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white));
     if (surface) {
       widest = std::max(widest, surface->w);
@@ -174,13 +177,15 @@ bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, 
     const SDL_Surface* s = rendered[i].get();
     if (!s || s->format->BytesPerPixel != 4) continue;
     const int top = static_cast<int>(i) * lineSkip;
-    const int columns = std::min(s->w, width);
+    const int left = std::max(0, static_cast<int>(std::lround(static_cast<float>(width - s->w) * std::clamp(lineAlign, 0.0f, 1.0f))));
+    const int columns = std::min(s->w, width - left);
     const Uint32 alphaMask = s->format->Amask;
     const int alphaShift = s->format->Ashift;
     for (int r = 0; r < s->h && top + r < height; ++r) {
       const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(r) * s->pitch;
       const auto* src = reinterpret_cast<const Uint32*>(row);
-      std::uint8_t* dst = out.rgba.data() + static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width) * 4 + 3;
+      std::uint8_t* dst =
+          out.rgba.data() + (static_cast<std::size_t>(top + r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left)) * 4 + 3;
       for (int x = 0; x < columns; ++x, dst += 4) *dst |= static_cast<std::uint8_t>((src[x] & alphaMask) >> alphaShift);
     }
   }

@@ -51,6 +51,9 @@ struct TextBitmap {
 
 /// Renders `text` with `font`, broken at `wrapPixels` (0: at line feeds only). False when
 /// nothing can be drawn (no width, or the font fails), with the reason from SDL_ttf.
-bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, TextBitmap& out);
+/// `lineAlign` places each line across the picture: 0 at its left (SDL_ttf's layout, pixel for
+/// pixel), 0.5 centred, 1 at its right; a line's trailing spaces and tabs do not count then.
+bool RenderWrappedText(TTF_Font* font, const std::string& text, int wrapPixels, TextBitmap& out,
+                       float lineAlign = 0.0f);
 
 }  // namespace engine

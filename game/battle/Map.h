@@ -3,11 +3,11 @@
 // under its map holder, then Init at once), knows the level's waves and keeps the lists of the
 // monsters on the field.
 //
-//   { "type": "Map", "monsterNode": {"ref": "Monsters"},
-//     "allLevelPart": [ { "playerPos": {"ref": "Waves/W0/Player"},
-//                         "all": [ {"pos": {"ref": "Waves/W0/S0"}, "monsterID": "Grim"} ] } ] }
+//   { "type": "Map", "monsterNode": {"ref": "Monsters"}, "allLevelPart": [ ...waves... ] }
 //
-// Paths inside "allLevelPart" name objects below the map's own object ("" is the map itself).
+// The waves' shape is game/core/WaveShape.h's (read through ReadWaveShape); their paths name
+// objects below the map's own object ("" is the map itself), and a path that names nothing or
+// a wave not of that shape refuses the template.
 //
 // Init() makes the map the player's (`player`, set by the game manager when it builds the map),
 // puts the player at wave 0's playerPos (its aim, viewNode, straight ahead) and spawns wave 0:

@@ -15,6 +15,9 @@
 #include "game/core/GameSet.h"
 #include "game/core/Matter.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -63,6 +66,7 @@ glm::vec3 WithinCone(const glm::vec3& forward, const glm::vec3& dir, float limit
 }  // namespace
 
 void MonsterPose::Awake() {
+  body_ = transform().Find("Body");
   eyes_[0] = transform().Find("Body/Head/EyeL");
   eyes_[1] = transform().Find("Body/Head/EyeR");
   for (int i = 0; i < 2; ++i) {
@@ -84,8 +88,10 @@ void MonsterPose::Awake() {
 void MonsterPose::LateUpdate() {
   engine::Animation* clips = poses.get();
   engine::Animator* animator = GetComponent<engine::Animator>();
+  bool attacking = false;
   if (clips && animator) {
     const int state = animator->GetCurrentAnimatorStateInfo(0).shortNameHash;
+    attacking = state == PoseNames()[2].hash;
     for (const PoseName& pose : PoseNames())
       if (pose.hash == state) {
         if (!clips->IsPlaying(pose.name)) clips->Play(pose.name);
@@ -94,6 +100,7 @@ void MonsterPose::LateUpdate() {
   }
   Monster* monster = GetComponent<Monster>();
   const bool down = monster && monster->isDie;
+  PoseWindUp(attacking || down);
   const bool shut = down || std::fmod(engine::Time::time() + blinkPhase_, blinkPeriod_) < kBlinkTime;
   for (int i = 0; i < 2; ++i) {
     engine::Transform* eye = eyes_[i].get();
@@ -115,6 +122,55 @@ void MonsterPose::LateUpdate() {
     // The player's own wear a collar: never the same sight as a wild one of their kind.
     if (engine::GameObject* c = collar.get(); c && c->activeSelf() != (side == ShownSide::Own)) c->SetActive(side == ShownSide::Own);
   }
+}
+
+MonsterPose::BodyPose MonsterPose::ClipPose() const {
+  const engine::Transform& body = *body_;
+  const BodyPose now{body.localPosition(), body.localScale(), body.localRotation()};
+  // No clip wrote the body since our pose: under it is the last clip's.
+  if (windUpWritten_ && now.position == windUpShown_.position && now.scale == windUpShown_.scale &&
+      now.turn == windUpShown_.turn)
+    return windUpBase_;
+  return now;
+}
+
+MonsterPose::BodyPose MonsterPose::WoundUp(const BodyPose& base, float windUp) {
+  // Rear back (the lean of the attack's run-up, held), stretch up and tremble a little.
+  const float w = windUp * windUp * (3.0f - 2.0f * windUp);
+  const float tremble = 3.0f * w * std::sin(engine::Time::time() * 2.0f * 3.14159265f * 9.0f);
+  return {base.position + glm::vec3(0.0f, 0.0f, -0.1f * w),
+          base.scale * glm::vec3(1.0f - 0.06f * w, 1.0f + 0.1f * w, 1.0f - 0.06f * w),
+          glm::normalize(base.turn * glm::angleAxis(glm::radians(-kWindUpLean * w), glm::vec3(1, 0, 0)) *
+                         glm::angleAxis(glm::radians(tremble), glm::vec3(0, 0, 1)))};
+}
+
+void MonsterPose::PoseWindUp(bool attacking) {
+  engine::Transform* body = body_.get();
+  if (!body) return;
+  const BodyPose base = ClipPose();
+  windUpBase_ = base;
+  const float goal = windUpWanted_ && !attacking ? 1.0f : 0.0f;
+  const float step = engine::Time::deltaTime() / kWindUpBlend;
+  windUp_ = goal > windUp_ ? std::min(goal, windUp_ + step) : std::max(goal, windUp_ - step);
+  if (windUp_ <= 0.0f && !windUpWritten_) return;
+  // With the wind-up gone the body is given back as the clip left it.
+  const BodyPose shown = windUp_ > 0.0f ? WoundUp(base, windUp_) : base;
+  body->SetLocalPosition(shown.position);
+  body->SetLocalScale(shown.scale);
+  body->SetLocalRotation(shown.turn);
+  windUpShown_ = {body->localPosition(), body->localScale(), body->localRotation()};
+  windUpWritten_ = windUp_ > 0.0f;
+}
+
+glm::vec3 MonsterPose::HeadPosition() const {
+  const engine::Transform* head = transform().Find("Body/Head");
+  const engine::Transform* body = body_.get();
+  if (!head || !body || windUp_ <= 0.0f) return head ? head->position() : transform().position();
+  const BodyPose pose = WoundUp(ClipPose(), windUp_);
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.turn) *
+                          glm::scale(glm::mat4(1.0f), pose.scale);
+  const glm::mat4 parent = body->parent() ? body->parent()->localToWorldMatrix() : glm::mat4(1.0f);
+  return glm::vec3(parent * local * glm::vec4(head->localPosition(), 1.0f));
 }
 
 std::optional<glm::vec3> MonsterPose::GazePoint() const {

@@ -21,6 +21,24 @@ constexpr int kMaxFlyingItems = 30;
 
 }  // namespace
 
+GameManager::PanelHalf& GameManager::Panels() {
+  static PanelHalf half;
+  return half;
+}
+
+void GameManager::Awake() {
+  GameSet::instance().gameManager = this;
+  if (const auto awake = Panels().awake) (this->*awake)();
+  GameSet::instance().SetGameConfig();
+}
+
+void GameManager::Start() {
+  if (const auto start = Panels().start)
+    (this->*start)();
+  else
+    SetMapState();
+}
+
 void GameManager::OnApplicationPause(bool pauseStatus) {
   if (!pauseStatus) {
     engine::Time::SetTimeScale(timeScaleBeforePause);

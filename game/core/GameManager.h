@@ -15,11 +15,15 @@
 // for an enemy), monsterHurt shows its life on it, rewardAdUnavailable toasts "ADNotReady".
 //
 // The one class of the game that knows the interface, and the one split across the layers:
-// what touches panels (Awake, Start, HideAllUI, ShowToast, StartGame, the life bars and the
-// scene reader) is compiled with the interface, in GameManagerPanels.cpp; the services the
-// game itself calls (SetBGMState, SetMapState, CleanNode, CameraShake, FlyObj) are compiled
-// with the game, in GameManager.cpp, so the game never links the interface. Start hides
-// every panel, builds the current level's map and shows the main page.
+// what touches panels (the subscriptions made on waking, HideAllUI, ShowToast, StartGame, the
+// life bars, the panels' part of Start and the scene reader) is compiled with the interface,
+// in GameManagerPanels.cpp; its lifecycle and the services the game itself calls
+// (SetBGMState, SetMapState, CleanNode, CameraShake, FlyObj) are compiled with the game, in
+// GameManager.cpp, so the game never links the interface. The interface's registration
+// (RegisterGameManager) hands the manager its panel half; with it Start hides every panel,
+// builds the current level's map and shows the main page. Without it (the game library alone)
+// the manager wakes into the context without the panels' subscriptions and Start builds the
+// map only.
 //
 // The camera shakes run on `mainCam`, which rests at local position and rotation zero; both
 // kill every tween of it first, so a position shake ends a running rotation shake and the
@@ -94,9 +98,19 @@ class GameManager : public engine::Behaviour {
               std::function<void()> call);
 
  private:
+  friend void RegisterGameManager();
+  /// What the interface adds to waking (before SetGameConfig) and replaces Start with.
+  struct PanelHalf {
+    void (GameManager::*awake)() = nullptr;
+    void (GameManager::*start)() = nullptr;
+  };
+  static PanelHalf& Panels();
+
   void ListenToTheGame();
+  void StartWithPanels();
   void GiveLifeBar(Monster& m);
 };
 
-/// Registers "GameManager" with the component registry.
+/// Registers "GameManager" with the component registry and hands the manager its panel half
+/// (compiled with the interface).
 void RegisterGameManager();

@@ -1,7 +1,8 @@
 // The game manager's half that meets the interface: the panels it holds, the toast, the life
-// bars, and the subscriptions through which the battle's events reach them. This file is
-// compiled with the interface (ui/), which sits above the game; the rest of GameManager is
-// compiled with the game (GameManager.cpp), and the game calls only that rest.
+// bars, and the subscriptions through which the battle's events reach them, handed to the
+// manager when the interface registers it. This file is compiled with the interface (ui/),
+// which sits above the game; the rest of GameManager, its lifecycle too, is compiled with the
+// game (GameManager.cpp), and the game calls only that rest.
 #include "game/core/GameManager.h"
 
 #include "engine/audio/AudioSource.h"
@@ -21,12 +22,6 @@
 #include "ui/panels/UI.h"
 #include "ui/roster/MonsterBarUI.h"
 #include "ui/widgets/LifeBarUI.h"
-
-void GameManager::Awake() {
-  GameSet::instance().gameManager = this;
-  ListenToTheGame();
-  GameSet::instance().SetGameConfig();
-}
 
 void GameManager::ListenToTheGame() {
   GameEvents& events = GameSet::instance().events;
@@ -55,7 +50,7 @@ void GameManager::GiveLifeBar(Monster& m) {
   }
 }
 
-void GameManager::Start() {
+void GameManager::StartWithPanels() {
   HideAllUI();
   SetMapState();
   if (mainPageUI) mainPageUI->ShowUI();
@@ -103,4 +98,7 @@ void ReadGameManager(GameManager& m, const engine::FieldReader& f) {
 
 }  // namespace
 
-void RegisterGameManager() { engine::ComponentRegistry::Register<GameManager>("GameManager", ReadGameManager); }
+void RegisterGameManager() {
+  GameManager::Panels() = {.awake = &GameManager::ListenToTheGame, .start = &GameManager::StartWithPanels};
+  engine::ComponentRegistry::Register<GameManager>("GameManager", ReadGameManager);
+}

@@ -6,6 +6,10 @@
 //   "allLevelPart": [ { "playerPos": {"ref": "Waves/W0/Player"},
 //                       "all": [ {"pos": {"ref": "Waves/W0/S0"}, "monsterID": "Grim"} ] } ]
 //
+// The shipped maps are written in this shape by assets/templates/monsters/make_battle_content.py
+// (its `wave` and `spawn_point`); tests hold the committed maps to both that generator and this
+// reader.
+//
 // Paths in "ref" name objects below the map's own object ("" is the map itself). Reading never
 // throws: each part not of this shape is one problem naming its JSON path from the component
 // ("allLevelPart/1/all/0") and is read as empty (a wave of no spawn points, a spawn point of no

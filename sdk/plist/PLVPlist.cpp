@@ -1,8 +1,12 @@
 #include "sdk/plist/PLVPlist.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <iterator>
 #include <optional>
@@ -25,11 +29,9 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Everything from the stream's position to its end; `expected` bytes are made room for at
-// once (a file's size), so that a large file is not copied while the buffer grows.
-std::vector<std::uint8_t> ReadRest(std::istream& stream, std::uintmax_t expected = 0) {
+// Everything from the stream's position to its end.
+std::vector<std::uint8_t> ReadRest(std::istream& stream) {
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(expected));
   char buffer[1 << 16];
   while (stream.read(buffer, sizeof buffer) || stream.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + stream.gcount());
@@ -42,6 +44,52 @@ std::vector<std::uint8_t> ReadRest(std::istream& stream, std::uintmax_t expected
 PlistValue ReadDetected(std::span<const std::uint8_t> data) {
   if (PLVPlist::getPlistType(data) == plistType::Binary) return plist_binary::Read(data);
   return plist_xml::Read(data);
+}
+
+// As ReadDetected, XML parsed in `data` itself.
+PlistValue ReadDetectedInPlace(std::vector<std::uint8_t>& data) {
+  if (PLVPlist::getPlistType(data) == plistType::Binary) return plist_binary::Read(data);
+  return plist_xml::ReadInPlace(data);
+}
+
+// Closes a file descriptor when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() { ::close(fd_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Fills `bytes` from `fd` to its end: the size the file had when it was opened is read
+// straight into the vector (with room for one more byte, the NUL the XML reader adds), and
+// whatever a growing file has beyond it in pieces.
+void ReadToEnd(int fd, std::size_t expected, std::vector<std::uint8_t>& bytes) {
+  bytes.reserve(expected + 1);
+  bytes.resize(expected);
+  std::size_t filled = 0;
+  std::uint8_t piece[1 << 16];
+  for (;;) {
+    const bool inPlace = filled < bytes.size();
+    std::uint8_t* const to = inPlace ? bytes.data() + filled : piece;
+    const ssize_t got = ::read(fd, to, inPlace ? bytes.size() - filled : sizeof piece);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw PlistError(PlistErrorKind::Io, "cannot read the property-list stream");
+    }
+    if (got == 0) break;
+    if (inPlace) {
+      filled += static_cast<std::size_t>(got);
+    } else {
+      bytes.insert(bytes.end(), piece, piece + got);
+      filled = bytes.size();
+    }
+  }
+  bytes.resize(filled);
 }
 
 // Whole or not at all: a failed write leaves the old file (which may be the input) intact.
@@ -70,30 +118,41 @@ std::vector<std::uint8_t> PLVPlist::readBytes(const std::filesystem::path& path)
   if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
     throw PlistError(PlistErrorKind::Io, "'" + path.string() + "' is not a regular file");
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) {
     throw PlistError(PlistErrorKind::Io, "cannot open '" + path.string() + "'");
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return ReadRest(file, error ? 0 : size);
+  struct stat opened {};
+  const bool sized = ::fstat(file.fd(), &opened) == 0 && S_ISREG(opened.st_mode);
+  std::vector<std::uint8_t> bytes;
+  ReadToEnd(file.fd(), sized ? static_cast<std::size_t>(opened.st_size) : 0, bytes);
+  return bytes;
 }
 
-PlistValue PLVPlist::readPlist(const std::filesystem::path& path) { return ReadDetected(readBytes(path)); }
+PlistValue PLVPlist::readPlist(const std::filesystem::path& path) {
+  std::vector<std::uint8_t> bytes = readBytes(path);
+  return ReadDetectedInPlace(bytes);
+}
 
 PlistValue PLVPlist::readPlist(std::span<const std::uint8_t> data) { return ReadDetected(data); }
+
+PlistValue PLVPlist::readPlist(std::vector<std::uint8_t>&& data) {
+  std::vector<std::uint8_t> bytes = std::move(data);
+  return ReadDetectedInPlace(bytes);
+}
 
 PlistValue PLVPlist::readPlistSource(std::string_view source) {
   return ReadDetected(AsBytes(source));
 }
 
 PlistValue PLVPlist::readPlist(std::istream& stream, plistType type) {
-  const std::vector<std::uint8_t> bytes = ReadRest(stream);
+  std::vector<std::uint8_t> bytes = ReadRest(stream);
   switch (type) {
     case plistType::Binary: return plist_binary::Read(bytes);
-    case plistType::Xml: return plist_xml::Read(bytes);
+    case plistType::Xml: return plist_xml::ReadInPlace(bytes);
     case plistType::Auto: break;
   }
-  return ReadDetected(bytes);
+  return ReadDetectedInPlace(bytes);
 }
 
 plistType PLVPlist::getPlistType(std::istream& stream) {

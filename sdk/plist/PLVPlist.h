@@ -74,6 +74,8 @@ class PLVPlist {
   static PlistValue readPlist(const std::filesystem::path& path);
   /// The bytes `data`, encoding detected.
   static PlistValue readPlist(std::span<const std::uint8_t> data);
+  /// The same, XML parsed where it stands instead of in a copy: `data` is used up.
+  static PlistValue readPlist(std::vector<std::uint8_t>&& data);
   /// A property list held in text (its bytes as they stand; UTF-8 for XML).
   static PlistValue readPlistSource(std::string_view source);
   /// Everything from the stream's current position to its end, in the encoding `type`

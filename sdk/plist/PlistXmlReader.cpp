@@ -209,38 +209,56 @@ class Reader {
     return text;
   }
 
-  // The items are counted first, so that the array is allocated once.
+  // Children are read in one walk along their siblings. Counting them all first (for the
+  // allocation) would be a second walk over a large container, jumping over every subtree:
+  // only the first kCountedChildren are counted, and a larger container grows as it is read.
+  static constexpr std::size_t kCountedChildren = 64;
+
+  static std::size_t CountChildren(pugi::xml_node child, std::size_t limit) {
+    std::size_t children = 0;
+    for (; child && children < limit; child = child.next_sibling()) ++children;
+    return children;
+  }
+
   void ReadArray(const pugi::xml_node& node, PlistArray& items) {
     Nesting nesting(depth_);
     const Content content = ContentOf(node);
     if (content.leadingText) Unsupported("#text");
-    std::size_t children = 0;
-    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
-    items.reserve(children);
+    items.reserve(CountChildren(content.first, kCountedChildren));
     for (pugi::xml_node child = content.first; child; child = child.next_sibling()) {
       ReadNode(child, items.emplace_back());
       if (items.back().IsNull()) items.pop_back();
     }
   }
 
-  // Pairs of a "key" node and a value node; the even-count rule comes first.
+  // Pairs of a "key" node and a value node. The even-count rule comes first: an odd count is
+  // reported instead of any other fault of the dictionary's children. Children are counted
+  // only when a fault shows up (a missing last value, or an error from the pairs), so that a
+  // good dictionary is walked once.
   void ReadDictionary(const pugi::xml_node& node, PlistDictionary& dictionary) {
     Nesting nesting(depth_);
     const Content content = ContentOf(node);
-    std::size_t children = content.leadingText ? 1 : 0;
-    for (pugi::xml_node child = content.first; child; child = child.next_sibling()) ++children;
-    if (children % 2 != 0) {
-      throw PlistError(PlistErrorKind::Format,
-                       "Dictionary elements must have an even number of child nodes");
+    if (content.leadingText) {
+      if (ChildCount(content) % 2 != 0) OddChildren();
+      throw PlistError(PlistErrorKind::Format, "expected a key node");
     }
-    if (content.leadingText) throw PlistError(PlistErrorKind::Format, "expected a key node");
-    dictionary.reserve(children / 2);
+    dictionary.reserve(CountChildren(content.first, kCountedChildren) / 2);
+    try {
+      ReadPairs(content.first, dictionary);
+    } catch (...) {
+      if (ChildCount(content) % 2 != 0) OddChildren();
+      throw;
+    }
+  }
+
+  void ReadPairs(pugi::xml_node key, PlistDictionary& dictionary) {
     PlistValue value;
-    for (pugi::xml_node key = content.first; key;) {
+    while (key) {
       if (key.type() != pugi::node_element || !NameIs(key.name(), "key")) {
         throw PlistError(PlistErrorKind::Format, "expected a key node");
       }
       const pugi::xml_node valueNode = key.next_sibling();
+      if (!valueNode) OddChildren();
       ReadNode(valueNode, value);
       // The key's text is read (and checked) only for a value that is kept.
       if (!value.IsNull()) {
@@ -254,6 +272,15 @@ class Reader {
       }
       key = valueNode.next_sibling();
     }
+  }
+
+  static std::size_t ChildCount(const Content& content) {
+    return (content.leadingText ? 1 : 0) + CountChildren(content.first, SIZE_MAX);
+  }
+
+  [[noreturn]] static void OddChildren() {
+    throw PlistError(PlistErrorKind::Format,
+                     "Dictionary elements must have an even number of child nodes");
   }
 
   std::string scratch_;
@@ -279,21 +306,65 @@ PlistValue Read(const pugi::xml_document& document) {
   return value;
 }
 
-PlistValue Read(std::span<const std::uint8_t> bytes) {
+namespace {
+
+void RefuseNulReference(std::span<const std::uint8_t> bytes) {
   if (const std::optional<std::size_t> at = FindNulReference(bytes)) {
     throw PlistError(PlistErrorKind::Format,
                      "XML property list: a character reference to U+0000 at offset " + std::to_string(*at) +
                          " (XML has no such character)");
   }
-  pugi::xml_document document;
-  const pugi::xml_parse_result result =
-      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+}
+
+PlistValue ReadLoaded(const pugi::xml_document& document, const pugi::xml_parse_result& result) {
   if (!result) {
     throw PlistError(PlistErrorKind::Format, "XML property list: " +
                                                  std::string(result.description()) +
                                                  " at offset " + std::to_string(result.offset));
   }
   return Read(document);
+}
+
+// Whether pugixml takes `bytes` for UTF-8, the encoding it parses where the text stands: no
+// byte-order mark or UTF-16/32 "<" in the first four bytes (pugixml looks at no more), and no
+// encoding named in a declaration at the start but UTF-8 (pugixml takes "latin1" and
+// "iso-8859-1" from there). Errs towards false: spacing around "=" or an unusual declaration
+// gives false.
+bool SurelyUtf8(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 4) return false;
+  if (bytes[0] == 0x00 || bytes[0] == 0xFE || bytes[0] == 0xFF || bytes[1] == 0x00) return false;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!text.starts_with("<?xm")) return true;
+  // pugixml's encoding is the first "en" of the declaration, before any "?".
+  for (std::size_t i = 4; i + 1 < text.size() && text[i] != '?'; ++i) {
+    if (text[i] != 'e' || text[i + 1] != 'n') continue;
+    const std::string_view rest = text.substr(i);
+    return rest.starts_with("encoding=\"UTF-8\"") || rest.starts_with("encoding='UTF-8'") ||
+           rest.starts_with("encoding=\"utf-8\"") || rest.starts_with("encoding='utf-8'");
+  }
+  return true;
+}
+
+}  // namespace
+
+PlistValue Read(std::span<const std::uint8_t> bytes) {
+  RefuseNulReference(bytes);
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return ReadLoaded(document, result);
+}
+
+PlistValue ReadInPlace(std::vector<std::uint8_t>& bytes) {
+  if (!SurelyUtf8(bytes)) return Read(std::span<const std::uint8_t>(bytes));
+  RefuseNulReference(bytes);
+  // The text and a NUL: what pugixml's own copy of a UTF-8 document would be, so that it
+  // parses the same and reports errors at the same offsets.
+  bytes.push_back(0);
+  pugi::xml_document document;
+  const pugi::xml_parse_result result =
+      document.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  return ReadLoaded(document, result);
 }
 
 }  // namespace Palvo::plist_xml

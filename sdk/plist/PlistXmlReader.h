@@ -4,6 +4,7 @@
 // references.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "sdk/plist/PlistValue.h"
 
@@ -17,6 +18,9 @@ namespace Palvo::plist_xml {
 /// default) and reads the document. A character reference to U+0000 ("&#0;") is a Format
 /// error: XML has no such character.
 PlistValue Read(std::span<const std::uint8_t> bytes);
+/// Read(bytes), parsing a UTF-8 document where it stands instead of in a copy: `bytes` is
+/// used up (its content is left undefined).
+PlistValue ReadInPlace(std::vector<std::uint8_t>& bytes);
 PlistValue Read(const pugi::xml_document& document);
 
 }  // namespace Palvo::plist_xml

@@ -9,6 +9,7 @@
 #include "ui/panels/ShownGame.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
+#include "game/battle/MonsterPose.h"
 #include "game/battle/Player.h"
 #include "game/core/GameSet.h"
 #include "ui/widgets/LifeBarUI.h"
@@ -42,6 +43,12 @@ float SecondsToBlow(const Monster& m) {
 
 namespace {
 
+// The mark on its bar and the wind-up of its body.
+void Warn(Monster& m, bool on) {
+  if (LifeBarUI* bar = m.lifeBar.get()) bar->ShowThreat(on);
+  if (auto* pose = m.GetComponent<MonsterPose>()) pose->ShowWindUp(on);
+}
+
 std::vector<Monster*> EnemiesComing() {
   std::vector<Monster*> coming;
   if (const Map* map = ShownMap())
@@ -55,17 +62,14 @@ std::vector<Monster*> EnemiesComing() {
 void StrikeWarning::LateUpdate() {
   const Map* map = ShownMap();
   if (!map) return;
-  for (const engine::Ref<Monster>& ref : map->allEnemyMonster) {
-    Monster* m = ref.get();
-    if (!m || !m->lifeBar) continue;
-    m->lifeBar->ShowThreat(threat::ComesForThePlayer(*m) && threat::SecondsToBlow(*m) <= lead);
-  }
+  for (const engine::Ref<Monster>& ref : map->allEnemyMonster)
+    if (Monster* m = ref.get()) Warn(*m, threat::ComesForThePlayer(*m) && threat::SecondsToBlow(*m) <= lead);
 }
 
 void StrikeWarning::OnDisable() {
   if (const Map* map = ShownMap())
     for (const engine::Ref<Monster>& ref : map->allEnemyMonster)
-      if (Monster* m = ref.get(); m && m->lifeBar) m->lifeBar->ShowThreat(false);
+      if (Monster* m = ref.get()) Warn(*m, false);
 }
 
 void EdgeArrows::LateUpdate() {

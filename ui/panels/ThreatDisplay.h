@@ -8,7 +8,8 @@
 // what is left of its cool-down once in reach, and the attack clip's run-up to its hit frame.
 //
 // StrikeWarning (anywhere on the canvas): every enemy whose blow is `lead` seconds away or
-// less shows the warning mark on its life bar (LifeBarUI::ShowThreat); the others hide it. With
+// less shows the warning mark on its life bar (LifeBarUI::ShowThreat) and winds up
+// (MonsterPose::ShowWindUp); the others hide both. With
 // `lead` 0.8 the mark shows at least 0.5 s before the blow of an enemy that walks up at an even
 // speed.
 //

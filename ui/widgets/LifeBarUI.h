@@ -2,7 +2,11 @@
 // LifeBarUI: the life bar over a monster. One bar is spawned per monster from Matter::lifeBarUI.
 //
 //   { "type": "LifeBarUI", "allUI": {"ref": "Bar"}, "bar_write": {"ref": "Bar/Fill"},
-//     "bar_slow": {"ref": "Bar/Slow"}, "pointer": {"ref": "Pointer/Core"}, "threat": {"ref": "Threat"} }
+//     "bar_slow": {"ref": "Bar/Slow"}, "pointer": {"ref": "Pointer/Core"}, "threat": {"ref": "Threat"},
+//     "stack": {"ref": "Stack"} }
+//
+// (The shipped bar nests those parts under "Stack", which LifeBarLayout moves to keep crowded
+// bars apart; the bar's own object stays at its monster's anchor point.)
 //
 // SetUIState(isEnemy) resets the bar to full, red for an enemy and green otherwise.
 // SetSideColor(c) then colours the fill and the bar's `pointer` (the mark under the bar that
@@ -31,6 +35,7 @@ class LifeBarUI : public engine::Behaviour {
   engine::Ref<engine::Image> bar_slow;   // the trailing fill
   engine::Ref<engine::Image> pointer;    // points at the monster; optional
   engine::Ref<engine::GameObject> threat;  // the strike warning; optional, hidden at first
+  engine::Ref<engine::Transform> stack;    // the bar's parts as one, placed by LifeBarLayout; optional
   float value = 1.0f;
   float value_slow = 1.0f;
 

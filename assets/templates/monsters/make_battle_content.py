@@ -3,6 +3,7 @@
 clips, the player, the capture box, the hit and birth effects and the four maps.
 
 Everything is built from primitives. Run from anywhere: python3 make_battle_content.py
+(ARENA_ASSETS chooses another assets folder)
 After a change to a map, bake its navigation mesh again: cmake --build build --target navmeshes
 (the test NavMeshBake.MapMeshesAreCurrent fails until then; the game bakes a stale mesh at load, warning).
 """
@@ -11,7 +12,7 @@ import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
+ASSETS = os.environ.get("ARENA_ASSETS", os.path.normpath(os.path.join(HERE, "..", "..")))
 
 
 def write(rel, data):
@@ -46,6 +47,20 @@ def part(name, shape, pos, size, color, rot=None, scale=None, children=()):
     if scale:
         extra["scale"] = list(scale)
     return node(name, [mesh(shape, size, color)], children, **extra)
+
+
+# The waves of a map: the "allLevelPart" field of its "Map" component, exactly as the game
+# reads it (game/core/WaveShape.h documents the fields). Positions are {"ref": path} values
+# naming nodes below the map's own object.
+
+def spawn_point(pos_path, monster_id):
+    """One monster of type `monster_id` that comes out at the node `pos_path`."""
+    return {"pos": {"ref": pos_path}, "monsterID": monster_id}
+
+
+def wave(player_path, spawn_points):
+    """One wave: where the player stands (the node `player_path`) and its spawn points."""
+    return {"playerPos": {"ref": player_path}, "all": list(spawn_points)}
 
 
 WHITE = [1, 1, 1, 1]
@@ -560,9 +575,9 @@ def arena(theme, width, depth, obstacles, waves):
             # Each monster faces the player.
             back = math.degrees(math.atan2(player_pos[0] - pos[0], player_pos[2] - pos[2]))
             kids.append(node("S%d" % i, position=list(pos), rotation=[0, round(back, 2), 0]))
-            points.append({"pos": {"ref": "Waves/W%d/S%d" % (w, i)}, "monsterID": mid})
+            points.append(spawn_point("Waves/W%d/S%d" % (w, i), mid))
         wave_nodes.append(node("W%d" % w, [], kids))
-        parts.append({"playerPos": {"ref": "Waves/W%d/Player" % w}, "all": points})
+        parts.append(wave("Waves/W%d/Player" % w, points))
     return node(theme["name"], [
         # The mesh baked ahead of time beside the map (navmesh-bake writes it; a stale one is
         # baked again at load with a warning).

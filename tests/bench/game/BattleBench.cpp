@@ -9,6 +9,7 @@
 #include "tests/game/battle/LevelBot.h"
 #include "tests/game/core/ProcessState.h"
 #include "tests/sdk/facade/MockSDK.h"
+#include "tests/ui/support/BattleUiScene.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -30,7 +31,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// A fresh game world as in a new process, with saves in a folder of its own.
+// A fresh game world as in a new process, with saves in a folder of its own: the battle with
+// the interface it talks to (life bars, the game panel), as the game plays it.
 battletest::BattleScene FreshWorld() {
   static const std::filesystem::path storage = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "battle-bench-XXXXXX").string();
@@ -41,8 +43,10 @@ battletest::BattleScene FreshWorld() {
   testsupport::ResetProcessState(storage);
   Palvo::PLVSDKManager::Instance().ReplaceSDKInterface(
       std::make_unique<::testing::NiceMock<Palvo::testing::MockSDK>>());
-  battletest::RegisterBattleWorldComponents();
-  return battletest::BuildBattleScene();
+  battletest::RegisterBattleUiComponents();
+  battletest::BattleScene scene = battletest::BuildBattleScene();
+  battletest::AddBattleInterface(scene);
+  return scene;
 }
 
 // A monster nobody fells: the fight keeps all 30 busy.
@@ -86,12 +90,12 @@ void BM_WholeLevel(benchmark::State& state, const char* id, int level) {
     battletest::LevelBot bot(*scene.player, *scene.matter);
     state.ResumeTiming();
     int steps = 0;
-    for (; steps < 50 * 600 && scene.gameOver->shown.empty(); ++steps) {
+    for (; steps < 50 * 600 && scene.levelEnds->ended.empty(); ++steps) {
       bot.Act(*map);
       engine::Engine::Step(kStep);
     }
     gameSeconds += steps * kStep;
-    won += scene.gameOver->shown == std::vector<bool>{true};
+    won += scene.levelEnds->ended == std::vector<bool>{true};
   }
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["game_s_per_level"] = gameSeconds / static_cast<double>(state.iterations());

@@ -1,11 +1,14 @@
 // Reads and writes a document of about 1 MB and one of about 10 MB in both encodings, with
-// our reader and writer and with libplist, and prints each pair's throughput ratio.
+// our reader and writer and with libplist, and prints each pair's throughput ratio. Reads
+// are measured twice: with the memory the allocator keeps between reads ("read") and in
+// memory handed back to the system before each read ("read-fresh", see Heap).
 //
 //   plist_bench [--benchmark_filter=...] [other Google Benchmark options]
 //
 // Throughput is the size of the encoded document (our writer's output) per second, for
 // both libraries, so the two columns measure the same work.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <plist/plist.h>
 
 #include <cstdio>
@@ -94,18 +97,33 @@ Sample& Get(Encoding encoding, int megabytes) {
   return *slot;
 }
 
-void Ours_Read(benchmark::State& state, Encoding encoding, int megabytes) {
+// Kept: whatever memory the allocator keeps between reads is reused, as in a process that
+// reads one document after another. Fresh: the allocator hands all free memory back to the
+// system before each read (outside the timing), so that every read runs in pages the system
+// maps afresh, as the one read of a short-lived process does.
+enum class Heap { Kept, Fresh };
+
+void ReleaseFreeMemory(benchmark::State& state, Heap heap) {
+  if (heap == Heap::Kept) return;
+  state.PauseTiming();
+  malloc_trim(0);
+  state.ResumeTiming();
+}
+
+void Ours_Read(benchmark::State& state, Encoding encoding, int megabytes, Heap heap) {
   const Sample& sample = Get(encoding, megabytes);
   for (auto _ : state) {
+    ReleaseFreeMemory(state, heap);
     PlistValue value = PLVPlist::readPlistSource(sample.bytes);
     benchmark::DoNotOptimize(value);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sample.bytes.size()));
 }
 
-void Theirs_Read(benchmark::State& state, Encoding encoding, int megabytes) {
+void Theirs_Read(benchmark::State& state, Encoding encoding, int megabytes, Heap heap) {
   const Sample& sample = Get(encoding, megabytes);
   for (auto _ : state) {
+    ReleaseFreeMemory(state, heap);
     plist_t value = nullptr;
     if (encoding == Encoding::Xml) {
       plist_from_xml(sample.bytes.data(), static_cast<uint32_t>(sample.bytes.size()), &value);
@@ -194,10 +212,13 @@ void Register() {
     for (Encoding encoding : {Encoding::Binary, Encoding::Xml}) {
       const std::string suffix = std::string(encoding == Encoding::Xml ? "xml" : "binary") + "/" +
                                  std::to_string(megabytes) + "MB";
-      benchmark::RegisterBenchmark(("ours/read/" + suffix).c_str(), Ours_Read, encoding, megabytes)
-          ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("libplist/read/" + suffix).c_str(), Theirs_Read, encoding, megabytes)
-          ->Unit(benchmark::kMillisecond);
+      for (const Heap heap : {Heap::Kept, Heap::Fresh}) {
+        const std::string read = heap == Heap::Kept ? "read/" : "read-fresh/";
+        benchmark::RegisterBenchmark(("ours/" + read + suffix).c_str(), Ours_Read, encoding, megabytes, heap)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("libplist/" + read + suffix).c_str(), Theirs_Read, encoding, megabytes, heap)
+            ->Unit(benchmark::kMillisecond);
+      }
       benchmark::RegisterBenchmark(("ours/write/" + suffix).c_str(), Ours_Write, encoding, megabytes)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("libplist/write/" + suffix).c_str(), Theirs_Write, encoding, megabytes)

@@ -202,4 +202,46 @@ TEST_F(WrappedTextTest, TwoMillionCharactersDrawTheirFirstLinesAsAShortTextWould
                          longText.rgba.begin()));
 }
 
+// The columns that hold ink in the rows of line `line` (by the font's line skip).
+std::pair<int, int> InkColumns(const engine::TextBitmap& b, int line, int lineSkip) {
+  int first = b.width, last = -1;
+  for (int y = line * lineSkip; y < std::min(b.height, (line + 1) * lineSkip); ++y)
+    for (int x = 0; x < b.width; ++x)
+      if (b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4 + 3] > 64) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// A wrapped label's lines each stand where the label's alignment says: a short last line sits
+// in the middle (or at the right), not at the left under a long first one.
+TEST_F(WrappedTextTest, EachLineIsPlacedByTheAlignment) {
+  const std::string text = "Tip: hold the crosshair on a wild monster to catch it";
+  const int skip = TTF_FontLineSkip(font_);
+  struct Row {
+    float align;
+    const char* name;
+  };
+  for (const Row& row : {Row{0.0f, "left"}, Row{0.5f, "centre"}, Row{1.0f, "right"}}) {
+    SCOPED_TRACE(row.name);
+    engine::TextBitmap b;
+    ASSERT_TRUE(engine::RenderWrappedText(font_, text, 400, b, row.align));
+    ASSERT_EQ(b.width, 400);
+    ASSERT_GE(b.height, 2 * skip) << "two lines at least";
+    const int lines = (b.height - TTF_FontHeight(font_)) / skip + 1;
+    for (int line = 0; line < lines; ++line) {
+      const auto [first, last] = InkColumns(b, line, skip);
+      ASSERT_LE(first, last) << "line " << line << " has ink";
+      const float leftRoom = static_cast<float>(first), rightRoom = static_cast<float>(b.width - 1 - last);
+      // The room left beside the ink splits as the alignment says, to a glyph's side bearing.
+      EXPECT_NEAR(leftRoom, (leftRoom + rightRoom) * row.align, 4.0f) << "line " << line;
+    }
+  }
+  // Left is SDL_ttf's own layout.
+  engine::TextBitmap left;
+  ASSERT_TRUE(engine::RenderWrappedText(font_, text, 400, left, 0.0f));
+  EXPECT_TRUE(left.rgba == SdlWrapped(text, 400).rgba);
+}
+
 }  // namespace

@@ -3,12 +3,13 @@
 // the map, monster, player, box and effect templates. Call it on a fresh game world (engine
 // reset, new GameSet, an SDK behind the facade, a storage folder).
 //
-// The scene holds a game manager (its context configured by hand, so no start-up runs), the
-// player from its template, a map holder, the interface's top node, a real game panel with a
-// crosshair at the screen centre and a capture bar, an audio manager, and a stand-in game-over
-// panel that records every ShowUI(isWin) and stops the fight as the real one does.
-#include "engine/anim/Animation.h"
-#include "engine/anim/AnimationClip.h"
+// The game alone, without the interface: the scene holds a game manager (its context
+// configured by hand, so no start-up runs), the player from its template with a crosshair at
+// the screen centre, a map holder, the node life bars would hang under, an audio manager, and
+// a level-end record that stands in for the game-over panel: it keeps every levelEnded(won)
+// and stops the fight as the panel does when it opens. tests/ui/support/BattleUiScene.h adds
+// the interface's panels.
+#include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -20,10 +21,7 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/anim/AnimComponents.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UIComponents.h"
-#include "app/game/GameSetup.h"
 #include "game/battle/BattleComponents.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
@@ -32,8 +30,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
-#include "ui/panels/GameUI.h"
-#include "ui/panels/UI.h"
+#include "game/nav/RootMotionComponents.h"
 
 #include <memory>
 #include <stdexcept>
@@ -42,29 +39,40 @@
 
 namespace battletest {
 
-/// The game-over panel's part the battle sees: it records each opening and stops the fight.
-class GameOverStandIn : public UI {
+/// What the game-over panel would hear: each level end, in order; it stops the fight as the
+/// panel does when it opens.
+class LevelEndRecord : public engine::Behaviour {
  public:
-  using UI::ShowUI;
-  void ShowUI(bool isWin) override {
-    shown.push_back(isWin);
-    GameSet::instance().canFight = false;
+  void Awake() override {
+    GameSet::instance().events.levelEnded.Subscribe(*this, [this](bool won) {
+      ended.push_back(won);
+      GameSet::instance().canFight = false;
+    });
   }
-  std::vector<bool> shown;
+  std::vector<bool> ended;
 };
 
 struct BattleScene {
   std::shared_ptr<Matter> matter;
   GameManager* manager = nullptr;
   Player* player = nullptr;
-  GameUI* gameUI = nullptr;
-  GameOverStandIn* gameOver = nullptr;
+  LevelEndRecord* levelEnds = nullptr;
 };
 
-/// Every component type the battle's templates name; once per process.
+/// Every component type the battle's templates name (the engine's and the game's); once per
+/// process.
 inline void RegisterBattleWorldComponents() {
   static const bool registered = [] {
-    RegisterGameComponents();
+    engine::RegisterUIComponents();
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterParticleSystem();
+    engine::RegisterNavComponents();
+    engine::RegisterAnimComponents();
+    RegisterRootMotionComponents();
+    RegisterCoreComponents();
+    RegisterBattleComponents();
     return true;
   }();
   (void)registered;
@@ -94,31 +102,19 @@ inline BattleScene BuildBattleScene() {
   manager->mapNode = &engine::GameObject::Create("MapNode")->transform();
   manager->TopUINode = &engine::GameObject::Create("Top")->transform();
 
-  engine::GameObject* panel = engine::GameObject::Create("GamePanel");
-  GameUI* gameUI = panel->AddComponent<GameUI>();
-  engine::GameObject* star = engine::GameObject::Create("Crosshair", &panel->transform());
-  star->transform().SetPosition({270.0f, 480.0f, 0.0f});  // the screen centre
-  gameUI->starUI = &star->transform();
-  gameUI->bar = engine::GameObject::Create("Fill", &panel->transform())->AddComponent<engine::Image>();
-  engine::GameObject* error = engine::GameObject::Create("Error", &star->transform());
-  gameUI->errorAni = error->AddComponent<engine::Animation>();
-  gameUI->errorAni->AddClip(engine::AnimationClip::Load("templates/ui/CaptureRefused"));
-  gameUI->errorAni->clip = "CaptureRefused";
-  gameUI->errorAni->playAutomatically = false;
-  manager->gameUI = gameUI;
+  // The crosshair the game panel would give the player, at the screen centre.
+  engine::GameObject* crosshair = engine::GameObject::Create("Crosshair");
+  crosshair->transform().SetPosition({270.0f, 480.0f, 0.0f});
+  player->crosshair = &crosshair->transform();
 
   engine::GameObject* audio = engine::GameObject::Create("Audio");
   engine::AudioSource* sfx = audio->AddComponent<engine::AudioSource>();
   sfx->playOnAwake = false;
   audio->AddComponent<AudioManager>()->source = sfx;  // registers itself as the game's audio manager
 
-  GameOverStandIn* gameOver = engine::GameObject::Create("GameOver")->AddComponent<GameOverStandIn>();
-  manager->gameOverUI = gameOver;
-
+  out.levelEnds = engine::GameObject::Create("LevelEnds")->AddComponent<LevelEndRecord>();
   out.manager = manager;
   out.player = player;
-  out.gameUI = gameUI;
-  out.gameOver = gameOver;
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A battle world for each test, built from the real content (see BattleScene.h) in a fresh game
-// world (CoreTestWorld.h: new engine, context, mock SDK and storage), stepped headless with real
-// physics and navigation.
+// A battle world for each test, built from the real content (see BattleScene.h: the game
+// alone, no interface) in a fresh game world (CoreTestWorld.h: new engine, context, mock SDK
+// and storage), stepped headless with real physics and navigation.
 #include "tests/game/core/CoreTestWorld.h"
 #include "tests/game/battle/Aim.h"
 #include "tests/game/battle/BattleScene.h"
@@ -11,14 +11,12 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Camera.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/ui/Image.h"
 #include "game/battle/Box.h"
 #include "game/battle/Map.h"
 #include "game/battle/Monster.h"
 #include "game/battle/Player.h"
 #include "game/core/GameManager.h"
 #include "game/core/aniState.h"
-#include "ui/panels/GameUI.h"
 
 #include <cmath>
 #include <functional>
@@ -39,8 +37,8 @@ class BattleWorld : public coretest::CoreWorld {
     matter = scene.matter;
     manager = scene.manager;
     player = scene.player;
-    gameUI = scene.gameUI;
-    gameOver = scene.gameOver;
+    levelEnds = scene.levelEnds;
+    beamHeard_ = game().events.beamProgress.Listen([this](const BeamProgress& beam) { beamFill = beam.progress; });
   }
 
   Map* BuildMap(const std::string& id) { return battletest::BuildMap(scene, id); }
@@ -113,8 +111,11 @@ class BattleWorld : public coretest::CoreWorld {
   engine::SilentAudioBackend* silent = nullptr;
   GameManager* manager = nullptr;
   Player* player = nullptr;
-  GameUI* gameUI = nullptr;
-  GameOverStandIn* gameOver = nullptr;
+  LevelEndRecord* levelEnds = nullptr;
+  float beamFill = 0.0f;  // the capture bar's fill, as the player told it last (beamProgress)
+
+ private:
+  engine::Subscription beamHeard_;
 };
 
 }  // namespace battletest

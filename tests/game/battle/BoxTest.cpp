@@ -47,6 +47,8 @@ TEST_F(BoxTest, AnEmptyBoxIsTintedWhiteAndAFilledOneShowsItsMonsterSmallAndAslee
   ASSERT_EQ(empty->meshRenderer->materials.size(), 2u) << "one renderer, two materials";
   EXPECT_NE(empty->meshRenderer->materials[0].color, empty->SecondMaterialColor()) << "the first material keeps its colour";
 
+  std::vector<Monster*> configured;
+  const engine::Subscription heard = game().events.monsterConfigured.Listen([&](Monster& m) { configured.push_back(&m); });
   player->TakeBox("Zappy", 2);
   Steps(1);
   Box* filled = player->usingBox.get();
@@ -61,7 +63,7 @@ TEST_F(BoxTest, AnEmptyBoxIsTintedWhiteAndAFilledOneShowsItsMonsterSmallAndAslee
   Monster* asleep = model.gameObject().GetComponent<Monster>();
   ASSERT_NE(asleep, nullptr);
   EXPECT_FALSE(asleep->enabled());
-  EXPECT_FALSE(asleep->lifeBar);
+  EXPECT_TRUE(configured.empty()) << "a monster asleep in its box is not configured for a side (no life bar)";
   for (engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>(true)) EXPECT_FALSE(c->enabled());
   game().canFight = true;
   Steps(30);
@@ -74,6 +76,8 @@ TEST_F(BoxTest, ALandingBoxReleasesItsMonsterAtThePointBelowIt) {
   player->TakeBox("Rocky", 1);
   Steps(1);
   engine::Ref<Box> box = player->usingBox;
+  std::vector<Monster*> configured;
+  const engine::Subscription heard = game().events.monsterConfigured.Listen([&](Monster& m) { configured.push_back(&m); });
   const glm::vec3 target = player->transform().position() + glm::vec3(0, 0, 6);
   ThrowAt(target);
   glm::vec3 last{0.0f};
@@ -90,7 +94,7 @@ TEST_F(BoxTest, ALandingBoxReleasesItsMonsterAtThePointBelowIt) {
   Monster* released = map->allPlayerMonster[0].get();
   EXPECT_EQ(released->monsterID, "Rocky");
   EXPECT_EQ(released->index, 1);
-  EXPECT_TRUE(released->lifeBar);
+  EXPECT_EQ(configured, std::vector<Monster*>{released}) << "configured for its side (the interface gives its life bar)";
   EXPECT_EQ(released->transform().parent(), map->monsterNode.get());
   const glm::vec3 at = released->transform().position();
   EXPECT_LT(glm::length(glm::vec2(at.x - last.x, at.z - last.z)), 0.5f) << "below the box";

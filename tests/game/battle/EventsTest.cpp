@@ -70,7 +70,6 @@ TEST_F(EventsTest, ACatchStopsTheBeamTellsTheCatchThenTheFallAndTheRoster) {
   EXPECT_TRUE(beam.on);
   EXPECT_EQ(beam.target, wild) << "the beam rests on the monster";
   EXPECT_NEAR(beam.progress, 70 * kStep / Player::kCaptureTime, 0.02f);
-  EXPECT_EQ(beam.progress, gameUI->bar->fillAmount) << "the capture bar shows the progress";
   Beam(*wild, 6);
   ASSERT_TRUE(wild->isDie);
   EXPECT_THAT(journal, ElementsAre("beamStarted", "beamStopped",
@@ -99,7 +98,6 @@ TEST_F(EventsTest, ARefusedCatchTellsTheRefusalAndLeavesTheMonster) {
   player->DealTouch(true);
   Beam(*enemy, 76);
   EXPECT_THAT(journal, ElementsAre("beamStarted", "beamStopped", "captureRefused Grim/-1"));
-  EXPECT_TRUE(gameUI->errorAni->isPlaying()) << "the game panel heard it";
 }
 
 TEST_F(EventsTest, ALandingTellsTheThrowTheNewMonsterAndTheLanding) {
@@ -132,9 +130,8 @@ TEST_F(EventsTest, ABlowOnThePlayerTellsTheHitTheLossThenTheBlow) {
   game().canFight = true;
   Spawn("Grim", -1, player->transform().position() + player->transform().forward() * 0.5f);
   journal.clear();
-  ASSERT_TRUE(StepUntil([&] { return !gameOver->shown.empty(); }, 300)) << "the enemy never struck";
+  ASSERT_TRUE(StepUntil([&] { return !levelEnds->ended.empty(); }, 300)) << "the enemy never struck";
   EXPECT_THAT(journal, ElementsAre("playerHit", "levelEnded lost", "blowLanded Grim/-1 on player"));
-  EXPECT_EQ(gameOver->shown, std::vector<bool>{false}) << "the game manager opened the lost panel";
 }
 
 TEST_F(EventsTest, TheLastEnemyOfTheLastWaveEndsTheLevelAsWon) {
@@ -143,7 +140,6 @@ TEST_F(EventsTest, TheLastEnemyOfTheLastWaveEndsTheLevelAsWon) {
   journal.clear();
   for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) m->HitMe(1 << 30);
   EXPECT_THAT(journal, ElementsAre("monsterFell Grim/-1", "levelEnded won"));
-  EXPECT_EQ(gameOver->shown, std::vector<bool>{true});
 }
 
 TEST_F(EventsTest, AnEarlierWaveClearedTellsTheNextWave) {

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Image.h"
 #include "game/battle/MonsterSide.h"
-#include "ui/widgets/LifeBarUI.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -87,7 +85,6 @@ TEST_F(FightTest, HitMeTakesLifeAndKillsWhenTheBlowIsAtLeastTheLifeLeft) {
     EXPECT_EQ(m->life, row.lifeAfter);
     EXPECT_EQ(m->isDie, row.dies);
     EXPECT_EQ(Plays(matter->MonsterDieAudio) - deaths, row.dies ? 1 : 0);
-    EXPECT_EQ(static_cast<bool>(m->lifeBar), !row.dies);
     if (row.dies) {
       EXPECT_FALSE(m->col->enabled());
       EXPECT_TRUE(m->gameObject().activeSelf()) << "a monster killed in battle stays on the field";
@@ -95,7 +92,7 @@ TEST_F(FightTest, HitMeTakesLifeAndKillsWhenTheBlowIsAtLeastTheLifeLeft) {
       EXPECT_TRUE(AnimatorOf(*m).GetCurrentAnimatorStateInfo(0).IsName("Die"));
     }
   }
-  EXPECT_TRUE(gameOver->shown.empty());
+  EXPECT_TRUE(levelEnds->ended.empty());
 }
 
 TEST_F(FightTest, ADeadMonsterTakesNothing) {
@@ -141,8 +138,8 @@ TEST_F(FightTest, AnEnemyWhoseTargetFallsTakesTheNextThenWalksToThePlayerAndLose
   Steps(2);
   EXPECT_FALSE(enemy->atkTarget);
   EXPECT_GT(AnimatorOf(*enemy).GetFloat("Speed"), 0.5f) << "walking to the player";
-  ASSERT_TRUE(StepUntil([&] { return !gameOver->shown.empty(); }, 50 * 30)) << "the enemy never reached the player";
-  EXPECT_EQ(gameOver->shown, std::vector<bool>{false});
+  ASSERT_TRUE(StepUntil([&] { return !levelEnds->ended.empty(); }, 50 * 30)) << "the enemy never reached the player";
+  EXPECT_EQ(levelEnds->ended, std::vector<bool>{false});
   EXPECT_LT(glm::distance(enemy->transform().position(), player->transform().position()), 0.8f);
   EXPECT_FALSE(game().canFight);
 }
@@ -226,7 +223,7 @@ TEST_F(FightTest, NoBlowLandsOnceTheLevelIsOver) {
   const int before = target->life;
   HitEvent(*attacker);
   EXPECT_EQ(target->life, before);
-  EXPECT_TRUE(gameOver->shown.empty());
+  EXPECT_TRUE(levelEnds->ended.empty());
 }
 
 TEST_F(FightTest, EyesBlinkNowAndThenAndStayShutOnceTheMonsterIsDown) {
@@ -282,16 +279,17 @@ TEST_F(FightTest, TheRingUnderAMonsterTellsTheThreeSidesApartAndOneThatMayBeCaug
   EXPECT_GE(Contrast(rings[0], rings[2]), 3.0f) << "wild against the player's";
 }
 
-// Three sides read apart: the ring, the life bar's colour and (own monsters) a collar. A caught
-// monster on the player's side never looks like a wild one of its kind.
-TEST_F(FightTest, EachSideShowsItsOwnRingBarAndCollar) {
+// Three sides read apart: the ring and (own monsters) a collar; the life bar's colour is the
+// interface's (tests/ui/widgets). A caught monster on the player's side never looks like a
+// wild one of its kind.
+TEST_F(FightTest, EachSideShowsItsOwnRingAndCollar) {
   struct Row {
     const char* id;
     int index;
     ShownSide side;
   };
   struct Look {
-    glm::vec4 ring, bar;
+    glm::vec4 ring;
     bool collar;
   };
   std::vector<Look> looks;
@@ -305,17 +303,13 @@ TEST_F(FightTest, EachSideShowsItsOwnRingBarAndCollar) {
     engine::Transform* collar = m->transform().Find("Body/Collar");
     ASSERT_NE(ring, nullptr);
     ASSERT_NE(collar, nullptr);
-    ASSERT_TRUE(m->lifeBar);
-    looks.push_back({ring->materials[0].color, m->lifeBar->bar_write->color, collar->gameObject().activeSelf()});
+    looks.push_back({ring->materials[0].color, collar->gameObject().activeSelf()});
     EXPECT_EQ(looks.back().ring, ColorsOf(row.side).ring);
-    EXPECT_EQ(looks.back().bar, ColorsOf(row.side).bar);
     EXPECT_EQ(looks.back().collar, row.side == ShownSide::Own);
   }
   for (std::size_t a = 0; a < looks.size(); ++a)
-    for (std::size_t b = a + 1; b < looks.size(); ++b) {
+    for (std::size_t b = a + 1; b < looks.size(); ++b)
       EXPECT_GT(glm::distance(glm::vec3(looks[a].ring), glm::vec3(looks[b].ring)), 0.3f) << a << " and " << b;
-      EXPECT_GT(glm::distance(glm::vec3(looks[a].bar), glm::vec3(looks[b].bar)), 0.3f) << a << " and " << b;
-    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "tests/game/battle/LevelBot.h"
-#include "ui/widgets/LifeBarUI.h"
 
 namespace battletest {
 namespace {
@@ -41,7 +40,7 @@ TEST_F(LevelTest, TheFirstLevelIsWonByCatchingItsMonsterThenThrowingItAtTheNextW
   EXPECT_TRUE(wild->isDie);
   EXPECT_FALSE(wild->gameObject().activeSelf());
   EXPECT_EQ(map->levelIndex, 1) << "the catch cleared the first wave";
-  EXPECT_TRUE(gameOver->shown.empty());
+  EXPECT_TRUE(levelEnds->ended.empty());
   player->DealTouch(false);  // the caught monster's box is not thrown by this lift
   Steps(5);
   EXPECT_FALSE(player->usingBox->isThrowing);
@@ -58,8 +57,8 @@ TEST_F(LevelTest, TheFirstLevelIsWonByCatchingItsMonsterThenThrowingItAtTheNextW
   Monster* ally = map->allPlayerMonster[0].get();
   EXPECT_EQ(ally->index, 0);
   EXPECT_EQ(ally->monsterID, caught);
-  ASSERT_TRUE(StepUntil([&] { return !gameOver->shown.empty(); }, 60 * 50)) << "the fight never ended";
-  EXPECT_EQ(gameOver->shown, std::vector<bool>{true});
+  ASSERT_TRUE(StepUntil([&] { return !levelEnds->ended.empty(); }, 60 * 50)) << "the fight never ended";
+  EXPECT_EQ(levelEnds->ended, std::vector<bool>{true});
   EXPECT_TRUE(enemy->isDie);
   EXPECT_FALSE(ally->isDie);
   Steps(2);
@@ -90,9 +89,9 @@ TEST_F(LevelTest, CatchingTheLastEnemyOfTheOnlyWaveWinsAtOnceAndTheLiftThrowsNot
   Monster* enemy = FirstOfKind(*map, *matter, MonsterKind::Enemy);
   Monster* ally = Spawn("Fluff", 1, {5, 0, -10});  // a player's monster already on the field
   enemy->HitMe(enemy->life);
-  ASSERT_TRUE(gameOver->shown.empty()) << "the wild monster still stands";
+  ASSERT_TRUE(levelEnds->ended.empty()) << "the wild monster still stands";
   ASSERT_TRUE(Catch(*this, *player, *wild));
-  EXPECT_EQ(gameOver->shown, std::vector<bool>{true});
+  EXPECT_EQ(levelEnds->ended, std::vector<bool>{true});
   EXPECT_EQ(map->levelIndex, 1);
   EXPECT_TRUE(map->allEnemyMonster.size() == 1 && map->allEnemyMonster[0].get() == enemy) << "the caught one left the list";
   Steps(2);
@@ -104,7 +103,7 @@ TEST_F(LevelTest, CatchingTheLastEnemyOfTheOnlyWaveWinsAtOnceAndTheLiftThrowsNot
   EXPECT_FALSE(box->isThrowing);
   EXPECT_EQ(box->transform().parent(), player->boxNode.get());
   map->CheckCanNextLevel();  // a later wave check does not end the level again
-  EXPECT_EQ(gameOver->shown.size(), 1u);
+  EXPECT_EQ(levelEnds->ended.size(), 1u);
 }
 
 class WaveChange : public LevelTest {
@@ -140,7 +139,7 @@ TEST_F(WaveChange, TheLivingPlayersMonstersAreRecalledAndTheHandHoldsTheLaterOne
   ASSERT_TRUE(player->usingBox);
   EXPECT_EQ(player->usingBox->monsterID, "Flamo");
   EXPECT_EQ(player->usingBox->index, 2);
-  EXPECT_TRUE(gameOver->shown.empty());
+  EXPECT_TRUE(levelEnds->ended.empty());
 }
 
 TEST_F(WaveChange, AFallenPlayersMonsterStaysWhereItFellAndInTheList) {
@@ -170,21 +169,6 @@ TEST_F(WaveChange, RemovingAMonsterThatIsNotListedChangesNothing) {
   EXPECT_EQ(map->allPlayerMonster[0].get(), listed);
 }
 
-TEST_F(WaveChange, DestroyingTheMapTakesItsMonstersAndTheirLifeBars) {
-  Map* map = BuildMap("Canyon");
-  Monster* ally = Spawn("Sprout", 1, {-3, 0, -20});
-  engine::Ref<LifeBarUI> bar = ally->lifeBar;
-  engine::Ref<LifeBarUI> enemyBar = map->allEnemyMonster[0]->lifeBar;
-  ASSERT_TRUE(bar && enemyBar);
-  EXPECT_EQ(bar->transform().parent(), manager->TopUINode.get());
-  engine::Destroy(&map->gameObject());
-  Steps(1);
-  EXPECT_FALSE(bar);
-  EXPECT_FALSE(enemyBar);
-  EXPECT_EQ(manager->TopUINode->childCount(), 0);
-}
-
-
 // Every level can be won by a player who catches wild monsters and throws them at enemies,
 // starting from an empty roster at the level where the map first appears.
 class EveryLevel : public LevelTest, public testing::WithParamInterface<std::pair<const char*, int>> {};
@@ -197,11 +181,11 @@ TEST_P(EveryLevel, IsWonByABotThatCatchesAndThrows) {
   LevelBot bot(*player, *matter);
   const int waves = static_cast<int>(map->allLevelPart.size());
   int steps = 0;
-  for (; steps < 50 * 400 && gameOver->shown.empty(); ++steps) {
+  for (; steps < 50 * 400 && levelEnds->ended.empty(); ++steps) {
     bot.Act(*map);
     Steps(1);
   }
-  ASSERT_EQ(gameOver->shown, std::vector<bool>{true}) << id << " after " << steps * kStep << " s, wave "
+  ASSERT_EQ(levelEnds->ended, std::vector<bool>{true}) << id << " after " << steps * kStep << " s, wave "
                                                       << map->levelIndex << " of " << waves;
   EXPECT_EQ(map->levelIndex, waves);
   RecordProperty("game_seconds", std::to_string(steps * kStep));

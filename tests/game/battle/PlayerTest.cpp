@@ -29,7 +29,7 @@ class PlayerTest : public BattleWorld {
       Steps(1);
     }
   }
-  float Fill() const { return gameUI->bar->fillAmount; }
+  float Fill() const { return beamFill; }
 
   Map* map = nullptr;
 };
@@ -89,6 +89,8 @@ TEST_F(PlayerTest, AnEnemyKindIsRefusedTheBeamGoesOffAndTheMonsterKeepsFighting)
   Monster* enemy = Spawn("Grim", -1, {0, 0, -8});
   game().canFight = true;
   engine::LogCapture log;
+  int refusals = 0;
+  const engine::Subscription heard = game().events.captureRefused.Listen([&](Monster& m) { refusals += &m == enemy; });
   player->DealTouch(true);
   for (int i = 0; i < 150 && player->canRay; ++i) Beam(*enemy, 1);  // it walks toward the player meanwhile
   EXPECT_TRUE(log.Contains("不能捕捉"));
@@ -96,7 +98,7 @@ TEST_F(PlayerTest, AnEnemyKindIsRefusedTheBeamGoesOffAndTheMonsterKeepsFighting)
   EXPECT_TRUE(player->touchIsOn);
   EXPECT_EQ(Plays(matter->takeFalseAudio), 1);
   EXPECT_EQ(Plays(matter->flashDoneAudio), 1);
-  EXPECT_TRUE(gameUI->errorAni->isPlaying());
+  EXPECT_EQ(refusals, 1) << "the refusal is told, once";
   EXPECT_FALSE(enemy->isDie);
   EXPECT_TRUE(enemy->gameObject().activeSelf());
   EXPECT_TRUE(player->usingBox->monsterID.empty());
@@ -139,7 +141,7 @@ TEST_F(PlayerTest, AnAcceptedCaptureFillsTheBoxOfTheSameSlotSavesAndHidesTheMons
   EXPECT_TRUE(player->skipTouch);
   EXPECT_EQ(player->tally.captures, 1);
   EXPECT_EQ(map->allEnemyMonster.size(), 1u);
-  EXPECT_TRUE(gameOver->shown.empty());
+  EXPECT_TRUE(levelEnds->ended.empty());
 }
 
 TEST_F(PlayerTest, TheBeamPulsesTheHapticAboutEveryFifthOfASecondAndPlaysSilentlyWithMusicOff) {

@@ -1,7 +1,9 @@
 #pragma once
 // A fresh game world for each test, as in a new process: an empty engine, a new game context,
 // a new SDK facade with a mock SDK behind it, its own storage folder (preferences and saves),
-// the real assets and the silent audio backend. Component types and loaders are registered.
+// the real assets and the silent audio backend. The engine's and the game core's component
+// types and loaders are registered (the interface's are not: tests of the interface register
+// theirs).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,7 +34,6 @@
 #include "sdk/manager/PLVSDKManager.h"
 #include "tests/game/core/ProcessState.h"
 #include "tests/sdk/facade/MockSDK.h"
-#include "ui/widgets/WidgetComponents.h"
 
 namespace coretest {
 
@@ -55,8 +56,6 @@ class CoreWorld : public ::testing::Test {
       engine::RegisterAudioComponents();
       engine::RegisterAnimComponents();
       RegisterCoreComponents();
-      RegisterGameManager();
-      RegisterWidgetComponents();
       return true;
     }();
     (void)registered;

@@ -71,6 +71,16 @@ TEST_F(ManagerServices, WakesIntoTheContext) {
   EXPECT_TRUE(game().isLoad);
 }
 
+// Without the interface's panel half (this test links the game alone) starting builds the
+// saved level's map.
+TEST_F(ManagerServices, WithoutThePanelHalfStartBuildsTheSavedLevelsMap) {
+  game().userData.Level = 2;
+  EXPECT_EQ(manager->mapNode->childCount(), 0);
+  Frames(1);
+  ASSERT_EQ(manager->mapNode->childCount(), 1);
+  EXPECT_EQ(manager->mapNode->GetChild(0)->gameObject().name, "Frost");
+}
+
 TEST_F(ManagerServices, MapOfLevelModuloTheLevelCountReplacesTheOldOne) {
   Frames(1);
   const std::pair<int, const char*> cases[] = {{0, "Meadow"}, {2, "Frost"}, {4, "Canyon"},

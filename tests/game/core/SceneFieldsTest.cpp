@@ -1,5 +1,6 @@
 // The core's components placed by a scene file: references set by path reach the fields, and
-// the audio manager moves its object to the persistent scene while the scene loads.
+// the audio manager moves its object to the persistent scene while the scene loads. (The game
+// manager's reader is compiled with the interface: tests/ui/panels/GameManagerFieldsTest.cpp.)
 #include "tests/game/core/CoreTestWorld.h"
 
 #include "engine/audio/AudioSource.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/core/AudioManager.h"
-#include "game/core/GameManager.h"
 
 namespace {
 
@@ -17,38 +17,20 @@ using coretest::CoreWorld;
 
 class SceneFields : public CoreWorld {};
 
-TEST_F(SceneFields, GameManagerAndAudioManagerReadTheirReferences) {
+TEST_F(SceneFields, AudioManagerReadsItsSourceAndMovesToThePersistentScene) {
   const std::filesystem::path dir = coretest::MakeTempDir("core-scene");
   coretest::WriteFile(dir / "core.json", R"({"objects": [
-    { "name": "Game", "components": [
-        { "type": "GameManager", "BGM": {"ref": "Game/BGM"}, "mapNode": {"ref": "Game/MapNode"},
-          "mainCam": {"ref": "Game/Rig/Main Camera"}, "TopUINode": {"ref": "Game/Top"} } ],
-      "children": [
-        { "name": "BGM", "components": [ { "type": "AudioSource", "playOnAwake": false, "loop": true } ] },
-        { "name": "MapNode" }, { "name": "Top" },
-        { "name": "Rig", "children": [ { "name": "Main Camera" } ] } ] },
     { "name": "Audio", "components": [
         { "type": "AudioSource", "playOnAwake": false }, { "type": "AudioManager", "source": {"ref": "Audio"} } ] }
   ]})");
   engine::LoadSceneFile(engine::SceneManager::GetActiveScene(), dir / "core.json");
   std::filesystem::remove_all(dir);
 
-  GameManager* manager = game().gameManager.get();
-  ASSERT_NE(manager, nullptr) << "woke and registered";
-  EXPECT_TRUE(game().isLoad);
-  engine::GameObject* root = engine::GameObject::Find("Game");
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(manager->BGM.get(), root->transform().Find("BGM")->gameObject().GetComponent<engine::AudioSource>());
-  EXPECT_EQ(manager->mapNode.get(), root->transform().Find("MapNode"));
-  EXPECT_EQ(manager->mainCam.get(), root->transform().Find("Rig/Main Camera"));
-  EXPECT_EQ(manager->TopUINode.get(), root->transform().Find("Top"));
-  EXPECT_FALSE(manager->mainPageUI) << "absent fields stay empty";
-
   AudioManager* audio = game().audioManager.get();
   ASSERT_NE(audio, nullptr);
   EXPECT_EQ(audio->source.get(), audio->gameObject().GetComponent<engine::AudioSource>());
   EXPECT_EQ(audio->gameObject().scene(), &engine::SceneManager::PersistentScene());
-  engine::Engine::Step(1.0f / 64.0f);  // starts without panels or levels to show
+  engine::Engine::Step(1.0f / 64.0f);
 }
 
 TEST_F(SceneFields, EveryTermHasTextInBothLanguages) {

@@ -1,6 +1,7 @@
 // plist-tool as a user runs it: its output streams and exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,40 @@ TEST_F(PlistTool, ConvertBetweenEncodings) {
   EXPECT_EQ(PLVPlist::readBytes(dir_ / "s.plist"), PLVPlist::writeBinary(original, BinaryWriteOptions{.shareValues = true}));
   ASSERT_EQ(Tool("convert --to xml " + Path("s.plist") + " " + Path("sx.plist")).status, 0);
   EXPECT_EQ(ReadText(dir_ / "sx.plist"), PLVPlist::writeXml(original));
+}
+
+// Inputs of a megabyte and more run with the heap prepared for them: the files are what the
+// library writes, and a fault near the end is still one line.
+TEST_F(PlistTool, LargeDocumentsConvertAsTheLibraryWrites) {
+  PlistArray records;
+  for (int i = 0; i < 12000; ++i) {
+    PlistDictionary record;
+    record.Add("id", i);
+    record.Add("name", "player " + std::to_string(i * 7919 % 100000));
+    record.Add("blob", PlistData(static_cast<std::size_t>(i % 40), static_cast<std::uint8_t>(i)));
+    records.push_back(std::move(record));
+  }
+  const PlistValue value(std::move(records));
+  const std::string xml = PLVPlist::writeXml(value);
+  ASSERT_GT(xml.size(), std::size_t{1} << 20);
+  WriteText(dir_ / "big.plist", xml);
+  for (const char* share : {"", "--share "}) {
+    SCOPED_TRACE(share);
+    ASSERT_EQ(Tool(std::string("convert --to binary ") + share + Path("big.plist") + " " + Path("big.bin")).status, 0);
+    EXPECT_EQ(PLVPlist::readBytes(dir_ / "big.bin"),
+              PLVPlist::writeBinary(value, BinaryWriteOptions{.shareValues = *share != 0}));
+  }
+  ASSERT_EQ(Tool("convert --to xml " + Path("big.bin") + " " + Path("back.plist")).status, 0);
+  EXPECT_EQ(ReadText(dir_ / "back.plist"), xml);
+  ASSERT_EQ(Tool("convert --to xml " + Path("big.plist") + " " + Path("same.plist")).status, 0);
+  EXPECT_EQ(ReadText(dir_ / "same.plist"), xml);
+
+  WriteText(dir_ / "broken.plist", xml.substr(0, xml.size() - 20));
+  const ToolRun broken = Tool("convert --to binary " + Path("broken.plist") + " " + Path("big.bin"));
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_NE(broken.err.find("broken.plist: XML property list: "), std::string::npos) << broken.err;
+  EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+  EXPECT_EQ(PLVPlist::readBytes(dir_ / "big.bin"), PLVPlist::writeBinary(value, BinaryWriteOptions{.shareValues = true}));
 }
 
 TEST_F(PlistTool, ErrorsAreOneLineAndStatusOne) {

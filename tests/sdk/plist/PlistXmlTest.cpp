@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <pugixml.hpp>
 #include <random>
@@ -259,6 +261,65 @@ TEST(PlistXml, NodesOutsideTheFormatAreErrors) {
   EXPECT_EQ(CatchPlistError([] { PLVPlist::readPlistSource(""); }).kind(), PlistErrorKind::Format);
 }
 
+// A dictionary with an odd number of children reports that, whatever else is wrong inside it
+// and however deep; an even one reports the first fault of its pairs, in document order.
+TEST(PlistXml, OddDictionaryIsReportedBeforeTheFaultsOfItsChildren) {
+  std::string manyPairs;
+  std::string manyItems;
+  for (int i = 0; i < 100; ++i) {
+    manyPairs += "<key>k" + std::to_string(i) + "</key><true/>";
+    manyItems += "<true/>";
+  }
+  std::string deep;
+  for (int i = 0; i <= PLVPlist::kMaxNesting; ++i) deep += "<array>";
+  for (int i = 0; i <= PLVPlist::kMaxNesting; ++i) deep += "</array>";
+  const std::string odd = "Dictionary elements must have an even number of child nodes";
+  struct Row {
+    std::string body;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"<dict><key>a</key><foo/><key>b</key></dict>", odd},
+      {"<dict><key>a</key><dict><key>x</key><true/><key>x</key><true/></dict><key>b</key></dict>", odd},
+      {"<dict><key>a</key><array><foo/></array><key>b</key></dict>", odd},
+      {"<dict><key>a</key>" + deep + "<key>b</key></dict>", odd},
+      {"<dict><key>a</key><foo/>" + manyPairs + "<key>b</key></dict>", odd},
+      {"<dict>" + manyPairs + "<key>a</key><foo/><key>b</key></dict>", odd},
+      {"<dict>" + manyPairs + "<string>a</string><key>b</key><true/></dict>", odd},
+      {"<dict><key>a</key><foo/>" + manyPairs + "</dict>", "Plist Node `foo' is not supported"},
+      {"<dict><key>a</key><dict><key>x</key></dict></dict>", odd},
+      {"<dict><key>a</key><true/><key>a</key><true/><foo/><true/></dict>",
+       "XML property list: duplicate dictionary key 'a'"},
+      {"<dict>" + manyPairs + "<key>k7</key><true/><foo/><true/></dict>",
+       "XML property list: duplicate dictionary key 'k7'"},
+      {"<dict>" + manyPairs + "<string>a</string><true/></dict>", "expected a key node"},
+      {"<array>" + manyItems + "<foo/>" + manyItems + "</array>", "Plist Node `foo' is not supported"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.body.substr(0, 120));
+    EXPECT_EQ(CatchPlistError([&] { ReadXml(row.body); }).what(), row.message);
+  }
+}
+
+// Containers are read whole on either side of the children counted for their allocation.
+TEST(PlistXml, ContainersOfEverySizeReadWhole) {
+  for (int count : {0, 1, 31, 32, 33, 63, 64, 65, 200}) {
+    SCOPED_TRACE(count);
+    std::string items;
+    std::string pairs;
+    PlistArray array;
+    PlistDictionary dictionary;
+    for (int i = 0; i < count; ++i) {
+      items += "<integer>" + std::to_string(i) + "</integer><null/>";
+      pairs += "<key>k" + std::to_string(i) + "</key><integer>" + std::to_string(i) + "</integer>";
+      array.push_back(i);
+      dictionary.Add("k" + std::to_string(i), i);
+    }
+    EXPECT_EQ(ReadXml("<array>" + items + "</array>"), PlistValue(array));
+    EXPECT_EQ(ReadXml("<dict>" + pairs + "</dict>"), PlistValue(dictionary));
+  }
+}
+
 // Layout inside an otherwise empty container is any mix of the four XML white-space
 // characters; anything else there is text.
 TEST(PlistXml, WhiteSpaceAloneInAContainerIsLayout) {
@@ -438,6 +499,73 @@ TEST(PlistXml, CallersDocumentsReadTheSame) {
     }
     EXPECT_EQ(ours, theirs);
   }
+}
+
+// A document read from bytes the reader may use up (a vector given away, a file, a stream) is
+// parsed where it stands; one it may not is parsed in a copy. Both read alike: the same value,
+// or the same error with the same offset, also for documents pugixml converts from another
+// encoding and for faults at the very end.
+TEST(PlistXml, ReadingInPlaceReadsAsReadingACopy) {
+  const auto utf16 = [](std::u16string_view text, bool big) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big ? high : low;
+      bytes += big ? low : high;
+    }
+    return bytes;
+  };
+  const std::string documents[] = {
+      Document("<dict><key>a</key><string>caf\xC3\xA9 &amp; &#x263A;</string></dict>\n"),
+      "\xEF\xBB\xBF<plist><array><integer>1</integer></array></plist>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>caf\xE9</string></plist>",
+      "<?xml version=\"1.0\" encoding='latin1'?><plist><string>caf\xE9</string></plist>",
+      "<?xml version=\"1.0\" encoding = \"UTF-8\"?><plist><string>caf\xC3\xA9</string></plist>",
+      "<?xml version=\"1.0\" encoding='utf-8'?><plist><string>caf\xC3\xA9</string></plist>",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist><string>caf\xE9</string></plist>",
+      utf16(u"<plist><string>\u00E9\u4E2D</string></plist>", false),
+      utf16(u"<plist><string>\u00E9\u4E2D</string></plist>", true),
+      utf16(u"<plist><string>odd</string></plist>", false) + "<",
+      utf16(u"<plist><string>odd</string></plist>", true) + "<",
+      "<plist><true/></plist><",
+      "<plist><true/></plist",
+      "<plist><string>open",
+      "<plist><dict><key>k</key><true/>",
+      "<plist><true/></plist>\n\n",
+      "<plist><string>a&#0;b</string></plist>",
+      "<a/>",
+      "<a>",
+      "",
+      " ",
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("plist_in_place_" + std::to_string(::getpid()) + ".plist");
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(testing::PrintToString(document));
+    const auto read = [](const std::function<PlistValue()>& reading) -> std::string {
+      try {
+        return "value " + testing::PrintToString(reading());
+      } catch (const PlistError& error) {
+        return "error " + std::to_string(static_cast<int>(error.kind())) + " " + error.what();
+      }
+    };
+    const std::string fromCopy = read([&] { return PLVPlist::readPlistSource(document); });
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(std::vector<std::uint8_t>(document.begin(), document.end())); }),
+              fromCopy);
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << document;
+    }
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(file); }), fromCopy);
+    std::istringstream stream(document);
+    EXPECT_EQ(read([&] { return PLVPlist::readPlist(stream, plistType::Xml); }), fromCopy);
+  }
+  std::filesystem::remove(file);
+  // The UTF-8 rows read what they say; the Latin-1 ones were converted.
+  EXPECT_EQ(PLVPlist::readPlist(std::vector<std::uint8_t>(documents[2].begin(), documents[2].end())),
+            PlistValue("caf\xC3\xA9"));
+  EXPECT_EQ(PLVPlist::readPlist(std::vector<std::uint8_t>(documents[3].begin(), documents[3].end())),
+            PlistValue("caf\xC3\xA9"));
 }
 
 TEST(PlistXml, StreamsAndFiles) {

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -57,6 +60,61 @@ TEST_F(ThreatDisplay, AnEnemyWalkingUpIsMarkedAtLeastFourTenthsOfASecondBeforeIt
   ASSERT_GE(markedAt, 0.0f) << "never marked";
   EXPECT_GE(engine::Time::time() - markedAt, 0.4f);
   EXPECT_LE(engine::Time::time() - markedAt, 1.5f) << "marked so early the mark says nothing";
+}
+
+// How far the body leans back from upright, in degrees (the monster faces the player).
+float LeanBack(const Monster& m) {
+  const engine::Transform* body = m.transform().Find("Body");
+  const glm::vec3 up = body->up(), forward = m.transform().forward();
+  return glm::degrees(std::asin(std::clamp(glm::dot(up, -forward), -1.0f, 1.0f)));
+}
+
+// Frames from the spawn of an enemy 4 m ahead to its blow on the player; each frame `watch`
+// sees the enemy.
+int FramesToBlow(const std::function<void(Monster&)>& watch) {
+  Monster* enemy = GameSession::Spawn("Grim", -1, GameSession::AroundPlayer(4.0f, 0.0f));
+  if (!enemy) return -1;
+  bool struck = false;
+  const engine::Subscription hit = GameSet::instance().events.playerHit.Listen([&] { struck = true; });
+  for (int frame = 1; frame <= 60 * 10; ++frame) {
+    GameSession::Frames(1);
+    if (struck) return frame;
+    watch(*enemy);
+  }
+  return -1;
+}
+
+TEST_F(ThreatDisplay, AnEnemyAboutToStrikeRearsBackAtLeastFourTenthsOfASecondBeforeItsBlow) {
+  float woundAt = -1.0f, leanMost = 0.0f;
+  const int frames = FramesToBlow([&](Monster& enemy) {
+    leanMost = std::max(leanMost, LeanBack(enemy));
+    if (woundAt < 0.0f && LeanBack(enemy) > 10.0f) woundAt = engine::Time::time();
+  });
+  ASSERT_GT(frames, 0) << "the enemy never struck";
+  ASSERT_GE(woundAt, 0.0f) << "never reared back; at most " << leanMost << " degrees";
+  EXPECT_GE(engine::Time::time() - woundAt, 0.4f);
+  EXPECT_LE(engine::Time::time() - woundAt, 1.5f);
+}
+
+// The warning only shows things: the blow lands at the same frame without it.
+TEST(ThreatDisplayTiming, TheWarningLeavesTheBlowsTimingAsItWas) {
+  auto play = [](bool warning, int& rearedFrames) {
+    GameSession session;
+    GameSession::Frames(30);
+    EXPECT_TRUE(GameSession::Tap("Canvas/MainPage/Content/Start"));
+    GameSession::Frames(20);
+    engine::GameObject* warner = GameSession::Find("Canvas/GamePanel/Content/StrikeWarning");
+    EXPECT_NE(warner, nullptr);
+    if (warner && !warning) warner->SetActive(false);
+    return FramesToBlow([&](Monster& enemy) { rearedFrames += LeanBack(enemy) > 10.0f; });
+  };
+  int rearedWarned = 0, rearedUnwarned = 0;
+  const int warned = play(true, rearedWarned);
+  const int unwarned = play(false, rearedUnwarned);
+  ASSERT_GT(warned, 0) << "the enemy never struck";
+  // Without the warning only the attack's own run-up leans back, for a few frames.
+  EXPECT_GT(rearedWarned, rearedUnwarned + 10) << "the wind-up showed";
+  EXPECT_EQ(unwarned, warned);
 }
 
 TEST_F(ThreatDisplay, AnEnemyFightingThePlayersMonsterIsNotMarked) {

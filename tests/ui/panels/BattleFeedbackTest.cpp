@@ -1,5 +1,7 @@
-// The screen feedback that follows the battle, on the real battle content: the danger flash.
-#include "tests/game/battle/BattleWorld.h"
+// What the interface shows of the battle, on the real battle content: the capture bar, the
+// refusal clip and the game-over panel the game manager opens as the battle tells them, and
+// the danger flash.
+#include "tests/ui/support/BattleUiScene.h"
 
 #include "engine/ui/Image.h"
 #include "ui/panels/ScreenFeedback.h"
@@ -10,14 +12,67 @@
 namespace battletest {
 namespace {
 
-class BattleFeedbackTest : public BattleWorld {
+class BattleFeedbackTest : public BattleUiWorld {
  protected:
   void SetUp() override {
-    BattleWorld::SetUp();
-    BuildEmptyMap("Meadow");
+    BattleUiWorld::SetUp();
+    map = BuildEmptyMap("Meadow");
     Steps(1);
   }
+  /// Keeps the view on `m` for `n` fixed steps.
+  void Beam(Monster& m, int n) {
+    for (int i = 0; i < n; ++i) {
+      AimAt(m.transform().position() + glm::vec3(0, 0.5f, 0));
+      Steps(1);
+    }
+  }
+  Map* map = nullptr;
 };
+
+TEST_F(BattleFeedbackTest, TheCaptureBarShowsTheBeamsProgress) {
+  Monster* wild = Spawn("Aqua", -1, {0, 0, -8});
+  player->TakeBox("", 1);
+  Steps(1);
+  player->DealTouch(true);
+  Beam(*wild, 70);
+  EXPECT_NEAR(gameUI->bar->fillAmount, 70 * kStep / Player::kCaptureTime, 0.02f);
+  EXPECT_EQ(gameUI->bar->fillAmount, beamFill) << "the capture bar shows the progress the player told";
+  player->DealTouch(false);
+  Steps(1);
+  EXPECT_EQ(gameUI->bar->fillAmount, 0.0f) << "empty once the beam is off";
+}
+
+TEST_F(BattleFeedbackTest, ARefusedCatchPlaysTheGamePanelsRefusalClip) {
+  Monster* enemy = Spawn("Grim", -1, {0, 0, -8});
+  enemy->SetEnabled(false);
+  player->TakeBox("", 0);
+  Steps(1);
+  player->DealTouch(true);
+  Beam(*enemy, 20);
+  EXPECT_FALSE(gameUI->errorAni->isPlaying()) << "not before the refusal";
+  Beam(*enemy, 56);
+  ASSERT_FALSE(player->canRay) << "the beam was refused";
+  EXPECT_TRUE(gameUI->errorAni->isPlaying()) << "the game panel heard it";
+}
+
+// The game manager opens the game-over panel, once, as the battle tells the level's end.
+TEST_F(BattleFeedbackTest, TheGameManagerOpensTheLostPanelAtABlowOnThePlayer) {
+  game().canFight = true;
+  Spawn("Grim", -1, player->transform().position() + player->transform().forward() * 0.5f);
+  ASSERT_TRUE(StepUntil([&] { return !gameOver->shown.empty(); }, 300)) << "the enemy never struck";
+  Steps(10);
+  EXPECT_EQ(gameOver->shown, std::vector<bool>{false}) << "the game manager opened the lost panel";
+  EXPECT_FALSE(game().canFight);
+}
+
+TEST_F(BattleFeedbackTest, TheGameManagerOpensTheWonPanelWhenTheLastWavesLastEnemyFalls) {
+  Spawn("Grim", -1, {12, 0, 14})->SetEnabled(false);  // far away: the wave goes on
+  Steps(1);
+  map->levelIndex = static_cast<std::int32_t>(map->allLevelPart.size()) - 1;
+  game().canFight = true;
+  for (const auto& m : std::vector<engine::Ref<Monster>>(map->allEnemyMonster)) m->HitMe(1 << 30);
+  EXPECT_EQ(gameOver->shown, std::vector<bool>{true}) << "the game manager opened the won panel";
+}
 
 // The screen's red edges flash when an enemy reaches the player and when its blow lands, then
 // fade; an enemy that merely stays in reach does not keep them lit.

@@ -492,7 +492,7 @@ TEST_F(PanelsTest, TheScreensReadOnAPhone) {
   ASSERT_NE(far, nullptr);
   Frames(2);
   ASSERT_TRUE(far->lifeBar);
-  for (const char* part : {"Bar", "Bar/Fill"}) {
+  for (const char* part : {"Stack/Bar", "Stack/Bar/Fill"}) {
     SCOPED_TRACE(part);
     const Corners c = engine::RequireRectTransform(far->lifeBar->transform().Find(part)->gameObject()).GetWorldCorners();
     EXPECT_GE(c[2].x - c[0].x, 36.0f);

@@ -19,6 +19,9 @@
 #include "game/battle/MonsterSide.h"
 #include "game/battle/Player.h"
 #include "ui/widgets/LifeBarUI.h"
+#include "engine/storage/Localization.h"
+#include "engine/ui/Text.h"
+#include "ui/panels/GameOverUI.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,11 @@
 void PinGraphicsLibraries();
 
 namespace {
+
+/// The pixel under a screen point (bottom-left origin).
+glm::u8vec4 PixelUnder(const engine::PixelImage& image, glm::vec2 screen) {
+  return image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+}
 
 class ScreenRenderTest : public ::testing::Test {
  protected:
@@ -51,10 +59,7 @@ class ScreenRenderTest : public ::testing::Test {
     engine::Renderer::Instance().DrawFrame();
     return engine::Renderer::Instance().ReadPixels();
   }
-  /// The pixel under a screen point (bottom-left origin).
-  static glm::u8vec4 PixelAt(const engine::PixelImage& image, glm::vec2 screen) {
-    return image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
-  }
+  static glm::u8vec4 PixelAt(const engine::PixelImage& image, glm::vec2 screen) { return PixelUnder(image, screen); }
   /// Rows of the element's rectangle that hold light text pixels: the height of its lines.
   static int InkRows(const engine::PixelImage& image, engine::GameObject& element) {
     const auto c = engine::RequireRectTransform(element).GetWorldCorners();
@@ -95,7 +100,7 @@ TEST_F(ScreenRenderTest, TheTopLayerDrawsOverThePagesAndUnderTheModalPanels) {
     bar->GetComponent<LifeBarUI>()->SetUIState(true);
     bar->transform().SetPosition({at.x, at.y, 0.0f});
     const glm::u8vec4 seen = PixelAt(Draw(), at);
-    const glm::vec4 fill = bar->transform().Find("Bar/Fill")->gameObject().GetComponent<engine::Image>()->color;
+    const glm::vec4 fill = bar->GetComponent<LifeBarUI>()->bar_write->color;
     const bool barShows = std::abs(seen.r - fill.r * 255) < 30 && std::abs(seen.g - fill.g * 255) < 30 &&
                           std::abs(seen.b - fill.b * 255) < 30;
     EXPECT_EQ(barShows, !row.modal) << "pixel " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
@@ -115,6 +120,63 @@ TEST_F(ScreenRenderTest, BothLevelSkipButtonsFitTheirCaptionOnOneLine) {
     const int next = InkRows(shot, *GameSession::Find("Canvas/SettingPanel/Content/Body/NextLevel/Label"));
     ASSERT_GT(next, 8);
     EXPECT_LE(previous, next * 13 / 10) << "previous level: " << previous << " rows, next level: " << next;
+  }
+}
+
+/// The lines of light ink inside an element's rectangle: for each run of rows with ink, the
+/// leftmost and rightmost inked column.
+std::vector<std::pair<int, int>> InkLines(const engine::PixelImage& image, engine::GameObject& element) {
+  const auto c = engine::RequireRectTransform(element).GetWorldCorners();
+  std::vector<std::pair<int, int>> lines;
+  bool inLine = false;
+  for (int y = static_cast<int>(c[2].y) - 1; y > static_cast<int>(c[0].y); --y) {  // top row first
+    int first = -1, last = -1;
+    for (int x = static_cast<int>(c[0].x) + 1; x < static_cast<int>(c[2].x); ++x) {
+      const glm::u8vec4 p = PixelUnder(image, {x, y});
+      if (p.r > 150 && p.g > 150 && p.b > 150) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) {
+      inLine = false;
+      continue;
+    }
+    if (!inLine) lines.push_back({first, last});
+    lines.back().first = std::min(lines.back().first, first);
+    lines.back().second = std::max(lines.back().second, last);
+    inLine = true;
+  }
+  return lines;
+}
+
+// The lose panel's tip, in both languages: centred line by line, on one or two lines, and a
+// second line is no stranded word or character.
+TEST_F(ScreenRenderTest, TheLosePanelsTipsWrapIntoCentredLinesWithNothingStranded) {
+  for (const char* language : {"English", "Chinese"}) {
+    session_.reset();
+    session_ = std::make_unique<GameSession>(language);
+    GameManager& manager = GameSession::Manager();
+    manager.StartGame();
+    GameSession::Frames(2);
+    manager.gameOverUI->ShowUI(false);
+    GameSession::Frames(40);
+    engine::GameObject* tip = GameSession::Find("Canvas/GameOverPanel/Content/Lose/Body/Tip");
+    ASSERT_NE(tip, nullptr);
+    const auto box = engine::RequireRectTransform(*tip).GetWorldCorners();
+    const float middle = (box[0].x + box[2].x) * 0.5f;
+    for (const char* term : {"TipCatch", "TipThrow", "TipSendMore"}) {
+      SCOPED_TRACE(std::string(language) + " " + term);
+      tip->GetComponent<engine::Text>()->text = engine::Localization::Get(term);
+      GameSession::Frames(1);
+      const std::vector<std::pair<int, int>> lines = InkLines(Draw(), *tip);
+      ASSERT_GE(lines.size(), 1u);
+      EXPECT_LE(lines.size(), 2u);
+      for (const auto& [first, last] : lines) EXPECT_NEAR((first + last) * 0.5f, middle, 8.0f) << "a line off centre";
+      if (lines.size() == 2) {
+        EXPECT_GE(lines[1].second - lines[1].first, (lines[0].second - lines[0].first) / 4) << "a stranded last line";
+      }
+    }
   }
 }
 

@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
         if (target) finger.AimAt(target->transform().position() + glm::vec3(0, 0.5f, 0));
         return Manager().gameUI->bar->fillAmount == 0.0f || ++budget > 900;
       },
-      Wait(2), shot("capture_result"), Wait(30), shot("hint_after_catch"),
-      Do([&] { finger.Up(); }), Wait(30),
+      // The finger lifts after the catch, as a player's does, and the hint to throw shows.
+      Wait(2), shot("capture_result"), Do([&] { finger.Up(); }), Wait(30), shot("hint_after_catch"),
+      Wait(30),
       // Throw slot 0's Sprout towards the nearest enemy.
       Do([] { TapSlot(0); }),
       Wait(10),
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
   for (const Step& step : std::vector<Step>{newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
                     Do([&] { windup = GameSession::Spawn("Grim", -1, ahead(3.2f, 0.4f)); }),
                     Step([&] { return !windup || !windup->lifeBar || windup->lifeBar->threat->activeSelf() || ++budget > 600; }),
-                    Wait(3), shot("danger_windup"),
+                    Wait(12), shot("danger_windup"),
                     newLevel(0), Wait(10), Do([] { GameSession::Tap("Canvas/MainPage/Content/Start"); }), Wait(40),
                     Do([&] { GameSession::Spawn("Grim", -1, ahead(2.0f, 8.0f)); }), Wait(4), shot("edge_arrow")})
     steps.push_back(step);

@@ -17,6 +17,7 @@
 #include "ui/widgets/LangIma.h"
 #include "ui/widgets/LifeBarUI.h"
 #include "ui/widgets/UI_anim_Bt.h"
+#include "ui/widgets/WidgetComponents.h"
 #include "ui/widgets/XAdaptor.h"
 
 #include <optional>
@@ -32,10 +33,16 @@ void Frames(int n) {
   for (int i = 0; i < n; ++i) engine::Engine::Step(kDt);
 }
 
+void RegisterWidgetsOnce() {
+  static const bool registered = (RegisterWidgetComponents(), true);
+  (void)registered;
+}
+
 class LifeBar : public CoreWorld {
  protected:
   void SetUp() override {
     CoreWorld::SetUp();
+    RegisterWidgetsOnce();
     const auto t = engine::Resources::Load<engine::Template>("templates/ui/LifeBar");
     ASSERT_NE(t, nullptr);
     bar = engine::Instantiate(*t)->GetComponent<LifeBarUI>();
@@ -134,6 +141,10 @@ TEST(Notch, RuleFollowsTheModelThenTheScreenShape) {
 
 class Widgets : public CoreWorld {
  protected:
+  void SetUp() override {
+    CoreWorld::SetUp();
+    RegisterWidgetsOnce();
+  }
   void TearDown() override {
     engine::Device::ResetOverrides();
     engine::Overlay::SetPresenter(nullptr);

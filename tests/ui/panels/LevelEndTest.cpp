@@ -1,17 +1,17 @@
 // The end of a level happens once: a second blow that reaches the player, or one that reaches
 // it between levels, changes nothing. Checked with the real game-over panel, which reports the
 // level end and counts the interstitial.
-#include "tests/game/battle/BattleWorld.h"
+#include "tests/ui/support/BattleUiScene.h"
 
 #include "ui/panels/GameOverUI.h"
 
 namespace battletest {
 namespace {
 
-class LevelEndTest : public BattleWorld {
+class LevelEndTest : public BattleUiWorld {
  protected:
   void SetUp() override {
-    BattleWorld::SetUp();
+    BattleUiWorld::SetUp();
     panel = engine::GameObject::Create("GameOverPanel")->AddComponent<GameOverUI>();
     manager->gameOverUI = panel;
     map = BuildMap("Pasture");  // one wave
