@@ -231,4 +231,50 @@ TEST_F(TweenTest, APathMadeFromAFreedOneIsEmptyButKeepsItsBuffers) {
   EXPECT_GE(reused->durations.capacity(), 30u);
 }
 
+// Left out, a shake's settings are the familiar ones: strength 1 (90 degrees for a turn),
+// vibrato 10, randomness 90, fading out, no snapping. A shake with them written out moves alike.
+TEST_F(TweenTest, ShakesLeftToTheirDefaultsMoveAsWithTheDefaultsWrittenOut) {
+  using Make = void (*)(Transform&, bool spelledOut);
+  struct Row {
+    const char* what;
+    Make make;
+  };
+  static constexpr glm::vec3 kStrength(0.5f, 1.0f, 0.25f);
+  const Row rows[] = {
+      {"position", [](Transform& t, bool out) {
+         out ? (void)DOShakePosition(t, 1.0f, 1.0f, 10, 90.0f, false, true) : (void)DOShakePosition(t, 1.0f);
+       }},
+      {"position, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakePosition(t, 1.0f, kStrength, 10, 90.0f, false, true)
+             : (void)DOShakePosition(t, 1.0f, kStrength);
+       }},
+      {"rotation", [](Transform& t, bool out) {
+         out ? (void)DOShakeRotation(t, 1.0f, 90.0f, 10, 90.0f, true) : (void)DOShakeRotation(t, 1.0f);
+       }},
+      {"rotation, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakeRotation(t, 1.0f, kStrength, 10, 90.0f, true) : (void)DOShakeRotation(t, 1.0f, kStrength);
+       }},
+      {"scale", [](Transform& t, bool out) {
+         out ? (void)DOShakeScale(t, 1.0f, 1.0f, 10, 90.0f, true) : (void)DOShakeScale(t, 1.0f);
+       }},
+      {"scale, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakeScale(t, 1.0f, kStrength, 10, 90.0f, true) : (void)DOShakeScale(t, 1.0f, kStrength);
+       }},
+  };
+  for (const Row& row : rows) {
+    Transform& left = NewTransform("left");
+    Transform& spelled = NewTransform("spelled");
+    Random::InitState(5u);
+    row.make(left, false);
+    Random::InitState(5u);
+    row.make(spelled, true);
+    for (int frame = 0; frame < 64; ++frame) {
+      Frames(1);
+      ASSERT_EQ(left.localPosition(), spelled.localPosition()) << row.what << ", frame " << frame;
+      ASSERT_EQ(left.localRotation(), spelled.localRotation()) << row.what << ", frame " << frame;
+      ASSERT_EQ(left.localScale(), spelled.localScale()) << row.what << ", frame " << frame;
+    }
+  }
+}
+
 }  // namespace
