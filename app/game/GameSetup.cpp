@@ -3,6 +3,7 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/ParticleSystem.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -41,8 +42,9 @@ void RegisterGameComponents() {
 
 void SetUpEngineModules(bool headless) {
   RegisterEngineComponents();
-  // A headless run has nobody to hear it; never open a sound device for it.
-  if (headless) engine::AudioSystem::UseSilentBackend();
+  // A headless run has nobody to hear it; never open a sound device for it, and keep no
+  // record of its plays (nobody reads it, and it would grow for as long as the run lasts).
+  if (headless) engine::AudioSystem::UseSilentBackend().SetRecording(false);
 }
 
 void SetUpGameModules() { RegisterGameComponents(); }

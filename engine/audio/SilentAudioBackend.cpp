@@ -15,7 +15,7 @@ VoiceId AudioBackend::NextVoiceId() {
 
 VoiceId SilentAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool oneShot) {
   if (!clip) return 0;
-  plays_.push_back({clip, clip->name(), volume, loop, oneShot});
+  if (recording_) plays_.push_back({clip, clip->name(), volume, loop, oneShot});
   const VoiceId id = NextVoiceId();
   voices_.push_back(Voice{id, clip, volume, loop, clip->length()});
   return id;

@@ -1,5 +1,5 @@
 #pragma once
-// Plays nothing, keeps time, and records every play: used headless, when no audio device opens,
+// Plays nothing, keeps time, and records every play (unless told not to): used headless, when no audio device opens,
 // and by tests, which read the record. A voice lasts its clip's length of frame time (Update),
 // or until stopped when it loops.
 #include "engine/audio/AudioBackend.h"
@@ -37,8 +37,11 @@ class SilentAudioBackend final : public AudioBackend {
   void StopAll() override { voices_.clear(); }
   void Update(float dt) override;
 
-  /// Every play since the last ClearPlays, in order.
+  /// Every play since the last ClearPlays, in order (none while not recording).
   const std::vector<PlayRecord>& Plays() const { return plays_; }
+  /// Whether plays are recorded; on when made. Tests read the record; the headless game turns
+  /// it off, since over a long session it would grow without end (and allocate in steady frames).
+  void SetRecording(bool on) { recording_ = on; }
   void ClearPlays() { plays_.clear(); }
   /// The voices playing now, oldest first.
   std::vector<Voice> Voices() const;
@@ -46,6 +49,7 @@ class SilentAudioBackend final : public AudioBackend {
  private:
   std::vector<Voice>::iterator FindVoice(VoiceId voice);
   std::vector<PlayRecord> plays_;
+  bool recording_ = true;
   // Oldest first (ids only grow); a plain list, so a play in a steady frame allocates nothing.
   std::vector<Voice> voices_;
 };

@@ -140,13 +140,23 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 void DontDestroyOnLoad(GameObject* object) {
   if (!object) return;
-  Transform* root = object->transform().root();
-  GameObject& rootObject = root->gameObject();
-  Scene& persistent = SceneManager::PersistentScene();
-  if (rootObject.scene() == &persistent) return;
-  auto owned = rootObject.scene()->TakeRoot(&rootObject);
-  persistent.AddRoot(std::move(owned));
-  rootObject.SetScene(&persistent);
+  SceneManager::MoveGameObjectToScene(&object->transform().root()->gameObject(), SceneManager::PersistentScene());
+}
+
+bool SceneManager::MoveGameObjectToScene(GameObject* object, Scene& scene) {
+  if (!object || object->transform().parent() || object->IsDestroyPending()) return false;
+  if (object->scene() == &scene) return true;
+  auto owned = object->scene()->TakeRoot(object);
+  if (!owned) return false;
+  scene.AddRoot(std::move(owned));
+  object->SetScene(&scene);
+  return true;
+}
+
+void RenewInstanceIds(GameObject& root) {
+  RenewInstanceId(root);
+  for (const auto& c : root.components()) RenewInstanceId(*c);
+  for (int i = 0; i < root.transform().childCount(); ++i) RenewInstanceIds(root.transform().GetChild(i)->gameObject());
 }
 
 }  // namespace engine

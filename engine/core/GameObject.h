@@ -97,6 +97,7 @@ class GameObject final : public Object {
   friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
   friend void DontDestroyOnLoad(GameObject*);
+  friend class SceneManager;
   explicit GameObject(std::string objectName);
 
   template <class T>
@@ -121,6 +122,10 @@ class GameObject final : public Object {
 
 /// Keeps a root object (and its children) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
+
+/// New instance ids for `root` and everything under it, in the order a template build makes
+/// them: an object, its components, then its children (see RenewInstanceId).
+void RenewInstanceIds(GameObject& root);
 
 // Component's template helpers need GameObject.
 template <class T>

@@ -21,6 +21,8 @@ void QueueSubtree(GameObject& go) {
 
 Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<char>(0)) {}
 
+void RenewInstanceId(Object& object) { object.instanceId_ = g_nextInstanceId++; }
+
 void DestroyChildren(Transform& node) {
   for (int i = 0; i < node.childCount(); ++i) Destroy(&node.GetChild(i)->gameObject());
 }

@@ -49,6 +49,7 @@ class Object {
   friend class GameObject;
   friend class Engine;
   friend void Destroy(Object*, float);
+  friend void RenewInstanceId(Object&);
   int instanceId_;
   bool destroyPending_ = false;
   std::shared_ptr<char> life_;
@@ -64,5 +65,9 @@ void Destroy(Object* object, float delaySeconds = 0.0f);
 void DestroyChildren(Transform& node);
 /// Frees the object now (editor and test use; game code uses Destroy).
 void DestroyImmediate(Object* object);
+/// Gives `object` the next instance id, the one an object made now would get. For objects
+/// that are recycled instead of made again (pools): ids feed seeds and orders, so the ids of
+/// everything made afterwards stay what they would have been without the pool.
+void RenewInstanceId(Object& object);
 
 }  // namespace engine

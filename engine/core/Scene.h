@@ -88,6 +88,11 @@ class SceneManager {
   static void SetSceneLoader(SceneLoader loader);
   /// Calls fn for both scenes (active first).
   static void ForEachScene(const std::function<void(Scene&)>& fn);
+  /// Moves the root object `object`, with its children, to `scene`: it becomes that scene's
+  /// last root and its components join the end of that scene's walk, as if made there now.
+  /// True when it is in `scene` afterwards; false (nothing moves) for a child, an object being
+  /// destroyed, or none.
+  static bool MoveGameObjectToScene(GameObject* object, Scene& scene);
 };
 
 /// The first active, enabled-or-not component of type T in the loaded scenes.
@@ -108,9 +113,11 @@ T* FindObjectOfType(bool includeInactive = false) {
   return found;
 }
 
+/// Every component of type T in the loaded scenes into `out`, emptied first; a list kept
+/// from frame to frame keeps its room, so a walk that reuses it allocates nothing.
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-  std::vector<T*> out;
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+  out.clear();
   SceneManager::ForEachScene([&](Scene& scene) {
     for (Component* c : scene.components()) {
       if (!c || c->IsDestroyPending()) continue;
@@ -118,6 +125,12 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
       if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     }
   });
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  FindObjectsOfType(out, includeInactive);
   return out;
 }
 

@@ -158,9 +158,32 @@ glm::vec3 Forward(const Transform& t) {
 
 }  // namespace
 
-std::vector<ShadowBlob> CollectShadowBlobs() {
+struct ShadowBlobCollector::Lists {
+  std::vector<BlobShadow*> shadows;
+  std::vector<MeshRenderer*> renderers;
   std::vector<Caster> casters;
-  for (const BlobShadow* s : FindObjectsOfType<BlobShadow>()) {
+  std::vector<Receiver> receivers;
+  std::vector<ShadowBlob> blobs;
+};
+
+ShadowBlobCollector::ShadowBlobCollector() : lists_(std::make_unique<Lists>()) {}
+ShadowBlobCollector::~ShadowBlobCollector() = default;
+
+std::vector<ShadowBlob> CollectShadowBlobs() {
+  ShadowBlobCollector collector;
+  return collector.Collect();
+}
+
+const std::vector<ShadowBlob>& ShadowBlobCollector::Collect() {
+  std::vector<Caster>& casters = lists_->casters;
+  std::vector<Receiver>& receivers = lists_->receivers;
+  std::vector<ShadowBlob>& blobs = lists_->blobs;
+  casters.clear();
+  receivers.clear();
+  blobs.clear();
+  FindObjectsOfType(lists_->shadows);
+  FindObjectsOfType(lists_->renderers);
+  for (const BlobShadow* s : lists_->shadows) {
     if (!s->enabled() || s->opacity <= 0.0f) continue;
     const Transform& t = s->transform();
     const glm::vec3 scale = t.lossyScale();
@@ -169,8 +192,7 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
                        s->size * glm::vec2(std::abs(scale.x), std::abs(scale.z)), s->opacity, s->fadeHeight,
                        s->maxDistance, &s->gameObject()});
   }
-  std::vector<Receiver> receivers;
-  for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+  for (const MeshRenderer* r : lists_->renderers) {
     if (!r->enabled()) continue;
     if (r->castShadows) {
       glm::vec3 lo, hi;
@@ -195,7 +217,6 @@ std::vector<ShadowBlob> CollectShadowBlobs() {
     }
   }
 
-  std::vector<ShadowBlob> blobs;
   const glm::vec3 down(0, -1, 0);
   for (const Caster& c : casters) {
     std::optional<Hit> nearest;

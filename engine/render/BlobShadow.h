@@ -22,6 +22,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -46,6 +47,23 @@ struct ShadowBlob {
 
 /// Every blob of the loaded scenes' casters. Pure geometry: needs no GL context.
 std::vector<ShadowBlob> CollectShadowBlobs();
+
+/// CollectShadowBlobs with its working lists kept from call to call, so that collecting every
+/// frame allocates nothing once they have grown (the shadow renderer keeps one).
+class ShadowBlobCollector {
+ public:
+  ShadowBlobCollector();
+  ~ShadowBlobCollector();
+  ShadowBlobCollector(const ShadowBlobCollector&) = delete;
+  ShadowBlobCollector& operator=(const ShadowBlobCollector&) = delete;
+
+  /// The blobs now; valid until the next call.
+  const std::vector<ShadowBlob>& Collect();
+
+ private:
+  struct Lists;
+  std::unique_ptr<Lists> lists_;
+};
 
 /// Makes "BlobShadow" available to templates and scenes.
 void RegisterBlobShadow();

@@ -55,11 +55,6 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba) {
   return id;
 }
 
-struct Batch {
-  GLuint texture;
-  GLint first;
-  GLsizei count;
-};
 
 }  // namespace
 
@@ -107,9 +102,10 @@ void CanvasRenderer::DropUnusedTextures() {
 CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, TextRasterizer& text) {
   Counts counts;
   vertices_.clear();
-  std::vector<Batch> batches;
-  std::vector<Canvas::Element> elements;
-  std::vector<UIVertex> local;
+  std::vector<Batch>& batches = batches_;
+  std::vector<Canvas::Element>& elements = elements_;
+  std::vector<UIVertex>& local = local_;
+  batches.clear();
 
   ++frame_;
   auto emit = [&](const TextureAtlas::Region& region, const glm::mat4& toScreen, float alpha) {
@@ -129,7 +125,8 @@ CanvasRenderer::Counts CanvasRenderer::Draw(int screenWidth, int screenHeight, T
     }
   };
 
-  for (Canvas* canvas : Canvas::ScreenCanvases()) {
+  Canvas::ScreenCanvases(canvases_);
+  for (Canvas* canvas : canvases_) {
     elements.clear();
     canvas->CollectElements(elements);
     for (const Canvas::Element& e : elements) {

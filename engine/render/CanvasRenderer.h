@@ -7,6 +7,8 @@
 // own and a batch of its own. Internal to engine/render; needs a GL context.
 #include "engine/render/GL.h"
 #include "engine/render/TextureAtlas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,16 @@ class CanvasRenderer {
   TextureAtlas atlas_;
   std::unordered_map<std::uint64_t, OwnTexture> own_;
   std::vector<float> vertices_;
+  // The frame's lists, kept so that frames reuse their memory.
+  struct Batch {
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Batch> batches_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas::Element> elements_;
+  std::vector<UIVertex> local_;
   int frame_ = 0;
 };
 

@@ -147,7 +147,8 @@ int ParticleRenderer::DrawRuns(const std::vector<Quad>& quads, std::size_t first
 ParticleRenderer::DrawStats ParticleRenderer::Draw(const glm::mat4& view, const glm::mat4& viewProjection) {
   alpha_.clear();
   additive_.clear();
-  for (const ParticleSystem* system : FindObjectsOfType<ParticleSystem>()) {
+  FindObjectsOfType(systems_);
+  for (const ParticleSystem* system : systems_) {
     if (system->particleCount() == 0) continue;
     const auto* look = system->gameObject().GetComponent<ParticleSystemRenderer>();
     if (look && !look->enabled()) continue;
@@ -160,19 +161,26 @@ ParticleRenderer::DrawStats ParticleRenderer::Draw(const glm::mat4& view, const 
       if (color.a <= 0.0f || size <= 0.0f) continue;
       const glm::vec3 at = system->WorldPosition(p);
       const float depth = -(view * glm::vec4(at, 1.0f)).z;
-      if (depth <= 0.0f) continue;  // behind the camera
-      into.push_back({at, size, color, depth, texture});
+      if (!(depth > 0.0f)) continue;  // behind the camera (or not a number: the sort needs an order)
+      into.push_back({at, size, color, depth, texture, static_cast<std::uint32_t>(into.size())});
     }
   }
   const std::size_t total = alpha_.size() + additive_.size();
   if (total == 0) return {};
-  // Far to near; stable, so particles at one depth keep their system's order.
-  std::stable_sort(alpha_.begin(), alpha_.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
-  // Grouped by sprite; stable, so a frame draws in the same order as the last.
-  std::stable_sort(additive_.begin(), additive_.end(), [](const Quad& a, const Quad& b) { return a.texture < b.texture; });
+  // Far to near; particles at one depth keep their system's order. (A stable sort would say the
+  // same, but asks for a buffer every frame.)
+  std::sort(alpha_.begin(), alpha_.end(), [](const Quad& a, const Quad& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
+  // Grouped by sprite, in list order within a sprite, so a frame draws in the same order as the last.
+  std::sort(additive_.begin(), additive_.end(), [](const Quad& a, const Quad& b) {
+    return a.texture != b.texture ? a.texture < b.texture : a.order < b.order;
+  });
 
   vertices_.clear();
-  vertices_.reserve(total * 4 * kFloatsPerVertex);
+  // Grown by doubling: reserving the exact size would allocate whenever the count creeps up.
+  if (const std::size_t needed = total * 4 * kFloatsPerVertex; vertices_.capacity() < needed)
+    vertices_.reserve(std::max(needed, vertices_.capacity() * 2));
   AppendVertices(alpha_, view);
   AppendVertices(additive_, view);
 

@@ -21,6 +21,7 @@
 
 namespace engine {
 
+class ParticleSystem;
 class Sprite;
 
 class ParticleRenderer {
@@ -44,6 +45,7 @@ class ParticleRenderer {
     glm::vec4 color;
     float depth;  // distance in front of the camera
     GLuint texture;
+    std::uint32_t order;  // its place in the frame's list: the sorts keep it among equals
   };
   GLuint TextureFor(const std::shared_ptr<Sprite>& sprite);
   void AppendVertices(const std::vector<Quad>& quads, const glm::mat4& view);
@@ -57,6 +59,7 @@ class ParticleRenderer {
   GLuint defaultSprite_ = 0;
   std::unordered_map<std::uint64_t, SpriteTexture> sprites_;
   // Kept between frames to reuse their memory.
+  std::vector<ParticleSystem*> systems_;
   std::vector<Quad> alpha_;
   std::vector<Quad> additive_;
   std::vector<float> vertices_;

@@ -156,14 +156,12 @@ int SceneRenderer::Draw(const Camera& camera, const Lighting& light) {
   const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const glm::vec3 eye = camera.transform().position();
 
-  // One entry per sub-mesh: its material decides whether it is opaque or blended.
-  struct Item {
-    const MeshRenderer* renderer;
-    int subMesh;
-    glm::vec3 position;
-  };
-  std::vector<Item> opaque, blended;
-  for (const MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+  std::vector<Item>& opaque = opaque_;
+  std::vector<Item>& blended = blended_;
+  opaque.clear();
+  blended.clear();
+  FindObjectsOfType(renderers_);
+  for (const MeshRenderer* r : renderers_) {
     if (!r->enabled()) continue;
     for (int i = 0; i < r->subMeshCount(); ++i) {
       const float alpha = r->MaterialFor(i).color.a;

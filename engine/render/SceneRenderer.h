@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -62,6 +63,15 @@ class SceneRenderer {
   std::unordered_map<const MeshRenderer*, CustomMesh> custom_;
   ShadowRenderer shadows_;
   ParticleRenderer particles_;
+  // The frame's lists, kept so that frames reuse their memory. One entry per sub-mesh: its
+  // material decides whether it is opaque or blended.
+  struct Item {
+    const MeshRenderer* renderer;
+    int subMesh;
+    glm::vec3 position;
+  };
+  std::vector<MeshRenderer*> renderers_;
+  std::vector<Item> opaque_, blended_;
   int shadowsDrawn_ = 0, particlesDrawn_ = 0, particleDrawCalls_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/BlobShadow.h"
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine {
@@ -52,10 +53,12 @@ void ShadowRenderer::Shutdown() {
 }
 
 int ShadowRenderer::Draw(const glm::mat4& viewProjection) {
-  const std::vector<ShadowBlob> blobs = CollectShadowBlobs();
+  const std::vector<ShadowBlob>& blobs = blobs_.Collect();
   if (blobs.empty()) return 0;
   vertices_.clear();
-  vertices_.reserve(blobs.size() * 6 * kFloatsPerVertex);
+  // Grown by doubling: reserving the exact size would allocate whenever the count creeps up.
+  if (const std::size_t needed = blobs.size() * 6 * kFloatsPerVertex; vertices_.capacity() < needed)
+    vertices_.reserve(std::max(needed, vertices_.capacity() * 2));
   for (const ShadowBlob& b : blobs) {
     const glm::vec3 side = glm::normalize(glm::cross(b.normal, b.forward)) * (b.size.x * 0.5f);
     const glm::vec3 along = b.forward * (b.size.y * 0.5f);

@@ -2,6 +2,7 @@
 // Draws the blob shadows (see BlobShadow.h) in one batch over the opaque scene: dark soft
 // ellipses, depth-tested against what is in front of them, written to no depth. Internal to
 // engine/render; needs a current GL context.
+#include "engine/render/BlobShadow.h"
 #include "engine/render/GL.h"
 
 #include <glm/glm.hpp>
@@ -23,6 +24,7 @@ class ShadowRenderer {
   GLint uViewProjection_ = -1;
   GLuint vao_ = 0, vbo_ = 0;
   std::vector<float> vertices_;  // kept between frames to reuse its memory
+  ShadowBlobCollector blobs_;    // likewise its lists
 };
 
 }  // namespace engine

@@ -173,8 +173,7 @@ TTF_Font* TextRasterizer::Font(const std::filesystem::path& path, int pixelSize)
 const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, const std::string& text, int pixelSize,
                                                    int wrapPixels, float lineAlign) {
   if (!ready_ || text.empty() || pixelSize <= 0) return nullptr;
-  const auto key = std::make_tuple(fontFile, text, pixelSize, wrapPixels, lineAlign);
-  if (auto it = textures_.find(key); it != textures_.end()) {
+  if (auto it = textures_.find(std::tie(fontFile, text, pixelSize, wrapPixels, lineAlign)); it != textures_.end()) {
     it->second.lastUsedFrame = frame_;
     return &it->second;
   }
@@ -194,7 +193,7 @@ const TextRasterizer::Texture* TextRasterizer::Get(const std::string& fontFile, 
   texture.height = bitmap.height;
   texture.rgba = std::move(bitmap.rgba);
   texture.lastUsedFrame = frame_;
-  return &(textures_[key] = std::move(texture));
+  return &textures_.emplace(std::make_tuple(fontFile, text, pixelSize, wrapPixels, lineAlign), std::move(texture)).first->second;
 }
 
 void TextRasterizer::EndFrame(int frame) {

@@ -68,7 +68,8 @@ class TextRasterizer {
   // Font files read through the asset reader (they may be archive entries); a font reads its
   // glyphs from these bytes for as long as it is open.
   std::map<std::string, std::shared_ptr<const std::string>> fontBytes_;
-  std::map<std::tuple<std::string, std::string, int, int, float>, Texture> textures_;
+  // Found without copying the texts (a frame draws every label again).
+  std::map<std::tuple<std::string, std::string, int, int, float>, Texture, std::less<>> textures_;
   int frame_ = 0;
 };
 

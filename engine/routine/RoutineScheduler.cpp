@@ -185,6 +185,10 @@ void RoutineScheduler::SetClock(double time, long long frame) {
 }
 
 double RoutineScheduler::Now() { return State().now; }
+
+bool RoutineScheduler::SecondsPassed(double since, float seconds) {
+  return State().now + kTimeEpsilon >= since + seconds;
+}
 long long RoutineScheduler::Frame() { return State().frame; }
 
 void RoutineScheduler::Tick() {

@@ -43,6 +43,10 @@ class RoutineScheduler {
   /// Game time (seconds) and frame number as of this frame.
   static void SetClock(double time, long long frame);
   static double Now();
+  /// Whether a wait of `seconds` begun at game time `since` is over by this frame, exactly as
+  /// a WaitForSeconds decides it (a frame a hair short of the time counts: float frame times
+  /// drift, and a frame must not be lost to it).
+  static bool SecondsPassed(double since, float seconds);
   static long long Frame();
   /// Resumes every routine whose wait is over, in start order.
   static void Tick();

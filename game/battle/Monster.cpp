@@ -101,7 +101,7 @@ void Monster::LandBlow(std::int32_t side) {
     GameSet::instance().events.blowLanded.Emit(BlowLanded{*this, nullptr, 0});
   }
   const Matter* matter = GameSet::instance().matter.get();
-  if (matter && matter->HitEff) engine::Instantiate(*matter->HitEff, transform().position(), transform().rotation());
+  if (matter) GameSet::instance().effects.Spawn(matter->HitEff, transform().position(), transform().rotation());
 }
 
 void Monster::HitMe(std::int32_t hitPower) {

@@ -1,8 +1,9 @@
 #pragma once
 // GameSet: the game's context, one plain object for the whole run, reached from everywhere
 // through GameSet::instance(). It holds the data asset, the player record, the scene-level
-// managers that register themselves when they wake, the flag that lets monsters act, and the
-// events through which the battle tells the game manager and the interface what happened.
+// managers that register themselves when they wake, the flag that lets monsters act, the
+// events through which the battle tells the game manager and the interface what happened, and
+// the pool the battle's repeated effects come from.
 //
 // SetGameConfig() configures the game once per run, however often it is called: target frame
 // rate 60, the data asset from "config/Matter", the player record under "GameData" (or a new
@@ -16,6 +17,7 @@
 // that fails (read-only folder, full disk) writes one error line and the game goes on.
 //
 // The publisher SDK is reached only through PLVSDKManager::Instance(). Main thread only.
+#include "game/core/EffectPool.h"
 #include "game/core/GameEvents.h"
 #include "game/core/Matter.h"
 #include "game/core/UserData.h"
@@ -47,6 +49,7 @@ class GameSet {
   std::function<void()> ADDoneCall;            // reward action of the last rewarded request
   bool canFight = false;                       // monsters may act
   GameEvents events;                           // what the battle tells (GameEvents.h)
+  EffectPool effects;                          // effects shown again and again (EffectPool.h)
 
   /// The data asset's monster type `id`, or nullptr (also before the data asset is loaded).
   const MonsterConfig* GetMonsterData(const std::string& id) const;

@@ -49,12 +49,12 @@ void Warn(Monster& m, bool on) {
   if (auto* pose = m.GetComponent<MonsterPose>()) pose->ShowWindUp(on);
 }
 
-std::vector<Monster*> EnemiesComing() {
-  std::vector<Monster*> coming;
+// Into `coming`, emptied first (its room is kept: a frame that reuses it allocates nothing).
+void EnemiesComing(std::vector<Monster*>& coming) {
+  coming.clear();
   if (const Map* map = ShownMap())
     for (const engine::Ref<Monster>& ref : map->allEnemyMonster)
       if (Monster* m = ref.get(); m && threat::ComesForThePlayer(*m)) coming.push_back(m);
-  return coming;
 }
 
 }  // namespace
@@ -75,7 +75,9 @@ void StrikeWarning::OnDisable() {
 void EdgeArrows::LateUpdate() {
   const engine::Camera* cam = battle::MainCamera();
   const Player* player = ShownPlayer();
-  std::vector<Monster*> coming = cam ? EnemiesComing() : std::vector<Monster*>{};
+  std::vector<Monster*>& coming = coming_;
+  if (cam) EnemiesComing(coming);
+  else coming.clear();
   if (player) {
     const glm::vec3 at = player->transform().position();
     std::sort(coming.begin(), coming.end(), [&](const Monster* a, const Monster* b) {

@@ -23,6 +23,8 @@
 //   { "type": "EdgeArrows", "margin": 44 }
 #include "engine/core/Component.h"
 
+#include <vector>
+
 class Monster;
 
 namespace threat {
@@ -51,4 +53,7 @@ class EdgeArrows : public engine::Behaviour {
 
   void LateUpdate() override;
   void OnDisable() override;
+
+ private:
+  std::vector<Monster*> coming_;  // this frame's enemies coming, kept so frames reuse its room
 };

@@ -1,7 +1,9 @@
 // Whole frames of the game scene without drawing: logic, physics, navigation, interface
 // layout and the event system. The fight is SteadyFight (15 monsters a side, each with its
 // life bar, a finger dragging on the touch area); the main page is the idle scene before
-// start. Each reports the heap allocations a frame makes ("allocs_per_frame").
+// start. Each reports the heap allocations a frame makes ("allocs_per_frame"), counted once the
+// scene has settled: in the fight after ten seconds of it, when the pools have grown to what
+// the fight needs. Plays are not recorded, as in the headless game.
 //
 // For instruction counts, run under callgrind and read the inclusive cost per call of the
 // measured function alone:
@@ -12,6 +14,8 @@
 #include "tests/ui/support/GameSession.h"
 #include "tests/ui/support/SteadyFight.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -32,7 +36,9 @@ void ReportAllocations(benchmark::State& state, const AllocationWindow& window) 
 void BM_GameFrame(benchmark::State& state) {
   engine::Log::SetEnabled(false);  // start-up lines would drown the figures
   GameSession session;
+  engine::AudioSystem::Silent()->SetRecording(false);
   SteadyFight fight;
+  for (int i = 0; i < 600; ++i) fight.Frame();
   AllocationWindow window;
   for (auto _ : state) DragFrame(fight);
   ReportAllocations(state, window);
@@ -45,6 +51,7 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_PointerMove(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   GameSession session;
+  engine::AudioSystem::Silent()->SetRecording(false);
   SteadyFight fight;
   for (auto _ : state) {
     state.PauseTiming();
@@ -58,6 +65,7 @@ BENCHMARK(BM_PointerMove)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 void BM_MainPageIdle(benchmark::State& state) {
   engine::Log::SetEnabled(false);
   GameSession session;
+  engine::AudioSystem::Silent()->SetRecording(false);
   GameSession::Frames(120);  // the opening animations are over
   AllocationWindow window;
   for (auto _ : state) IdleFrame();

@@ -16,8 +16,7 @@ namespace {
 
 void Populate() {
   Map* map = GameSession::CurrentMap();
-  const glm::vec3 centre = GameSession::Manager().player->transform().position() +
-                           GameSession::Manager().player->transform().forward() * 8.0f;
+  const glm::vec3 centre = GameSession::AroundPlayer(8.0f, 0.0f);  // on the ground, not along the downward aim
   const char* allies[] = {"Sprout", "Flamo", "Aqua", "Rocky", "Zappy", "Fluff"};
   const char* enemies[] = {"Grim", "Brute", "Shade"};
   constexpr int kPerSide = SteadyFight::kPerSide;
