@@ -2,7 +2,8 @@
 // Numbers of authored JSON read into a C++ field of type T, checked to fit: a value outside
 // T's range (1e39 into a float, 3e9 into an int, -1 into an unsigned) is an error, never a
 // silently cut or undefined conversion. A fraction read into an integer field is cut toward
-// zero, as nlohmann does. Errors are nlohmann::json exceptions, so the readers that catch
+// zero, as nlohmann does. Anything but a number (text, a boolean, null, an array) is a type
+// error, though the library alone would read true as 1. Errors are nlohmann::json exceptions, so the readers that catch
 // those name the file and the JSON path.
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,9 @@ inline constexpr bool kIsJsonNumberField = std::is_arithmetic_v<T> && !std::is_s
 template <class T>
   requires kIsJsonNumberField<T>
 T JsonNumber(const nlohmann::json& j) {
-  if (!j.is_number()) return j.get<T>();  // the library's own "type must be number" error
+  // The library itself would read true as 1: only a number is a number here.
+  if (!j.is_number())
+    throw nlohmann::json::type_error::create(302, std::string("type must be number, but is ") + j.type_name(), &j);
   using Limits = std::numeric_limits<T>;
   auto outOfRange = [&]() -> T {
     throw nlohmann::json::out_of_range::create(

@@ -29,10 +29,17 @@ bool Activate(unsigned char* tile, int tileSize, const NavMeshBuildSettings& set
     error = "cannot allocate the Detour mesh";
     return false;
   }
-  if (dtStatusFailed(mesh->init(tile, tileSize, DT_TILE_FREE_DATA))) {
+  if (const dtStatus status = mesh->init(tile, tileSize, DT_TILE_FREE_DATA); dtStatusFailed(status)) {
     dtFree(tile);
-    dtFreeNavMesh(mesh);
-    error = "Detour refuses the tile data";
+    if (dtStatusDetail(status, DT_OUT_OF_MEMORY)) {
+      // Detour's destructor walks the tile array, which a failed allocation left unset (a
+      // crash): the object's own block is all there is to give back.
+      dtFree(mesh);
+      error = "cannot allocate the Detour mesh";
+    } else {
+      dtFreeNavMesh(mesh);
+      error = "Detour refuses the tile data";
+    }
     return false;
   }
   dtNavMeshQuery* query = dtAllocNavMeshQuery();

@@ -49,11 +49,10 @@ bool RotationTween::Startup() {
 }
 
 bool RotationTween::ApplyTween(float, int, int, bool useInversePosition, UpdateMode) {
-  const float at = useInversePosition ? duration - position : position;
   glm::vec3 from = startEuler;
   if (loopType == LoopType::Incremental)
-    from += changeEuler * static_cast<float>(isComplete ? completedLoops - 1 : completedLoops);
-  const float eased = EaseEvaluate(ease, at, duration, easeOvershoot, easePeriod);
+    from += changeEuler * static_cast<float>(LoopsBeforePosition());
+  const float eased = EasedLoopFraction(useInversePosition);
   return ApplyGuarded([&] { setter(EulerToQuat(from + changeEuler * eased)); });
 }
 

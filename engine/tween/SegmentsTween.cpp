@@ -54,8 +54,7 @@ bool SegmentsTween::ApplyTween(float, int, int, bool useInversePosition, UpdateM
 
   glm::vec3 increment(0.0f);
   if (loopType == LoopType::Incremental) {
-    const int iterations = isComplete ? completedLoops - 1 : completedLoops;
-    increment = (ends_.back() - starts_.front()) * static_cast<float>(iterations);
+    increment = (ends_.back() - starts_.front()) * static_cast<float>(LoopsBeforePosition());
   }
   const float eased = EaseEvaluate(ease, segmentElapsed, durations[index], easeOvershoot, easePeriod);
   glm::vec3 value = glm::mix(starts_[index], ends_[index], eased) + increment;

@@ -46,14 +46,24 @@ bool Sequence::ApplyTween(float prevPosition, int prevCompletedLoops, int newCom
   }
 
   float to = 0.0f;
-  bool prevPosIsInverse = loopType == LoopType::Yoyo &&
-                          (prevPos < duration ? prevCompletedLoops % 2 != 0 : prevCompletedLoops % 2 == 0);
+  // Which way the timeline ran at the previous position. On the very end of a loop, the way of
+  // the loop that just ended, whose end the timeline stands on. The position before the ease
+  // decides: an overshooting ease takes the eased one past the end in mid-loop.
+  const bool prevAtLoopEnd = prevPosition >= duration && prevCompletedLoops > 0;
+  const bool prevWasInverse = loopType == LoopType::Yoyo &&
+                              (prevAtLoopEnd ? prevCompletedLoops % 2 == 0 : prevCompletedLoops % 2 != 0);
+  bool prevPosIsInverse = prevWasInverse;
 
   // Finish every loop that ended during this step before starting on the new one.
   if (newCompletedSteps > 0) {
     const int cycles = completedLoops;
     const float cyclePosition = position;
     float from = prevPos;
+    if (prevAtLoopEnd && loopType == LoopType::Yoyo) {
+      // From the end of a loop the first to finish is the next one, which runs the other way.
+      prevPosIsInverse = !prevPosIsInverse;
+      from = duration - from;
+    }
     for (int done = 0; done < newCompletedSteps; ++done) {
       if (done > 0)
         from = to;
@@ -74,7 +84,7 @@ bool Sequence::ApplyTween(float prevPosition, int prevCompletedLoops, int newCom
     // A restarting loop first rewinds every nested tween.
     if (loopType == LoopType::Restart && to > 0.0f) ApplyCycle(duration, 0.0f, UpdateMode::Goto);
   } else {
-    from = useInversePosition ? duration - prevPos : prevPos;
+    from = (newCompletedSteps > 0 ? useInversePosition : prevWasInverse) ? duration - prevPos : prevPos;
   }
   return ApplyCycle(from, useInversePosition ? duration - newPos : newPos, mode);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -15,16 +16,28 @@ float Tween::FullDuration() const {
 
 float Tween::Elapsed(bool includeLoops) const {
   if (!includeLoops) return position;
-  const int loopsToCount = position >= duration ? completedLoops - 1 : completedLoops;
-  return static_cast<float>(loopsToCount) * duration + position;
+  return static_cast<float>(LoopsBeforePosition()) * duration + position;
+}
+
+int Tween::LoopsBeforePosition() const {
+  return position >= duration && completedLoops > 0 ? completedLoops - 1 : completedLoops;
+}
+
+float Tween::EasedLoopFraction(bool useInversePosition) const {
+  if (duration <= 0.0f) return useInversePosition ? 0.0f : 1.0f;
+  const float at = useInversePosition ? duration - position : position;
+  return EaseEvaluate(ease, at, duration, easeOvershoot, easePeriod);
 }
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
+  // A tween of no duration has played none of itself until it completes, then all of it.
+  const float instant = isComplete ? 1.0f : 0.0f;
   if (includeLoops) {
     const float full = FullDuration();
-    return full <= 0.0f || std::isinf(full) ? 0.0f : Elapsed(true) / full;
+    if (std::isinf(full)) return 0.0f;
+    return full <= 0.0f ? instant : Elapsed(true) / full;
   }
-  return duration <= 0.0f ? 0.0f : position / duration;
+  return duration <= 0.0f ? instant : position / duration;
 }
 
 bool Tween::TargetGone() const { return watchesTargetLife && targetLife.expired(); }
@@ -115,7 +128,8 @@ bool TweenGotoTime(Tween& t, float time, UpdateMode mode) {
   t.isPlaying = false;
   t.delayComplete = true;
   t.elapsedDelay = t.delay;
-  int toCompletedLoops = t.duration <= 0.0f ? 1 : static_cast<int>(std::floor(time / t.duration));
+  // A tween of no duration plays every loop at once.
+  int toCompletedLoops = t.duration <= 0.0f ? std::max(t.loops, 1) : static_cast<int>(std::floor(time / t.duration));
   float toPosition = t.duration <= 0.0f ? 0.0f : std::fmod(time, t.duration);
   if (t.loops != -1 && toCompletedLoops >= t.loops) {
     toCompletedLoops = t.loops;

@@ -73,6 +73,13 @@ class Tween {
   /// Duration of all loops; infinity for endless tweens.
   float FullDuration() const;
   float Elapsed(bool includeLoops = true) const;
+  /// Loops wholly played before the one `position` is in. On the very end of a loop the
+  /// position is still in that loop, so an Incremental loop ends where the next one begins.
+  int LoopsBeforePosition() const;
+  /// The eased share of the current loop at `position` (counted from the loop's end when
+  /// `useInversePosition`). A loop of no duration is played at once: it stands at its end, or
+  /// back at its start when played backwards.
+  float EasedLoopFraction(bool useInversePosition) const;
   float ElapsedPercentage(bool includeLoops = true) const;
 
   /// True when the target (or, for a sequence, a nested tween's target) has been freed.

@@ -30,11 +30,10 @@ class ValueTween final : public Tween {
   }
 
   bool ApplyTween(float, int, int, bool useInversePosition, UpdateMode) override {
-    const float at = useInversePosition ? duration - position : position;
     T from = startValue;
     if (loopType == LoopType::Incremental)
-      from += changeValue * static_cast<float>(isComplete ? completedLoops - 1 : completedLoops);
-    const float eased = EaseEvaluate(ease, at, duration, easeOvershoot, easePeriod);
+      from += changeValue * static_cast<float>(LoopsBeforePosition());
+    const float eased = EasedLoopFraction(useInversePosition);
     return ApplyGuarded([&] { setter(Compose(from + changeValue * eased)); });
   }
 

@@ -288,9 +288,35 @@ TEST(JsonNumberTest, AValueFitsItsFieldOrIsAnError) {
       EXPECT_NE(std::string(e.what()).find("does not fit the field"), std::string::npos) << e.what();
     }
   }
-  // Text is the library's own type error.
-  EXPECT_THROW(engine::JsonNumber<int>(Json("1")), Json::type_error);
-  EXPECT_THROW(engine::JsonNumber<float>(Json::array()), Json::type_error);
+}
+
+// Only a number is a number: a boolean is not read as 0 or 1, whatever the field's type.
+TEST(JsonNumberTest, AnythingButANumberIsATypeError) {
+  using Json = nlohmann::json;
+  struct Row {
+    const char* what;
+    std::function<void()> read;
+  };
+  auto as = [](auto field, Json j) { return [j] { engine::JsonNumber<decltype(field)>(j); }; };
+  const std::vector<Row> rows = {
+      {"true into int", as(int{}, Json(true))},
+      {"false into int", as(int{}, Json(false))},
+      {"true into float", as(float{}, Json(true))},
+      {"true into unsigned short", as(std::uint16_t{}, Json(true))},
+      {"null into int", as(int{}, Json(nullptr))},
+      {"text of a number into int", as(int{}, Json("1"))},
+      {"an array into float", as(float{}, Json::array({1.0}))},
+      {"an object into double", as(double{}, Json::object({{"value", 1}}))},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    try {
+      row.read();
+      ADD_FAILURE() << "no error";
+    } catch (const Json::type_error& e) {
+      EXPECT_NE(std::string(e.what()).find("type must be number"), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

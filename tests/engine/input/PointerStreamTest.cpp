@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,110 @@ TEST(InputReplayerTest, CheckpointsMatchOnlyAtTheRecordedFrameWithTheRecordedDig
   EXPECT_EQ(replay.checkpointsLeft(), 0u);
   EXPECT_FALSE(replay.CheckMissed(301).has_value());
   EXPECT_TRUE(replay.Check({290, "dd", "level 4 won"}).has_value());
+}
+
+// Only frames stepped with another time than the recording's step are kept, with their time.
+TEST(InputRecorderTest, OnlyFrameTimesOtherThanTheStepAreKept) {
+  InputRecorder recorder;
+  const float step = recorder.recording().step;
+  const std::vector<std::pair<int, float>> stepped = {{0, step}, {1, 0.02f}, {2, step}, {3, 0.0f}, {4, step}};
+  for (const auto& [frame, seconds] : stepped) recorder.NoteFrameTime(frame, seconds);
+  EXPECT_EQ(recorder.recording().frameTimes, (std::vector<std::pair<int, float>>{{1, 0.02f}, {3, 0.0f}}));
+  for (const auto& [frame, seconds] : stepped) EXPECT_EQ(recorder.recording().FrameTime(frame), seconds) << frame;
+}
+
+// What a recorder or a replayer did to a stream ends when it lets go of it, in each of the
+// three ways it can: Detach, attaching to another stream, being destroyed.
+enum class LetGo { Detach, AttachElsewhere, Destroy };
+const std::pair<LetGo, const char*> kWaysToLetGo[] = {
+    {LetGo::Detach, "detached"}, {LetGo::AttachElsewhere, "attached elsewhere"}, {LetGo::Destroy, "destroyed"}};
+
+template <class Attached>
+void LetGoOf(std::unique_ptr<Attached>& attached, LetGo how, PointerStream& elsewhere) {
+  switch (how) {
+    case LetGo::Detach: attached->Detach(); break;
+    case LetGo::AttachElsewhere: attached->Attach(elsewhere); break;
+    case LetGo::Destroy: attached.reset(); break;
+  }
+}
+
+TEST_F(PointerStreamTest, ARecorderThatLetsGoOfAStreamRecordsNothingMoreFromIt) {
+  for (const auto& [how, what] : kWaysToLetGo) {
+    if (how == LetGo::Destroy) continue;  // nothing is left to look at
+    SCOPED_TRACE(what);
+    PointerStream first, second;
+    auto recorder = std::make_unique<InputRecorder>();
+    recorder->Attach(first);
+    first.Down(0, kLeft);
+    LetGoOf(recorder, how, second);
+    first.Up(0, kLeft);
+    second.Down(1, kRight);
+    std::vector<PointerEvent> expected = {{0, PointerAction::Down, 0, kLeft, 0}};
+    if (how == LetGo::AttachElsewhere) expected.push_back({0, PointerAction::Down, 1, kRight, 0});
+    EXPECT_EQ(recorder->recording().events, expected);
+  }
+}
+
+TEST_F(PointerStreamTest, AReplayerThatLetsGoOfAStreamReopensIt) {
+  for (const auto& [how, what] : kWaysToLetGo) {
+    SCOPED_TRACE(what);
+    PointerStream first, second;
+    auto replay = std::make_unique<InputReplayer>(engine::InputRecording{});
+    replay->Attach(first);
+    ASSERT_TRUE(first.liveInputClosed());
+    LetGoOf(replay, how, second);
+    EXPECT_FALSE(first.liveInputClosed());
+    EXPECT_TRUE(first.Down(0, kLeft));
+    EXPECT_EQ(second.liveInputClosed(), how == LetGo::AttachElsewhere);
+  }
+}
+
+// Fed past its last frame, a replay sends nothing more: not even an event that the recording
+// held once and dropped before it was handed over (its bytes are still in the vector's spare
+// room, where reading one element too far would find it).
+TEST_F(PointerStreamTest, AReplayFedPastItsLastFrameSendsOnlyTheRecordedEvents) {
+  engine::InputRecording r;
+  r.events = {{1, PointerAction::Down, 0, kLeft, 0}, {1, PointerAction::Up, 0, kLeft, 0}};
+  r.events.reserve(8);
+  r.events.push_back({2, PointerAction::Down, 0, kRight, 0});
+  r.events.push_back({2, PointerAction::Up, 0, kRight, 0});
+  r.events.resize(2);
+  r.endFrame = 3;
+  const std::vector<PointerEvent> recorded = r.events;
+  std::vector<PointerEvent> sent;
+  PointerStream::current().SetListener([&](const PointerEvent& e) { sent.push_back(e); });
+  InputReplayer replay(std::move(r));
+  replay.Attach(PointerStream::current());
+  for (int f = 0; f < 10; ++f) {
+    replay.FeedFrame(f);
+    Frame();
+  }
+  EXPECT_EQ(sent, recorded);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Left"});
+}
+
+// A session recorded from live input (moves and cancels included) is what its file keeps:
+// written out and read back it compares equal, event for event.
+TEST_F(PointerStreamTest, ALiveRecordingReadsBackFromItsTextUnchanged) {
+  InputRecorder recorder;
+  recorder.Attach(PointerStream::current());
+  PointerStream& stream = PointerStream::current();
+  stream.Down(-1, kLeft, 1);
+  stream.Move(-1, kRight);
+  stream.Up(-1, kRight);
+  Frame();
+  stream.Down(0, kLeft);
+  stream.Move(0, kLeft + glm::vec2(3.5f, 0.0f));
+  stream.Cancel(0, kLeft);
+  Frame();
+  recorder.Finish(2);
+  recorder.Detach();
+  std::string error;
+  const auto back = engine::ParseInputRecording(engine::FormatInputRecording(recorder.recording()), "t", error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->events, recorder.recording().events);
+  ASSERT_EQ(back->events.size(), 6u);
+  EXPECT_EQ(back->events[5].action, PointerAction::Cancel);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ GameObject* Build(const std::string& components) {
 TEST_F(EngineTest, NavComponentFieldsComeFromData) {
   GameObject* go = Build(R"({"type": "NavMeshAgent", "speed": 2, "stoppingDistance": 0.4, "updatePosition": false,
                              "updateRotation": false, "areaMask": 5, "enabled": false,
-                             "obstacleAvoidanceType": "NoObstacleAvoidance", "avoidancePriority": 10},
+                             "obstacleAvoidanceType": "NoObstacleAvoidance", "avoidancePriority": 10,
+                             "autoBraking": false, "isStopped": true},
                             {"type": "NavMeshSourceShape", "shape": "Quad", "size": [6, 0, 4], "area": "Jump"})");
   auto* agent = go->GetComponent<engine::NavMeshAgent>();
   ASSERT_NE(agent, nullptr);
@@ -37,6 +38,8 @@ TEST_F(EngineTest, NavComponentFieldsComeFromData) {
   EXPECT_FALSE(agent->enabled());
   EXPECT_EQ(agent->obstacleAvoidanceType, engine::ObstacleAvoidanceType::NoObstacleAvoidance);
   EXPECT_EQ(agent->avoidancePriority, 10);
+  EXPECT_FALSE(agent->autoBraking);
+  EXPECT_TRUE(agent->isStopped);
   const auto source = go->GetComponent<engine::NavMeshSourceShape>()->ToBuildSource();
   EXPECT_EQ(source.area, engine::NavMeshAreas::Jump);
   EXPECT_EQ(source.vertices.size(), 4u);
@@ -71,6 +74,13 @@ TEST_F(EngineTest, BadNavComponentDataNamesTheField) {
       {R"({"type": "NavMeshSourceShape", "area": 16})", "area: must lie in 0..15"},
       {R"({"type": "NavMeshSourceShape", "shape": "Mesh", "vertices": [[0,0,0]], "triangles": [0, 0, 3]})",
        "triangles: index 3 names no vertex"},
+      {R"({"type": "NavMeshSourceShape", "shape": "Mesh", "vertices": [[0,0,0]], "triangles": [0, 0, 1]})",
+       "triangles: index 1 names no vertex"},
+      {R"({"type": "NavMeshSourceShape", "shape": "Mesh", "vertices": [[0,0,0]], "triangles": [0, 0]})",
+       "triangles: needs three indices per triangle"},
+      {R"({"type": "NavMeshSourceShape", "size": [-1, 2, 2]})", "size: must not be negative"},
+      {R"({"type": "NavMeshSourceShape", "size": [2, -1, 2]})", "size: must not be negative"},
+      {R"({"type": "NavMeshSourceShape", "size": [2, 2, -1]})", "size: must not be negative"},
   };
   for (const auto& [components, expected] : cases) {
     SCOPED_TRACE(components);
@@ -81,5 +91,15 @@ TEST_F(EngineTest, BadNavComponentDataNamesTheField) {
       EXPECT_THAT(e.what(), ::testing::StartsWith("thing.json at /components/0/"));
       EXPECT_THAT(e.what(), ::testing::HasSubstr(expected));
     }
+  }
+}
+
+// A size of zero along any axis is no error: a flat or thin shape.
+TEST_F(EngineTest, NavShapeSizesOfZeroAreAccepted) {
+  for (const char* size : {"[0, 2, 2]", "[2, 0, 2]", "[2, 2, 0]", "[0, 0, 0]"}) {
+    SCOPED_TRACE(size);
+    GameObject* go = Build(std::string(R"({"type": "NavMeshSourceShape", "size": )") + size + "}");
+    ASSERT_NE(go->GetComponent<engine::NavMeshSourceShape>(), nullptr);
+    engine::Destroy(go);
   }
 }

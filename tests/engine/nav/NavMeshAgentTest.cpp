@@ -411,3 +411,179 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A straight run past the block's side: 16 m with no corner in between.
+const glm::vec3 kRunStart{-8, 0, 6};
+const glm::vec3 kRunGoal{8, 0, 6};
+
+}  // namespace
+
+// Top speed is a cap and, once reached, the speed the agent holds: neither overshot nor
+// oscillating around it, whatever the speed is against what the acceleration adds in a frame.
+TEST_F(NavTest, OnAStraightRunTheAgentHoldsItsTopSpeed) {
+  struct Row {
+    const char* what;
+    float speed, acceleration;
+  };
+  const Row rows[] = {
+      {"top speed not a whole number of frames of acceleration", 2.1f, 4.0f},
+      {"a slow agent that reaches top speed in two frames", 0.2f, 8.0f},
+      {"the default agent", 3.5f, 8.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kRunStart);
+    agent->speed = row.speed;
+    agent->acceleration = row.acceleration;
+    ASSERT_TRUE(agent->SetDestination(kRunGoal));
+    const int rampFrames = static_cast<int>(std::ceil(row.speed / (row.acceleration * kDt)));
+    for (int frame = 1; frame <= rampFrames + 60; ++frame) {
+      engine::Engine::Step(kDt);
+      const float now = glm::length(agent->velocity());
+      ASSERT_LE(now, row.speed + 1e-4f) << "frame " << frame;
+      if (frame > rampFrames) {
+        ASSERT_NEAR(now, row.speed, 1e-4f) << "frame " << frame;
+      }
+    }
+  }
+}
+
+// Braking: with autoBraking the agent slows over the last stretch; without it, it runs at top
+// speed up to its last step. Either way, once it
+// stands at its stopping distance it wants to go nowhere.
+TEST_F(NavTest, AutoBrakingSlowsTheAgentBeforeItsStopAndAStoppedAgentWantsNoSpeed) {
+  for (bool braking : {true, false}) {
+    SCOPED_TRACE(braking ? "autoBraking" : "no braking");
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent(kRunStart);
+    agent->autoBraking = braking;
+    agent->stoppingDistance = 1.0f;
+    ASSERT_TRUE(agent->SetDestination(kRunGoal));
+    std::vector<float> speeds;
+    for (int frame = 0; frame < 2400; ++frame) {
+      engine::Engine::Step(kDt);
+      const float now = glm::length(agent->velocity());
+      speeds.push_back(now);
+      if (now == 0.0f) break;
+    }
+    ASSERT_EQ(speeds.back(), 0.0f) << "the agent never stopped";
+    EXPECT_NEAR(FlatDistance(PositionOf(agent), kRunGoal), 1.0f, 0.05f);
+    const auto slowFrames = std::count_if(speeds.begin(), speeds.end() - 1,
+                                          [&](float s) { return s < agent->speed / 2; });
+    const int rampSlowFrames = static_cast<int>(agent->speed / 2 / (agent->acceleration * kDt)) + 1;
+    if (braking) {
+      EXPECT_GE(slowFrames, rampSlowFrames + 5) << "it did not slow down before the stop";
+    } else {
+      EXPECT_LE(slowFrames, rampSlowFrames + 1) << "it slowed down without autoBraking";
+    }
+    EXPECT_EQ(agent->desiredVelocity(), glm::vec3(0.0f));
+    engine::Engine::Step(kDt);
+    EXPECT_EQ(agent->desiredVelocity(), glm::vec3(0.0f));
+    EXPECT_EQ(agent->velocity(), glm::vec3(0.0f));
+  }
+}
+
+// Wherever something else puts the object, the agent goes with it when the spot is on the
+// mesh; off the mesh the agent stays where it was, takes destinations from there and puts its
+// object back on the mesh at its next step.
+TEST_F(NavTest, AgentGoesWhereItsObjectIsMovedOnTheMeshAndStaysPutOffIt) {
+  struct Row {
+    const char* what;
+    glm::vec3 (*to)(const glm::vec3& placed);
+    bool onMesh;
+  };
+  const Row rows[] = {
+      {"a short slide", [](const glm::vec3& placed) { return placed + glm::vec3(0.2f, 0, 0); }, true},
+      {"to the opposite corner, through the map's centre", [](const glm::vec3& placed) { return -placed; }, true},
+      {"off the mesh", [](const glm::vec3& placed) { return placed + glm::vec3(40, 0, 0); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    NavMeshAgent* agent = SpawnAgent({-6, 0, 6});
+    engine::Engine::Step(kDt);
+    const glm::vec3 placed = PositionOf(agent);
+    const glm::vec3 to = row.to(placed);
+    agent->transform().SetPosition(to);
+    ASSERT_TRUE(agent->SetDestination({-6, 0, -6}));
+    const glm::vec3 from = row.onMesh ? to : placed;
+    EXPECT_LT(FlatDistance(agent->nextPosition(), from), 0.05f);
+    engine::Engine::Step(kDt);
+    EXPECT_LT(FlatDistance(PositionOf(agent), from), agent->speed * kDt + 0.05f);
+    EXPECT_LT(FlatDistance(agent->destination(), {-6, 0, -6}), 1e-3f);
+  }
+}
+
+// An agent looks for the mesh within its own reach: radius x 2 across and its height up and
+// down from its object. Detour itself may answer from farther away (it clamps the search box
+// to the tile), which must not place the agent.
+TEST_F(NavTest, AgentPlacesItselfOnlyWithinItsReach) {
+  struct Row {
+    const char* what;
+    glm::vec3 at;
+    bool placed;
+  };
+  const Row rows[] = {
+      {"1.5 m above the floor", {5, 1.5f, 5}, true},
+      {"1.5 m below the floor", {5, -1.5f, 5}, true},
+      {"4 m below the floor", {5, -4.0f, 5}, false},
+      {"4 m above the floor", {5, 4.0f, 5}, false},
+      {"in the block's middle, 2.5 m from the mesh", {0, 0, 0}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    ASSERT_TRUE(NavMesh::Bake(navtest::FloorWithBlock()));
+    engine::LogCapture capture;
+    NavMeshAgent* agent = SpawnAgent(row.at);
+    engine::Engine::Step(kDt);
+    EXPECT_EQ(agent->isOnNavMesh(), row.placed);
+    EXPECT_EQ(capture.CountContaining("is not close enough to the NavMesh"), row.placed ? 0u : 1u);
+    if (row.placed) {
+      EXPECT_LT(FlatDistance(PositionOf(agent), row.at), 1e-3f);
+    } else {
+      EXPECT_EQ(PositionOf(agent), row.at);
+    }
+  }
+}
+
+// A destination on another island is accepted as a partial path: it ends at the point of the
+// agent's island nearest the target, which is where the agent then stands.
+TEST_F(EngineTest, ADestinationOnAnotherIslandEndsAtTheNearestPointOfThisOne) {
+  ASSERT_TRUE(NavMesh::Bake({NavMeshBuildSource::Quad({-6, 0, 0}, 8, 8), NavMeshBuildSource::Quad({6, 0, 0}, 8, 8)}));
+  NavMeshHit floor;
+  ASSERT_TRUE(NavMesh::SamplePosition({-6, 0.5f, 0}, floor, 1.0f, NavMesh::AllAreas));
+  NavMeshAgent* agent = SpawnAgent({-6, 0, 0});
+  ASSERT_TRUE(agent->SetDestination({6, 0, 2}));
+  EXPECT_EQ(agent->pathStatus(), engine::NavMeshPathStatus::PathPartial);
+  const glm::vec3 end = agent->destination();
+  EXPECT_GT(end.x, -3.0f);
+  EXPECT_LT(end.x, -2.0f + 0.01f);  // the near island's edge, eroded by the agent's radius
+  EXPECT_NEAR(end.z, 2.0f, 0.05f);
+  EXPECT_NEAR(end.y, floor.position.y, 0.05f);
+  ASSERT_GT(WalkUntilStopped(agent), 0);
+  EXPECT_LT(FlatDistance(PositionOf(agent), end), 0.01f);
+}
+
+// Slid across the block's axis (a short push, followed over the mesh), an agent asked for the
+// same destination again plans afresh: its path now goes round the side it is nearer to, as a
+// plan from where it stands does, not the way its old path went.
+TEST_F(NavTest, AfterASlideTheSameDestinationIsPlannedFromWhereTheAgentStands) {
+  NavMeshAgent* agent = SpawnAgent({-6, 0, 0.2f});
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  ASSERT_GT(agent->path().corners.at(1).z, 0.0f) << "the fixture expects the first path round the +z side";
+  agent->transform().SetPosition({-6, 0, -0.2f});
+  engine::Engine::Step(kDt);
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  const float asked = agent->remainingDistance();
+  EXPECT_LT(agent->path().corners.at(1).z, 0.0f);
+  ASSERT_TRUE(agent->Warp(agent->nextPosition()));
+  ASSERT_TRUE(agent->SetDestination(kGoal));
+  EXPECT_EQ(asked, agent->remainingDistance());
+}

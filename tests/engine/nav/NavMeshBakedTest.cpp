@@ -11,8 +11,13 @@
 #include "engine/nav/NavMeshBakedFile.h"
 #include "engine/nav/NavMeshSurface.h"
 
+#include <DetourNavMesh.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstddef>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -100,6 +105,46 @@ TEST_F(BakedMeshTest, ALoadedMeshPlansThePathsABakePlans) {
   EXPECT_EQ(loaded.samples, baked.samples);
 }
 
+// Rolling ground: the bake adds detail vertices to follow its heights, which the file holds too.
+TEST_F(BakedMeshTest, ABumpyMapLoadsFromItsFileAsItBakes) {
+  NavMeshBuildSource ground;
+  constexpr int kSteps = 20;
+  const auto height = [](float x, float z) { return 0.4f * std::sin(x * 0.7f) * std::cos(z * 0.5f); };
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j) {
+      const float x = -10.0f + i, z = -10.0f + j;
+      ground.vertices.emplace_back(x, height(x, z), z);
+    }
+  for (int i = 0; i < kSteps; ++i)
+    for (int j = 0; j < kSteps; ++j) {
+      const int a = i * (kSteps + 1) + j, b = a + 1, c = a + kSteps + 1, d = c + 1;
+      ground.indices.insert(ground.indices.end(), {a, b, d, a, d, c});  // facing up
+    }
+  const NavMeshBuildSettings settings;
+  std::string error;
+  WriteMesh(NavMesh::BakeToFile({ground}, settings, error));
+  ASSERT_EQ(error, "");
+  ASSERT_TRUE(NavMesh::Bake({ground}, settings));
+  const Answers baked = Ask();
+  // The mesh follows the ground's heights, not just its outline: it stands the same small
+  // height (about a voxel) above the ground everywhere.
+  std::vector<float> above;
+  for (const glm::vec3 at : {glm::vec3(-5, 0, 0), glm::vec3(2, 0, -3), glm::vec3(6.5f, 0, 4), glm::vec3(-2, 0, 6)}) {
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(at, hit, 1.0f, NavMesh::AllAreas));
+    above.push_back(hit.position.y - height(hit.position.x, hit.position.z));
+  }
+  const auto [low, high] = std::minmax_element(above.begin(), above.end());
+  EXPECT_LT(*high - *low, 0.05f);
+  EXPECT_LT(std::abs(*high), 0.2f);
+  NavMesh::Clear();
+  std::string problem;
+  ASSERT_TRUE(NavMesh::LoadBaked("maps/Test", {ground}, settings, problem)) << problem;
+  const Answers loaded = Ask();
+  EXPECT_EQ(loaded.corners, baked.corners);
+  EXPECT_EQ(loaded.samples, baked.samples);
+}
+
 // A map object with a floor and a block; the surface expects maps/Test.navmesh.
 engine::NavMeshSurface* BuildMap(float blockX = 0.0f, float agentRadius = 0.5f) {
   engine::RegisterNavComponents();
@@ -128,6 +173,21 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
     return bytes;
   };
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 40);
+  std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 30);
+  // The file again around a tile changed in its Detour header (so its checksum matches).
+  const auto retiled = [&](std::size_t at, std::uint8_t flip) {
+    engine::NavMeshSurface* surface = BuildMap();
+    std::string problem;
+    const auto tile = engine::nav::DecodeBakedFile(good, surface->CollectSources(), surface->settings, problem);
+    EXPECT_FALSE(tile.empty()) << problem;
+    std::vector<std::uint8_t> changed(tile.begin(), tile.end());
+    changed.at(at) ^= flip;
+    auto file = engine::nav::EncodeBakedFile(changed, surface->CollectSources(), surface->settings);
+    engine::SceneManager::GetActiveScene().Clear();
+    return file;
+  };
+  const std::vector<std::uint8_t> badMagic = retiled(0, 0x01);               // dtMeshHeader::magic
+  const std::vector<std::uint8_t> badCounts = retiled(offsetof(dtMeshHeader, vertCount), 0x01);
   std::vector<std::uint8_t> longer = good;
   longer.push_back(0);
   struct Row {
@@ -148,6 +208,11 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
       {"a byte too many", [&] { WriteMesh(longer); }, 0.0f, 0.5f, "is corrupt"},
       {"not a mesh file", [&] { WriteMesh(flipped(0)); }, 0.0f, 0.5f, "is not a baked navigation mesh"},
       {"another format version", [&] { WriteMesh(flipped(4)); }, 0.0f, 0.5f, "has format version"},
+      {"another bake recipe", [&] { WriteMesh(flipped(8)); }, 0.0f, 0.5f, "is stale"},
+      {"another Detour version", [&] { WriteMesh(flipped(12)); }, 0.0f, 0.5f, "is stale"},
+      {"cut inside its header", [&] { WriteMesh(headerOnly); }, 0.0f, 0.5f, "is corrupt"},
+      {"a tile of another Detour magic", [&] { WriteMesh(badMagic); }, 0.0f, 0.5f, "holds Detour data of another magic"},
+      {"a tile whose counts do not fit it", [&] { WriteMesh(badCounts); }, 0.0f, 0.5f, "is corrupt (its Detour counts do not match"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -170,6 +235,7 @@ TEST_F(BakedMeshTest, AMissingStaleOrCorruptMeshIsBakedAtLoadAfterOneWarning) {
     engine::NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({row.blockX, 0, 0}, hit, 0.5f, NavMesh::AllAreas));
     EXPECT_NEAR(NavMesh::settings().agentRadius, surface->settings.agentRadius, 1e-6f);
+    EXPECT_TRUE(surface->BuildNavMesh()) << "loaded or baked, the mesh is made";
     engine::SceneManager::GetActiveScene().Clear();
     NavMesh::Clear();
   }

@@ -20,16 +20,18 @@ using engine::SaveStore;
 
 namespace {
 
-// The crash writer with its stdout and stdin on pipes.
+// The crash writer with its stdout (and, when asked, its stderr too) and stdin on pipes.
 class WriterProcess {
  public:
-  WriterProcess(const std::string& mode, const std::filesystem::path& dir, std::vector<std::string> extra = {}) {
+  WriterProcess(const std::string& mode, const std::filesystem::path& dir, std::vector<std::string> extra = {},
+                bool withStderr = false) {
     int out[2];
     int in[2];
     if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (withStderr) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, in[1]);
@@ -67,6 +69,14 @@ class WriterProcess {
       if (c == '\n') return std::stoi(line);
       line += c;
     }
+  }
+
+  /// Everything the writer prints until it closes its output.
+  std::string ReadAll() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
   }
 
   void Kill() {
@@ -132,6 +142,56 @@ TEST_F(CrashSafetyTest, PreferencesSetButNotSavedAreWrittenAtNormalExit) {
 
   PlayerPrefs::ReloadFromDisk();
   EXPECT_EQ(PlayerPrefs::GetInt(crash_test::kGenerationPref), 42);
+}
+
+// A preference set but never saved is written at a normal exit when the database can take
+// it; when it cannot, the process still exits normally, leaves the file as it was and says
+// once that the preferences were not saved.
+TEST_F(CrashSafetyTest, UnsavedPreferencesAtExitAreWrittenOrReportedOnce) {
+  struct Row {
+    const char* what;
+    void (*plant)(const std::filesystem::path& dir);
+    bool saved;  // "k" is stored afterwards; otherwise the file is left as it was
+    std::size_t exitErrors;
+  };
+  const Row rows[] = {
+      {"a healthy database", [](const std::filesystem::path&) {}, true, 0},
+      {"a database that is not one",
+       [](const std::filesystem::path& dir) { std::ofstream(dir / "storage.db", std::ios::binary) << std::string(4096, 'x'); },
+       false, 0},
+      {"a database that cannot be written",
+       [](const std::filesystem::path& dir) { storage_test::PlantUnwritableDatabase(dir, true); }, false, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const auto folder = storage_test::MakeScratchDir();
+    row.plant(folder);
+    const std::string before = storage_test::ReadFileBytes(folder / "storage.db");
+    WriterProcess writer("set-and-exit", folder, {"k", "5"}, /*withStderr=*/true);
+    const std::string output = writer.ReadAll();
+    const int status = writer.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::size_t exitErrors = 0;
+    for (std::size_t at = 0; (at = output.find("cannot save preferences at exit", at)) != std::string::npos; ++at)
+      ++exitErrors;
+    EXPECT_EQ(exitErrors, row.exitErrors) << output;
+    if (row.saved) {
+      EXPECT_EQ(storage_test::QueryRaw(folder / "storage.db", "SELECT value FROM prefs WHERE key='k'"), "5");
+    } else {
+      EXPECT_EQ(storage_test::ReadFileBytes(folder / "storage.db"), before);
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A fresh process whose very first call reads a preference sees what was saved.
+TEST_F(CrashSafetyTest, AFreshProcessReadsSavedPreferencesOnItsFirstCall) {
+  PlayerPrefs::SetInt("saved", 17);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  WriterProcess reader("print-int", dir_, {"saved"});
+  EXPECT_EQ(reader.NextGeneration(), 17);
+  const int status = reader.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(CrashSafetyTest, ANormalExitLeavesEverythingInTheDatabaseFileAlone) {

@@ -8,6 +8,10 @@
 //                    reads the preferences, prints "1" on stdout, waits for a line on
 //                    stdin, then sets KEY to VALUE, saves and returns from main (a second
 //                    process on the same data folder, with a view of it that has gone stale)
+//   set-and-exit DIR KEY VALUE
+//                    sets KEY to VALUE without saving and returns from main
+//   print-int DIR KEY
+//                    prints the preference KEY (-1 when absent), its first call, and returns
 #include "CrashRecord.h"
 
 #include "engine/core/Application.h"
@@ -56,7 +60,7 @@ int SetOnCue(const char* key, const char* value) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s loop|exit-unsaved|set-on-cue DIR [KEY VALUE]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s loop|exit-unsaved|set-on-cue|set-and-exit|print-int DIR [KEY [VALUE]]\n", argv[0]);
     return 2;
   }
   engine::Application::SetPersistentDataPath(argv[2]);
@@ -66,5 +70,13 @@ int main(int argc, char** argv) {
     return SaveStore::Save(crash_test::kExitRecordKey, crash_test::MakeRecord(42)) ? 0 : 1;
   }
   if (std::strcmp(argv[1], "set-on-cue") == 0 && argc == 5) return SetOnCue(argv[3], argv[4]);
+  if (std::strcmp(argv[1], "set-and-exit") == 0 && argc == 5) {
+    PlayerPrefs::SetInt(argv[3], std::atoi(argv[4]));
+    return 0;
+  }
+  if (std::strcmp(argv[1], "print-int") == 0 && argc == 4) {
+    const std::string line = std::to_string(PlayerPrefs::GetInt(argv[3], -1)) + "\n";
+    return write(STDOUT_FILENO, line.data(), line.size()) < 0 ? 1 : 0;
+  }
   return 2;
 }

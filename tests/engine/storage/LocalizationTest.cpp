@@ -83,6 +83,28 @@ TEST_F(LocalizationTest, ShippedTableHasTheGameTermsInBothLanguages) {
   EXPECT_NE(chinese, english);
 }
 
+// After a reset, whichever call comes first reads the shipped table and picks the language.
+TEST_F(LocalizationTest, TheFirstCallOfAnyKindReadsTheShippedTable) {
+  LocaleEnvironment locale(nullptr, nullptr, "en_US.UTF-8");
+  struct Row {
+    const char* what;
+    void (*firstCall)();
+  };
+  const Row rows[] = {
+      {"Get", [] { EXPECT_EQ(Localization::Get("Lang"), "EN"); }},
+      {"CurrentLanguage", [] { EXPECT_EQ(Localization::CurrentLanguage(), "English"); }},
+      {"SetLanguage", [] { EXPECT_TRUE(Localization::SetLanguage("Chinese")); }},
+      {"Languages", [] { EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"Chinese", "English"})); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PlayerPrefs::DeleteAll();
+    Localization::Reset();
+    row.firstCall();
+    EXPECT_FALSE(Localization::Get("Lang").empty());
+  }
+}
+
 TEST_F(LocalizationTest, MissingTermsAndMissingTextsReadAsEmpty) {
   ASSERT_TRUE(Localization::LoadTable(WriteTable(kSmallTable)));
   ASSERT_TRUE(Localization::SetLanguage("English"));

@@ -1,15 +1,17 @@
 #include "StorageTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/FileSizeLimit.h"
 
-#include <sys/resource.h>
+#include <gmock/gmock.h>
 
+#include <chrono>
 #include <climits>
-#include <csignal>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using engine::PlayerPrefs;
@@ -132,6 +134,31 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsReportedAndLeftAlone) {
   std::filesystem::remove_all(broken);
 }
 
+// A database whose preferences cannot be read at load leaves this run in memory only, even if
+// the database is mended behind its back: nothing is written to it until the next reload.
+TEST_F(PlayerPrefsTest, PreferencesThatCouldNotBeLoadedLiveInMemoryUntilTheNextReload) {
+  const auto broken = storage_test::MakeScratchDir();
+  storage_test::ExecRaw(broken / "storage.db", "CREATE VIEW prefs AS SELECT key, value FROM gone");
+  engine::LogCapture log;
+  UseDataDir(broken);
+  EXPECT_EQ(log.CountContaining("PlayerPrefs: cannot load preferences"), 1u);
+
+  storage_test::ExecRaw(broken / "storage.db", "DROP VIEW prefs");
+  storage_test::ExecRaw(broken / "storage.db", "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+  PlayerPrefs::SetInt("k", 1);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+  EXPECT_EQ(storage_test::QueryRaw(broken / "storage.db", "SELECT value FROM prefs WHERE key='k'"), "<none>");
+
+  PlayerPrefs::ReloadFromDisk();  // the mended database is used again
+  PlayerPrefs::SetInt("k", 2);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(storage_test::QueryRaw(broken / "storage.db", "SELECT value FROM prefs WHERE key='k'"), "2");
+
+  UseDataDir(dir_);
+  std::filesystem::remove_all(broken);
+}
+
 // The database writer: what one Save() changes on disk. Each case plants rows before this
 // process reads the database, lets "another writer" change it behind this process's back,
 // makes this process's own changes, saves, and then looks at the rows.
@@ -204,7 +231,37 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"k", "'again'"}}},
         WriterCase{"OverwritingASkippedValueReplacesIt", {"INSERT INTO prefs VALUES('real', 1.5)"}, {},
                    [] { PlayerPrefs::SetInt("real", 2); },
-                   {{"real", "2"}}}),
+                   {{"real", "2"}}},
+        // Each Save writes what changed since the last one: a later Save does not repeat it.
+        WriterCase{"ASavedSetIsNotWrittenAgain", {}, {},
+                   [] {
+                     PlayerPrefs::SetInt("k", 1);
+                     ASSERT_TRUE(PlayerPrefs::Save());
+                     storage_test::ExecRaw(engine::StorageDatabasePath(), "UPDATE prefs SET value = 7 WHERE key = 'k'");
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"k", "7"}, {"other", "2"}}},
+        WriterCase{"ASavedDeletionIsNotRepeated", {"INSERT INTO prefs VALUES('k', 1)"}, {},
+                   [] {
+                     PlayerPrefs::DeleteKey("k");
+                     ASSERT_TRUE(PlayerPrefs::Save());
+                     storage_test::ExecRaw(engine::StorageDatabasePath(), "INSERT INTO prefs VALUES('k', 9)");
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"k", "9"}, {"other", "2"}}},
+        // A reload drops unsaved changes, deletions as well as sets.
+        WriterCase{"ChangesDroppedByAReloadAreNeverWritten",
+                   {"INSERT INTO prefs VALUES('kept', 1)", "INSERT INTO prefs VALUES('reset', 1)"}, {},
+                   [] {
+                     PlayerPrefs::DeleteKey("kept");
+                     PlayerPrefs::SetInt("reset", 5);
+                     PlayerPrefs::ReloadFromDisk();
+                     PlayerPrefs::SetInt("other", 2);
+                   },
+                   {{"kept", "1"}, {"reset", "1"}, {"other", "2"}}},
+        WriterCase{"NothingChangedIsASuccessfulSaveThatWritesNothing", {"INSERT INTO prefs VALUES('k', 1)"},
+                   {"UPDATE prefs SET value = 3 WHERE key = 'k'"}, [] {},
+                   {{"k", "3"}, {"seed", "0"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerPrefsTest, IntegerBeyondThirtyTwoBitsReadsAsTheDefaultNeverTruncated) {
@@ -245,24 +302,7 @@ TEST_F(PlayerPrefsTest, AValueThatCannotBeReadIsOneWarningNamingItsKey) {
 
 // Writes that fail: each logs one error line naming the database file, keeps the change in
 // memory and pending, and (when the database exists) still reads what it holds.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = nullptr;
-};
+using test_support::FileSizeLimit;
 
 TEST_F(PlayerPrefsTest, FullDiskFailsTheSaveLoudlyAndKeepsTheChangePending) {
   PlayerPrefs::SetInt("kept", 1);
@@ -284,21 +324,11 @@ TEST_F(PlayerPrefsTest, FullDiskFailsTheSaveLoudlyAndKeepsTheChangePending) {
   EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
 }
 
-// A database whose journal cannot be created next to it (a directory stands in its way, as
-// a read-only folder would) cannot be opened for writing; `walMode` picks the journal kind.
-void PlantUnwritableDatabase(const std::filesystem::path& dir, bool walMode) {
-  const auto file = dir / "storage.db";
-  if (walMode) storage_test::ExecRaw(file, "PRAGMA journal_mode=WAL");
-  storage_test::ExecRaw(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
-  storage_test::ExecRaw(file, "INSERT INTO prefs VALUES('mLoginCount', 3), ('Palvo_date', 'then')");
-  std::filesystem::create_directory(dir / (walMode ? "storage.db-wal" : "storage.db-journal"));
-}
-
 TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsLoudly) {
   for (const bool walMode : {false, true}) {
     SCOPED_TRACE(walMode ? "WAL database" : "rollback-journal database");
     const auto locked = storage_test::MakeScratchDir();
-    PlantUnwritableDatabase(locked, walMode);
+    storage_test::PlantUnwritableDatabase(locked, walMode);
     const auto file = (locked / "storage.db").string();
 
     engine::LogCapture log;
@@ -324,6 +354,105 @@ TEST_F(PlayerPrefsTest, DatabaseThatCannotBeWrittenIsStillReadAndEverySaveFailsL
     UseDataDir(dir_);
     std::filesystem::remove_all(locked);
   }
+}
+
+// A database opened read-only is opened through a URI: characters that mean something there
+// (or cannot stand in one) in the folder's name still name the same file.
+TEST_F(PlayerPrefsTest, ADatabaseThatCannotBeWrittenIsReadWhateverItsFolderIsCalled) {
+  const char* names[] = {"percent %41 sign", "question ? mark", "hash # sign", "tab\tand del\x7f", "accented \xc3\xa9"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const auto folder = dir_ / name;
+    std::filesystem::create_directory(folder);
+    storage_test::PlantUnwritableDatabase(folder, false);
+    engine::LogCapture log;
+    UseDataDir(folder);
+    EXPECT_EQ(log.CountContaining("cannot be opened for writing"), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("mLoginCount"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("Palvo_date"), "then");
+    UseDataDir(dir_);
+  }
+}
+
+// A Save that fails part-way (here a trigger refuses one key) is one transaction: nothing of
+// it stays on disk, nothing of it holds the database, and the changes stay pending.
+TEST_F(PlayerPrefsTest, ASaveThatFailsPartWayWritesNothingAndHoldsNoLock) {
+  PlayerPrefs::SetInt("seed", 0);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  storage_test::ExecRaw(dbFile(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z refused' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  PlayerPrefs::SetInt("a accepted", 1);
+  PlayerPrefs::SetInt("z refused", 2);
+  engine::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(log.Messages(engine::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='a accepted'"), "<none>");
+
+  storage_test::ExecRaw(dbFile(), "DROP TRIGGER refuse");  // another writer gets the database
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='a accepted'"), "1");
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='z refused'"), "2");
+}
+
+// Another connection may hold the write lock for a moment (the save store's, another
+// process's): a Save waits for it instead of failing.
+TEST_F(PlayerPrefsTest, ASaveWaitsForAnotherWriterToFinish) {
+  PlayerPrefs::SetInt("seed", 0);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('theirs', 1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread finisher([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  });
+  PlayerPrefs::SetInt("mine", 2);
+  const bool saved = PlayerPrefs::Save();
+  finisher.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='mine'"), "2");
+  EXPECT_EQ(storage_test::QueryRaw(dbFile(), "SELECT value FROM prefs WHERE key='theirs'"), "1");
+}
+
+// Databases that cannot be used leave nothing open behind them, however often they are tried.
+TEST_F(PlayerPrefsTest, ADatabaseThatCannotBeOpenedLeavesNoFileOpen) {
+  auto openFiles = [] {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+  };
+  const auto garbage = storage_test::MakeScratchDir();
+  { std::ofstream(garbage / "storage.db", std::ios::binary) << std::string(4096, 'x'); }
+  const auto unwritable = storage_test::MakeScratchDir();
+  storage_test::PlantUnwritableDatabase(unwritable, false);
+  engine::LogCapture log;  // the expected error lines stay out of the test's output
+  UseDataDir(garbage);
+  UseDataDir(unwritable);
+  const std::size_t before = openFiles();
+  for (int i = 0; i < 10; ++i) {
+    UseDataDir(garbage);
+    UseDataDir(unwritable);
+  }
+  EXPECT_EQ(openFiles(), before);
+  UseDataDir(dir_);
+  std::filesystem::remove_all(garbage);
+  std::filesystem::remove_all(unwritable);
+}
+
+// A data path that is not a folder: one error line from the preferences, an Io error or a
+// failed save from the store, and nothing else.
+TEST_F(PlayerPrefsTest, ADataPathThatIsNotAFolderIsOneErrorLine) {
+  { std::ofstream(dir_ / "a file") << "x"; }
+  engine::LogCapture log;
+  UseDataDir(dir_ / "a file");
+  const auto errors = log.Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("PlayerPrefs: cannot load preferences"));
+  EXPECT_THROW(engine::SaveStore::Exists("GameData"), engine::StorageError);
+  EXPECT_FALSE(engine::SaveStore::Save("GameData", 1));
+  UseDataDir(dir_);
 }
 
 TEST_F(PlayerPrefsTest, CorruptDatabaseIsReportedWithItsFileName) {

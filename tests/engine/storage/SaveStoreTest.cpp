@@ -167,4 +167,53 @@ TEST_F(SaveStoreTest, PreferencesAndRecordsShareOneDatabase) {
             "7");
 }
 
+
+// When the store lets go of a database (Close, or the data path moving away, even to a folder
+// whose database cannot be opened), its connection is closed: with no other connection on that
+// file, the write-ahead log is checkpointed and a copy of the database file alone is complete.
+struct LetGo {
+  const char* what;
+  void (*leave)(const std::filesystem::path& scratch);
+  friend void PrintTo(const LetGo& way, std::ostream* out) { *out << way.what; }
+};
+
+class SaveStoreLetGoTest : public SaveStoreTest, public ::testing::WithParamInterface<LetGo> {};
+
+TEST_P(SaveStoreLetGoTest, TheDatabaseItLeavesHoldsEveryRecordInItsFileAlone) {
+  // The preferences keep their connection on dir_: the store is alone on this folder.
+  const auto folder = storage_test::MakeScratchDir();
+  const auto scratch = storage_test::MakeScratchDir();
+  engine::Application::SetPersistentDataPath(folder);
+  ASSERT_TRUE(SaveStore::Save("GameData", SampleProgress()));
+  ASSERT_TRUE(std::filesystem::exists(folder / "storage.db-wal")) << "the fixture expects a write-ahead log";
+
+  GetParam().leave(scratch);
+
+  EXPECT_FALSE(std::filesystem::exists(folder / "storage.db-wal")) << "the write-ahead log was not checkpointed";
+  std::filesystem::copy_file(folder / "storage.db", scratch / "copy.db");
+  EXPECT_EQ(storage_test::QueryRaw(scratch / "copy.db", "SELECT json_extract(data, '$.name') FROM saves WHERE key='GameData'"),
+            SampleProgress().name);
+
+  engine::Application::SetPersistentDataPath(dir_);
+  SaveStore::Close();
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(scratch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SaveStoreLetGoTest,
+    ::testing::Values(LetGo{"Close", [](const std::filesystem::path&) { SaveStore::Close(); }},
+                      LetGo{"PathMovesToAnotherFolder",
+                            [](const std::filesystem::path& scratch) {
+                              engine::Application::SetPersistentDataPath(scratch);
+                              EXPECT_FALSE(SaveStore::Exists("GameData"));
+                            }},
+                      LetGo{"PathMovesToAnUnusableDatabase",
+                            [](const std::filesystem::path& scratch) {
+                              { std::ofstream(scratch / "storage.db", std::ios::binary) << std::string(4096, 'x'); }
+                              engine::Application::SetPersistentDataPath(scratch);
+                              EXPECT_THROW(SaveStore::Exists("GameData"), StorageError);
+                            }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

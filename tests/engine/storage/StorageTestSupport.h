@@ -58,6 +58,16 @@ inline std::string QueryRaw(const std::filesystem::path& dbFile, const std::stri
   return result;
 }
 
+// A database whose journal cannot be created next to it (a directory stands in its way, as
+// a read-only folder would) cannot be opened for writing; `walMode` picks the journal kind.
+inline void PlantUnwritableDatabase(const std::filesystem::path& dir, bool walMode) {
+  const auto file = dir / "storage.db";
+  if (walMode) ExecRaw(file, "PRAGMA journal_mode=WAL");
+  ExecRaw(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)");
+  ExecRaw(file, "INSERT INTO prefs VALUES('mLoginCount', 3), ('Palvo_date', 'then')");
+  std::filesystem::create_directory(dir / (walMode ? "storage.db-wal" : "storage.db-journal"));
+}
+
 /// Points the persistent data path at a fresh folder and makes both stores start from it.
 class StorageTest : public ::testing::Test {
  protected:

@@ -1,3 +1,4 @@
+#include "engine/tween/DOTween.h"
 #include "engine/tween/Ease.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EasePoint{Ease::InOutSine, 0.5f, 0.5f}, EasePoint{Ease::OutSine, 1.0f / 3.0f, 0.5f},
                       EasePoint{Ease::InBack, 0.5f, -0.0876975f}, EasePoint{Ease::OutBack, 0.5f, 1.0876975f},
                       EasePoint{Ease::OutBounce, 0.5f, 0.765625f}, EasePoint{Ease::InBounce, 0.5f, 0.234375f},
-                      EasePoint{Ease::InExpo, 0.5f, 0.03125f}, EasePoint{Ease::OutCirc, 0.5f, 0.8660254f}));
+                      EasePoint{Ease::InExpo, 0.5f, 0.03125f}, EasePoint{Ease::OutCirc, 0.5f, 0.8660254f},
+                      EasePoint{Ease::InElastic, 0.7f, 0.125f}, EasePoint{Ease::OutElastic, 0.3f, 0.875f},
+                      EasePoint{Ease::InOutElastic, 0.25f, 0.0257967f},
+                      EasePoint{Ease::InOutElastic, 0.75f, 1.0018578f}));
+
+// The Elastic eases take an amplitude (below 1 counts as 1) and a period in seconds.
+TEST(EaseTest, ElasticAmplitudeAndPeriodShapeTheWave) {
+  struct Row {
+    Ease ease;
+    float time, duration, amplitude, period;
+    float expected;  // worked out from the curve's definition
+  };
+  const Row rows[] = {{Ease::InOutElastic, 0.4f, 1.0f, 0.5f, 0.2f, 0.125f},
+                      {Ease::OutElastic, 0.3f, 1.0f, 2.0f, 0.5f, 0.9738679f},
+                      {Ease::OutElastic, 1.2f, 4.0f, 2.0f, 2.0f, 0.9738679f}};
+  for (const Row& row : rows) {
+    EXPECT_NEAR(EaseEvaluate(row.ease, row.time, row.duration, row.amplitude, row.period), row.expected, 1e-5f)
+        << static_cast<int>(row.ease) << " at " << row.time << " of " << row.duration;
+  }
+}
+
+// EasedValue goes from `from` to `to` along the ease, in either direction.
+TEST(EaseTest, EasedValueRunsBetweenItsEnds) {
+  EXPECT_NEAR(engine::DOTween::EasedValue(2.0f, 6.0f, 0.5f, Ease::Linear), 4.0f, 1e-6f);
+  EXPECT_NEAR(engine::DOTween::EasedValue(2.0f, 6.0f, 0.25f, Ease::OutQuad), 3.75f, 1e-6f);
+  EXPECT_NEAR(engine::DOTween::EasedValue(6.0f, 2.0f, 0.5f, Ease::InQuad), 5.0f, 1e-6f);
+}
 
 TEST(EaseTest, InOutCurvesArePointSymmetricAboutTheMiddle) {
   for (Ease ease : {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart, Ease::InOutQuint,

@@ -1,6 +1,8 @@
 #include "TweenTestSupport.h"
 
 #include "engine/core/Log.h"
+#include "engine/tween/RotationTween.h"
+#include "engine/tween/SegmentsTween.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -139,6 +141,7 @@ TEST_F(KillTest, DeadHandleStaysDeadWhenItsSlotIsReused) {
   TweenHandle old = TweenValue(1.0f, 1.0f);
   old.Kill();
   TweenHandle fresh = TweenValue(2.0f, 1.0f);
+  EXPECT_EQ(fresh.id().index, old.id().index);  // the freed slot is taken again
   EXPECT_FALSE(old.IsActive());
   EXPECT_TRUE(fresh.IsActive());
   old.SetEase(Ease::Linear).Kill();  // must not reach the new tween
@@ -273,8 +276,7 @@ TEST_F(KillTest, AHandleReadsInactiveAsSoonAsItsTweenEnds) {
     float killer = 0.0f;  // the other tween moves its own value
     if (row.end == End::KilledInACallback) {
       DOTween::To([&] { return killer; }, [&](float v) { killer = v; }, 1.0f, 1.0f).OnUpdate([&] {
-        DOTween::Kill(&target);
-        seenActiveInCallback = tween.IsActive();
+        if (DOTween::Kill(&target) > 0) seenActiveInCallback = tween.IsActive();
       });
     }
     Frames(2);
@@ -329,4 +331,173 @@ TEST_F(KillTest, KillAllCountsWhatItCompletedAndKilled) {
     EXPECT_EQ(DOTween::KillAll(row.complete), row.count) << row.what;
     EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), 0) << row.what;
   }
+}
+
+// A tween that cannot start (its getter throws, or a path has no points) is killed at its first
+// update: its setter is never called, no OnStart or OnComplete fires, only OnKill, and a getter
+// that throws is reported once.
+TEST_F(KillTest, ATweenThatCannotStartIsKilledWithoutTouchingItsTarget) {
+  struct Row {
+    const char* what;
+    bool getterThrows;
+    bool makesATurn;  // a turn, else a path of points (when not a plain value)
+    bool plainValue;
+  };
+  const Row rows[] = {{"value whose getter throws", true, false, true},
+                      {"turn whose getter throws", true, true, false},
+                      {"path whose getter throws", true, false, false},
+                      {"path without points", false, false, false}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    calls.clear();
+    LogCapture log;
+    int sets = 0;
+    auto fail = [&row] {
+      if (row.getterThrows) throw std::runtime_error("no start value");
+    };
+    TweenManager& manager = TweenManager::Instance();
+    TweenHandle tween;
+    if (row.plainValue) {
+      tween = DOTween::To([&] { fail(); return 0.0f; }, [&](float) { ++sets; }, 1.0f, 1.0f);
+    } else if (row.makesATurn) {
+      auto turn = manager.Make<RotationTween>();
+      turn->getter = [&] { fail(); return glm::quat(1.0f, 0.0f, 0.0f, 0.0f); };
+      turn->setter = [&](glm::quat) { ++sets; };
+      turn->endEuler = {0.0f, 90.0f, 0.0f};
+      turn->duration = 1.0f;
+      tween = TweenHandle(manager.Add(std::move(turn)));
+    } else {
+      auto path = manager.Make<SegmentsTween>();
+      path->getter = [&] { fail(); return glm::vec3(0.0f); };
+      path->setter = [&](glm::vec3) { ++sets; };
+      if (row.getterThrows) {
+        path->points = {glm::vec3(1.0f), glm::vec3(0.0f)};
+        path->durations = {0.5f, 0.5f};
+      }
+      path->duration = 1.0f;
+      tween = TweenHandle(manager.Add(std::move(path)));
+    }
+    Journaled(tween);
+    Frames(2);
+    EXPECT_FALSE(tween.IsActive()) << row.what;
+    EXPECT_EQ(sets, 0) << row.what;
+    EXPECT_THAT(calls, ElementsAre("kill")) << row.what;
+    EXPECT_EQ(log.CountContaining("no start value"), row.getterThrows ? 1u : 0u) << row.what;
+  }
+}
+
+// Safe mode catches whatever is thrown, not only standard exceptions: a setter that throws kills
+// its tween with one warning, a callback that throws is logged each time and the tween goes on.
+TEST_F(KillTest, SafeModeCatchesExceptionsOfAnyType) {
+  struct Row {
+    const char* what;
+    bool fromTheSetter;
+    const char* warning;
+    std::size_t warnings;  // over the 16 frames of the tween
+    bool completes;
+  };
+  const Row rows[] = {{"setter", true, "Tween: its target or setter failed, the tween was killed", 1, false},
+                      {"callback", false, "Tween: a callback threw and was ignored", 16, true}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    LogCapture log;
+    bool completed = false;
+    TweenHandle tween = DOTween::To([] { return 0.0f; },
+                                    [&](float v) {
+                                      if (row.fromTheSetter) throw 42;
+                                      value = v;
+                                    },
+                                    1.0f, 0.25f)
+                            .OnUpdate([&] {
+                              if (!row.fromTheSetter) throw 7;
+                            })
+                            .OnComplete([&] { completed = true; });
+    Frames(16);
+    EXPECT_EQ(log.Count(row.warning), row.warnings) << row.what;
+    EXPECT_EQ(completed, row.completes) << row.what;
+    EXPECT_FALSE(tween.IsActive()) << row.what;
+  }
+}
+
+// Without safe mode a tween runs as usual, and what its setter or callback throws reaches the
+// frame loop.
+TEST_F(KillTest, WithoutSafeModeTweensRunAndTheirFailuresReachTheFrameLoop) {
+  DOTween::useSafeMode = false;
+  TweenHandle plain = TweenValue(4.0f, 0.25f).SetEase(Ease::Linear);
+  Frames(8);
+  EXPECT_NEAR(value, 2.0f, 1e-5f);
+  plain.Kill();
+
+  DOTween::To([] { return 0.0f; }, [](float) { throw std::runtime_error("setter gone"); }, 1.0f, 1.0f);
+  EXPECT_THROW(Frames(1), std::runtime_error);
+}
+
+// An engine reset leaves no trace in the tween system: a tween made after it runs once per
+// frame, at its own pace, and is the only one counted.
+TEST_F(KillTest, ATweenMadeAfterAnEngineResetRunsAtItsOwnPace) {
+  TweenValue(4.0f, 1.0f);
+  TweenValue(4.0f, 1.0f).SetLoops(-1);
+  Frames(2);
+  engine::Engine::Reset();
+  value = 0.0f;
+  TweenValue(4.0f, 0.25f).SetEase(Ease::Linear);
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 1);
+  Frames(8);
+  EXPECT_NEAR(value, 2.0f, 1e-5f);
+}
+
+// Once a tween is freed, nothing its callbacks, getter or setter captured is kept alive: every
+// kind, whether killed, completed or freed by a reset.
+TEST_F(KillTest, AFreedTweenReleasesWhatItCaptured) {
+  enum class End { Killed, Completed, Reset };
+  struct Row {
+    const char* what;
+    bool sequence;
+    End end;
+  };
+  const Row rows[] = {{"value tween killed", false, End::Killed},
+                      {"value tween completed", false, End::Completed},
+                      {"sequence killed", true, End::Killed},
+                      {"sequence completed", true, End::Completed},
+                      {"sequence freed by a reset", true, End::Reset}};
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    TweenHandle tween = row.sequence ? TweenHandle(DOTween::Sequence().AppendInterval(0.25f))
+                                     : TweenValue(1.0f, 0.25f).OnUpdate([held] { ++*held; });
+    tween.OnComplete([held] { ++*held; }).OnKill([held] { ++*held; });
+    held.reset();
+    Frames(2);
+    switch (row.end) {
+      case End::Killed: tween.Kill(); break;
+      case End::Completed: Frames(16); break;
+      case End::Reset: engine::Engine::Reset(); break;
+    }
+    EXPECT_FALSE(tween.IsActive()) << row.what;
+    EXPECT_TRUE(watch.expired()) << row.what;
+  }
+}
+
+// IsTweening says whether an object has a live tween: from its first tween on, until the last one
+// is killed.
+TEST_F(KillTest, IsTweeningSaysWhetherAnObjectHasALiveTween) {
+  Transform& t = NewTransform("t");
+  EXPECT_FALSE(DOTween::IsTweening(&t));
+  TweenHandle move = DOMove(t, {1.0f, 0.0f, 0.0f}, 1.0f);
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  TweenHandle scale = DOScale(t, 2.0f, 1.0f);
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  move.Kill();
+  EXPECT_TRUE(DOTween::IsTweening(&t));
+  scale.Kill();
+  EXPECT_FALSE(DOTween::IsTweening(&t));
+}
+
+// Counting tweens before any tween was made finds none, and makes no tween system.
+TEST_F(KillTest, CountingTweensBeforeAnyWasMadeFindsNone) {
+  engine::Engine::Shutdown();
+  EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+  EXPECT_EQ(engine::Engine::FindSystem<TweenManager>(), nullptr);
+  TweenManager::Instance();  // as every test starts
 }

@@ -42,6 +42,50 @@ TEST_F(ReuseTest, ReAimingATweenThatIsNoLookAtKillsItAndMakesOne) {
   EXPECT_FALSE(look == move);
 }
 
+// Re-aiming takes over only a live, top-level look-at of the same transform (same handle, no
+// OnKill); anything else is killed (a nested one cannot be, and keeps running) and a new
+// look-at is made. Either way the transform ends facing the new point.
+TEST_F(ReuseTest, ReAimingTakesOverOnlyALiveLookAtOfTheSameTransform) {
+  enum class Running { LookAtOfThisOne, TurnOfThisOne, LookAtOfAnother, NestedLookAt };
+  struct Row {
+    const char* what;
+    Running running;
+    bool takenOver;
+  };
+  const Row rows[] = {{"a look-at of this transform", Running::LookAtOfThisOne, true},
+                      {"a plain turn of this transform", Running::TurnOfThisOne, false},
+                      {"a look-at of another transform", Running::LookAtOfAnother, false},
+                      {"a look-at nested in a sequence", Running::NestedLookAt, false}};
+  const glm::vec3 point(0.0f, 0.0f, 5.0f);
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    Transform& t = NewTransform("T");
+    Transform& other = NewTransform("Other", {3.0f, 0.0f, 0.0f});
+    bool killed = false;
+    TweenHandle running;
+    switch (row.running) {
+      case Running::LookAtOfThisOne: running = engine::DOLookAt(t, {5.0f, 0.0f, 0.0f}, 1.0f); break;
+      case Running::TurnOfThisOne: running = engine::DORotate(t, {0.0f, 90.0f, 0.0f}, 1.0f); break;
+      case Running::LookAtOfAnother: running = engine::DOLookAt(other, {-5.0f, 0.0f, 0.0f}, 1.0f); break;
+      case Running::NestedLookAt:
+        running = engine::DOLookAt(t, {5.0f, 0.0f, 0.0f}, 1.0f);
+        engine::DOTween::Sequence().AppendInterval(0.5f).Append(running);
+        break;
+    }
+    running.OnKill([&] { killed = true; });
+    Frames(4);
+    const glm::quat otherBefore = other.rotation();
+    const TweenHandle reaimed = engine::DOLookAtAgain(running, t, point, 0.25f);
+    EXPECT_EQ(reaimed == running, row.takenOver) << row.what;
+    EXPECT_EQ(killed, !row.takenOver && row.running != Running::NestedLookAt) << row.what;
+    Frames(16);
+    EXPECT_THAT(t.forward(), Vec3Near(glm::vec3(0.0f, 0.0f, 1.0f), 1e-4f)) << row.what;
+    if (row.running == Running::LookAtOfAnother) {
+      EXPECT_TRUE(SameBits(other.rotation(), otherBefore)) << row.what << ": the other one stopped turning";
+    }
+  }
+}
+
 TEST_F(ReuseTest, ATweenMadeFromAFreedOneHasNothingOfIt) {
   // The first shake, with loops, a delay, a slow ease and callbacks, runs out and is freed;
   // the second, plain, must behave as a plain shake made in a fresh world.

@@ -123,4 +123,158 @@ TEST_F(TweenTest, EndlessRotationShakeStopsWhereTheKillFindsIt) {
   EXPECT_GT(std::abs(glm::dot(before, glm::quat(1.0f, 0.0f, 0.0f, 0.0f))), std::cos(glm::radians(0.6f)));
 }
 
+// Without randomness each point of a float-strength shake lies opposite the previous one, in
+// the XY plane.
+TEST_F(TweenTest, WithoutRandomnessEachShakePointIsOppositeThePrevious) {
+  for (bool ignoreZAxis : {false, true}) {
+    const ShakePath path = MakeShakePath(1.0f, glm::vec3(1.0f), 10, 0.0f, ignoreZAxis, false, true);
+    for (std::size_t i = 1; i + 1 < path.points.size(); ++i) {
+      const glm::vec3 before = glm::normalize(path.points[i - 1]);
+      const glm::vec3 now = glm::normalize(path.points[i]);
+      EXPECT_NEAR(glm::dot(before, now), -1.0f, 1e-5f) << "point " << i;
+      EXPECT_NEAR(now.z, 0.0f, 1e-6f) << "point " << i;
+    }
+  }
+}
+
+// A float-strength shake also turns about the up axis, leaving the XY plane, unless told to
+// ignore the Z axis; a vector strength limits each axis and turns about the up axis always.
+TEST_F(TweenTest, ShakesLeaveTheXYPlaneUnlessTheZAxisIsIgnored) {
+  struct Row {
+    const char* what;
+    bool vectorBased;
+    bool ignoreZAxis;
+    bool leavesThePlane;
+  };
+  const Row rows[] = {{"float strength", false, false, true},
+                      {"float strength, Z ignored", false, true, false},
+                      {"vector strength, Z ignored", true, true, true}};
+  for (const Row& row : rows) {
+    Random::InitState(11u);
+    const ShakePath path = MakeShakePath(1.0f, glm::vec3(1.0f), 10, 90.0f, row.ignoreZAxis, row.vectorBased, false);
+    float largestZ = 0.0f;
+    for (const glm::vec3& p : path.points) largestZ = std::max(largestZ, std::abs(p.z));
+    EXPECT_EQ(largestZ > 0.05f, row.leavesThePlane) << row.what << ": largest z " << largestZ;
+  }
+}
+
+// A shake of no strength, or of no duration, leaves its transform where it was.
+TEST_F(TweenTest, AShakeOfNothingLeavesItsTransformStill) {
+  struct Row {
+    const char* what;
+    float duration;
+    glm::vec3 strength;
+  };
+  for (const Row& row : {Row{"no strength", 0.25f, glm::vec3(0.0f)}, Row{"no duration", 0.0f, glm::vec3(1.0f)}}) {
+    engine::Engine::Reset();
+    Transform& t = NewTransform("still", {1.0f, 2.0f, 3.0f});
+    TweenHandle shake = DOShakePosition(t, row.duration, row.strength);
+    for (int frame = 0; frame < 17; ++frame) {
+      Frames(1);
+      EXPECT_EQ(t.localPosition(), glm::vec3(1.0f, 2.0f, 3.0f)) << row.what << ", frame " << frame;
+    }
+    EXPECT_FALSE(shake.IsActive()) << row.what;
+  }
+}
+
+// A snapping shake moves in whole units on every axis.
+TEST_F(TweenTest, ASnappingShakeMovesInWholeUnits) {
+  Transform& t = NewTransform("grid", {2.0f, 3.0f, 4.0f});
+  DOShakePosition(t, 0.5f, 3.0f, 10, 90.0f, /*snapping=*/true);
+  bool moved = false;
+  for (int frame = 0; frame < 32; ++frame) {
+    Frames(1);
+    const glm::vec3 p = t.localPosition();
+    EXPECT_EQ(p, glm::round(p)) << "frame " << frame;
+    moved = moved || p != glm::vec3(2.0f, 3.0f, 4.0f);
+  }
+  EXPECT_TRUE(moved);
+}
+
+// A Yoyo shake's way back retraces its way out.
+TEST_F(TweenTest, AYoyoShakeComesBackTheWayItWent) {
+  Transform& t = NewTransform("camera");
+  DOShakePosition(t, 0.25f, 1.0f, 20).SetLoops(2, LoopType::Yoyo);
+  std::vector<glm::vec3> out;
+  for (int frame = 0; frame < 16; ++frame) {
+    Frames(1);
+    out.push_back(t.localPosition());
+  }
+  for (int frame = 14; frame >= 0; --frame) {
+    Frames(1);
+    EXPECT_THAT(t.localPosition(), Vec3Near(out[static_cast<std::size_t>(frame)], 1e-5f)) << "frame " << frame;
+  }
+  Frames(1);
+  EXPECT_THAT(t.localPosition(), Vec3Near(glm::vec3(0.0f), 1e-6f));
+}
+
+// When the segments of a path end before its duration (rounding did that), it holds the last
+// point until the end.
+TEST_F(TweenTest, APathWhoseSegmentsEndEarlyHoldsItsLastPoint) {
+  glm::vec3 at(0.0f);
+  TweenPath(at, {{1.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}}, {0.125f, 0.0625f}, 0.25f);
+  Frames(12);
+  EXPECT_EQ(at, glm::vec3(2.0f, 0.0f, 0.0f));
+  Frames(2);
+  EXPECT_EQ(at, glm::vec3(2.0f, 0.0f, 0.0f));
+}
+
+// A path tween made from a freed one starts empty but keeps the capacity of its buffers.
+TEST_F(TweenTest, APathMadeFromAFreedOneIsEmptyButKeepsItsBuffers) {
+  Transform& t = NewTransform("camera");
+  DOShakePosition(t, 1.0f, 1.0f, 30);  // 30 points
+  Frames(70);
+  auto reused = TweenManager::Instance().Make<SegmentsTween>();
+  EXPECT_TRUE(reused->points.empty());
+  EXPECT_TRUE(reused->durations.empty());
+  EXPECT_GE(reused->points.capacity(), 30u);
+  EXPECT_GE(reused->durations.capacity(), 30u);
+}
+
+// Left out, a shake's settings are the familiar ones: strength 1 (90 degrees for a turn),
+// vibrato 10, randomness 90, fading out, no snapping. A shake with them written out moves alike.
+TEST_F(TweenTest, ShakesLeftToTheirDefaultsMoveAsWithTheDefaultsWrittenOut) {
+  using Make = void (*)(Transform&, bool spelledOut);
+  struct Row {
+    const char* what;
+    Make make;
+  };
+  static constexpr glm::vec3 kStrength(0.5f, 1.0f, 0.25f);
+  const Row rows[] = {
+      {"position", [](Transform& t, bool out) {
+         out ? (void)DOShakePosition(t, 1.0f, 1.0f, 10, 90.0f, false, true) : (void)DOShakePosition(t, 1.0f);
+       }},
+      {"position, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakePosition(t, 1.0f, kStrength, 10, 90.0f, false, true)
+             : (void)DOShakePosition(t, 1.0f, kStrength);
+       }},
+      {"rotation", [](Transform& t, bool out) {
+         out ? (void)DOShakeRotation(t, 1.0f, 90.0f, 10, 90.0f, true) : (void)DOShakeRotation(t, 1.0f);
+       }},
+      {"rotation, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakeRotation(t, 1.0f, kStrength, 10, 90.0f, true) : (void)DOShakeRotation(t, 1.0f, kStrength);
+       }},
+      {"scale", [](Transform& t, bool out) {
+         out ? (void)DOShakeScale(t, 1.0f, 1.0f, 10, 90.0f, true) : (void)DOShakeScale(t, 1.0f);
+       }},
+      {"scale, vector", [](Transform& t, bool out) {
+         out ? (void)DOShakeScale(t, 1.0f, kStrength, 10, 90.0f, true) : (void)DOShakeScale(t, 1.0f, kStrength);
+       }},
+  };
+  for (const Row& row : rows) {
+    Transform& left = NewTransform("left");
+    Transform& spelled = NewTransform("spelled");
+    Random::InitState(5u);
+    row.make(left, false);
+    Random::InitState(5u);
+    row.make(spelled, true);
+    for (int frame = 0; frame < 64; ++frame) {
+      Frames(1);
+      ASSERT_EQ(left.localPosition(), spelled.localPosition()) << row.what << ", frame " << frame;
+      ASSERT_EQ(left.localRotation(), spelled.localRotation()) << row.what << ", frame " << frame;
+      ASSERT_EQ(left.localScale(), spelled.localScale()) << row.what << ", frame " << frame;
+    }
+  }
+}
+
 }  // namespace

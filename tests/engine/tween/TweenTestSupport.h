@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/DOTween.h"
+#include "engine/tween/SegmentsTween.h"
 #include "engine/tween/TransformTweens.h"
 
 #include <gmock/gmock.h>
@@ -45,6 +46,18 @@ class TweenTest : public ::testing::Test {
 
   engine::TweenHandle TweenValue(float end, float duration) {
     return engine::DOTween::To([this] { return value; }, [this](float v) { value = v; }, end, duration);
+  }
+
+  // A tween of `at` through the offsets `points` from where it starts, one segment a point.
+  static engine::TweenHandle TweenPath(glm::vec3& at, std::vector<glm::vec3> points, std::vector<float> durations,
+                                       float duration) {
+    auto path = engine::TweenManager::Instance().Make<engine::SegmentsTween>();
+    path->getter = [&at] { return at; };
+    path->setter = [&at](glm::vec3 p) { at = p; };
+    path->points = std::move(points);
+    path->durations = std::move(durations);
+    path->duration = duration;
+    return engine::TweenHandle(engine::TweenManager::Instance().Add(std::move(path)));
   }
 
   engine::TweenHandle Journaled(engine::TweenHandle handle, const std::string& id = "") {

@@ -1,5 +1,9 @@
 #include "TweenTestSupport.h"
 
+#include "engine/core/Time.h"
+
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -60,6 +64,173 @@ TEST_F(ValueTweenTest, ZeroDurationTweenLandsOnTheFirstFrame) {
   EXPECT_FALSE(tween.IsActive());
 }
 
+// Whatever takes no time lands at once where it ends: a move (a Yoyo one where its last loop
+// ends), a jump, a shake (back at its start) and a move placed at either end of a sequence, on
+// the frame the timeline reaches it.
+TEST_F(ValueTweenTest, ATweenOfNoDurationLandsOnItsEndWhenReached) {
+  struct Row {
+    const char* what;
+    TweenHandle (*make)(Transform&);
+    int frames;
+    glm::vec3 expected;
+    bool endsThen = true;  // else the sequence goes on after it
+  };
+  const glm::vec3 start(1.0f, 2.0f, 3.0f);
+  const glm::vec3 end(4.0f, 5.0f, 6.0f);
+  static constexpr glm::vec3 kEnd(4.0f, 5.0f, 6.0f);
+  const Row rows[] = {
+      {"move", [](Transform& t) { return DOMove(t, kEnd, 0.0f); }, 1, end},
+      {"move there and back", [](Transform& t) { return DOMove(t, kEnd, 0.0f).SetLoops(2, LoopType::Yoyo); }, 1,
+       start},
+      {"move there, back and there", [](Transform& t) { return DOMove(t, kEnd, 0.0f).SetLoops(3, LoopType::Yoyo); },
+       1, end},
+      {"jump", [](Transform& t) -> TweenHandle { return DOJump(t, kEnd, 2.0f, 2, 0.0f); }, 1, end},
+      {"shake", [](Transform& t) { return DOShakePosition(t, 0.0f, 2.0f); }, 1, start},
+      {"first in a sequence",
+       [](Transform& t) -> TweenHandle {
+         return DOTween::Sequence().Append(DOMove(t, kEnd, 0.0f)).AppendInterval(0.25f);
+       },
+       1, end, false},
+      {"last in a sequence",
+       [](Transform& t) -> TweenHandle {
+         return DOTween::Sequence().AppendInterval(0.25f).Append(DOMove(t, kEnd, 0.0f));
+       },
+       16, end},
+  };
+  for (const Row& row : rows) {
+    engine::Engine::Reset();
+    Transform& t = NewTransform("mover", start);
+    TweenHandle tween = row.make(t);
+    Frames(row.frames - 1);
+    EXPECT_EQ(t.position(), start) << row.what << ": not yet reached";
+    Frames(1);
+    EXPECT_THAT(t.position(), Vec3Near(row.expected, 1e-5f)) << row.what;
+    EXPECT_EQ(tween.IsActive(), !row.endsThen) << row.what;
+  }
+}
+
+// What a handle reads over a tween's life: two linear loops of half a second, kept once complete.
+TEST_F(ValueTweenTest, AHandleReadsItsTweensState) {
+  struct Reading {
+    const char* when;
+    int frames;  // more, of 1/64 s
+    bool active, playing, complete;
+    float elapsed, elapsedInLoop, percentage, percentageInLoop;
+    int loops;
+  };
+  const Reading readings[] = {
+      {"before the first frame", 0, true, true, false, 0.0f, 0.0f, 0.0f, 0.0f, 0},
+      {"in the second loop", 48, true, true, false, 0.75f, 0.25f, 0.75f, 0.5f, 1},
+      {"complete, kept", 32, true, false, true, 1.0f, 0.5f, 1.0f, 1.0f, 2},
+  };
+  TweenHandle tween = TweenValue(4.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2).SetAutoKill(false);
+  for (const Reading& r : readings) {
+    Frames(r.frames);
+    EXPECT_EQ(tween.IsActive(), r.active) << r.when;
+    EXPECT_EQ(tween.IsPlaying(), r.playing) << r.when;
+    EXPECT_EQ(tween.IsComplete(), r.complete) << r.when;
+    EXPECT_FLOAT_EQ(tween.Duration(), 1.0f) << r.when;
+    EXPECT_FLOAT_EQ(tween.Duration(false), 0.5f) << r.when;
+    EXPECT_FLOAT_EQ(tween.Elapsed(), r.elapsed) << r.when;
+    EXPECT_FLOAT_EQ(tween.Elapsed(false), r.elapsedInLoop) << r.when;
+    EXPECT_FLOAT_EQ(tween.ElapsedPercentage(), r.percentage) << r.when;
+    EXPECT_FLOAT_EQ(tween.ElapsedPercentage(false), r.percentageInLoop) << r.when;
+    EXPECT_EQ(tween.CompletedLoops(), r.loops) << r.when;
+  }
+  // A dead handle reads as nothing at all.
+  tween.Kill();
+  EXPECT_FALSE(tween.IsActive() || tween.IsPlaying() || tween.IsComplete());
+  EXPECT_EQ(tween.Duration(), 0.0f);
+  EXPECT_EQ(tween.Elapsed(), 0.0f);
+  EXPECT_EQ(tween.ElapsedPercentage(), 0.0f);
+  EXPECT_EQ(tween.CompletedLoops(), 0);
+  // A tween of no duration that has not played reads none of it played, not a division by zero.
+  TweenHandle instant = TweenValue(1.0f, 0.0f);
+  EXPECT_EQ(instant.Duration(), 0.0f);
+  EXPECT_EQ(instant.ElapsedPercentage(), 0.0f);
+  EXPECT_EQ(instant.ElapsedPercentage(false), 0.0f);
+  // An endless tween lasts forever and so has no share of it elapsed.
+  TweenHandle endless = TweenValue(1.0f, 0.5f).SetLoops(-1);
+  Frames(8);
+  EXPECT_TRUE(std::isinf(endless.Duration()));
+  EXPECT_EQ(endless.ElapsedPercentage(), 0.0f);
+}
+
+// Handles are equal when they name the same tween: not when a freed slot was taken again.
+TEST_F(ValueTweenTest, HandlesAreEqualWhenTheyNameTheSameTween) {
+  TweenHandle first = TweenValue(1.0f, 1.0f);
+  const TweenHandle copy = first;
+  TweenHandle other = TweenValue(2.0f, 1.0f);
+  EXPECT_TRUE(copy == first);
+  EXPECT_FALSE(other == first);
+  first.Kill();
+  TweenHandle reused = TweenValue(3.0f, 1.0f);
+  ASSERT_EQ(reused.id().index, copy.id().index);
+  EXPECT_FALSE(reused == copy);
+  EXPECT_TRUE(TweenHandle() == TweenHandle());
+}
+
+// Calls on a dead handle do nothing, also when its slot now holds another tween, and a sequence's
+// calls on a dead sequence do nothing either.
+TEST_F(ValueTweenTest, CallsOnADeadHandleDoNothing) {
+  const auto setters = {
+      +[](const TweenHandle& h) { h.SetEase(Ease::InBack, 3.0f, 1.0f); },
+      +[](const TweenHandle& h) { h.SetLoops(3, LoopType::Yoyo); },
+      +[](const TweenHandle& h) { h.SetDelay(1.0f); },
+      +[](const TweenHandle& h) { h.SetUpdate(true); },
+      +[](const TweenHandle& h) { h.SetAutoKill(false); },
+      +[](const TweenHandle& h) { h.SetRelative(); },
+      +[](const TweenHandle& h) { h.SetTarget(static_cast<const void*>(&h)); },
+      +[](const TweenHandle& h) { h.OnStart([] { throw std::logic_error("dead handle's callback"); }); },
+      +[](const TweenHandle& h) { h.OnUpdate([] { throw std::logic_error("dead handle's callback"); }); },
+      +[](const TweenHandle& h) { h.OnComplete([] { throw std::logic_error("dead handle's callback"); }); },
+      +[](const TweenHandle& h) { h.OnKill([] { throw std::logic_error("dead handle's callback"); }); },
+      +[](const TweenHandle& h) { h.Complete(); },
+      +[](const TweenHandle& h) { h.Kill(true); },
+  };
+  DOTween::useSafeMode = false;  // a callback set through the dead handle would throw out of the frame
+  int row = 0;
+  for (auto call : setters) {
+    engine::Engine::Reset();
+    value = 0.0f;
+    TweenHandle dead = TweenValue(9.0f, 1.0f);
+    dead.Kill();
+    TweenHandle live = TweenValue(4.0f, 0.25f).SetEase(Ease::Linear);
+    ASSERT_EQ(live.id().index, dead.id().index);
+    call(dead);
+    Frames(8);
+    EXPECT_NEAR(value, 2.0f, 1e-5f) << "call " << row;
+    Frames(8);
+    EXPECT_FALSE(live.IsActive()) << "call " << row;
+    ++row;
+  }
+  SequenceHandle deadSequence = DOTween::Sequence();
+  deadSequence.Kill();
+  deadSequence.AppendInterval(1.0f).Append(TweenValue(1.0f, 1.0f)).Join(TweenValue(1.0f, 1.0f));
+  EXPECT_FALSE(deadSequence.IsActive());
+  EXPECT_EQ(deadSequence.Duration(), 0.0f);
+}
+
+// Loops, delay, relative mode, the update clock and a sequence's length are fixed once the tween
+// has had its first update (also while it is still in its delay).
+TEST_F(ValueTweenTest, SettingsAreFixedOnceTheTweenHasRun) {
+  value = 1.0f;
+  TweenHandle tween = TweenValue(3.0f, 0.25f).SetEase(Ease::Linear).SetDelay(kFrame);
+  SequenceHandle sequence = DOTween::Sequence().AppendInterval(0.25f);
+  sequence.OnComplete([] {});
+  Frames(1);  // its first update, still in its delay
+  tween.SetLoops(3).SetDelay(1.0f).SetRelative().SetUpdate(true);
+  sequence.AppendInterval(1.0f);
+  EXPECT_FLOAT_EQ(sequence.Duration(), 0.25f);
+  engine::Time::SetTimeScale(0.0f);  // only an independent tween would still run
+  Frames(4);
+  EXPECT_EQ(value, 1.0f);
+  engine::Time::SetTimeScale(1.0f);
+  Frames(16);
+  EXPECT_EQ(value, 3.0f);  // not 4: not relative, and done after one loop
+  EXPECT_FALSE(tween.IsActive());
+}
+
 TEST_F(ValueTweenTest, MovesAndScalesTheirTransform) {
   Transform& parent = NewTransform("parent", {10.0f, 0.0f, 0.0f});
   Transform& child = NewTransform("child");
@@ -88,33 +259,46 @@ TEST_F(ValueTweenTest, SnappingRoundsEveryStep) {
 
 struct TurnRow {
   const char* what;
-  float startYaw;
-  float endYaw;
+  glm::vec3 start;
+  glm::vec3 end;
   RotateMode mode;
-  float midYaw;  // halfway through a linear turn, read back in [0, 360)
+  glm::vec3 turn;  // the way it goes, in degrees on each axis
   friend void PrintTo(const TurnRow& row, std::ostream* out) { *out << row.what; }
 };
 
 class RotateTest : public ValueTweenTest, public ::testing::WithParamInterface<TurnRow> {};
 
+// Each frame of a linear turn faces start + turn * fraction, and the turn ends on the end.
 TEST_P(RotateTest, TurnsTheShortWayUnlessAskedOtherwise) {
   const TurnRow& row = GetParam();
   Transform& t = NewTransform("turner");
-  t.SetEulerAngles({0.0f, row.startYaw, 0.0f});
-  DORotate(t, {0.0f, row.endYaw, 0.0f}, 0.5f, row.mode).SetEase(Ease::Linear);
-  Frames(16);
-  EXPECT_NEAR(t.eulerAngles().y, row.midYaw, 1e-2f);
-  Frames(16);
-  const glm::quat expected = EulerToQuat({0.0f, row.endYaw, 0.0f});
-  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), expected)), 1.0f, 1e-5f);
+  t.SetEulerAngles(row.start);
+  DORotate(t, row.end, 0.5f, row.mode).SetEase(Ease::Linear);
+  for (int frame = 1; frame <= 32; ++frame) {
+    Frames(1);
+    const glm::quat expected = EulerToQuat(row.start + row.turn * (static_cast<float>(frame) / 32.0f));
+    ASSERT_NEAR(std::abs(glm::dot(t.rotation(), expected)), 1.0f, 1e-5f) << "frame " << frame;
+  }
+  EXPECT_NEAR(std::abs(glm::dot(t.rotation(), EulerToQuat(row.end))), 1.0f, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Turns, RotateTest,
-    ::testing::Values(TurnRow{"AcrossZero", 350.0f, 10.0f, RotateMode::Fast, 0.0f},
-                      TurnRow{"NegativeEnd", 10.0f, -90.0f, RotateMode::Fast, 320.0f},
-                      TurnRow{"Plain", 0.0f, 120.0f, RotateMode::Fast, 60.0f},
-                      TurnRow{"BeyondTakesTheLongWay", 350.0f, 10.0f, RotateMode::FastBeyond360, 180.0f}),
+    ::testing::Values(
+        TurnRow{"AcrossZero", {0.0f, 350.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, RotateMode::Fast, {0.0f, 20.0f, 0.0f}},
+        TurnRow{"NegativeEnd", {0.0f, 10.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, RotateMode::Fast, {0.0f, -100.0f, 0.0f}},
+        TurnRow{"Plain", {0.0f, 0.0f, 0.0f}, {0.0f, 120.0f, 0.0f}, RotateMode::Fast, {0.0f, 120.0f, 0.0f}},
+        TurnRow{"MoreThanAFullTurnIsCutShort", {0.0f, 0.0f, 0.0f}, {0.0f, 400.0f, 0.0f}, RotateMode::Fast,
+                {0.0f, 40.0f, 0.0f}},
+        // Both ways round are as short: the turn keeps the sign it was asked with.
+        TurnRow{"HalfTurnForward", {0.0f, 0.0f, 0.0f}, {0.0f, 180.0f, 0.0f}, RotateMode::Fast, {0.0f, 180.0f, 0.0f}},
+        TurnRow{"HalfTurnBack", {0.0f, 0.0f, 0.0f}, {0.0f, -180.0f, 0.0f}, RotateMode::Fast, {0.0f, -180.0f, 0.0f}},
+        TurnRow{"PitchAcrossZero", {350.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, RotateMode::Fast, {20.0f, 0.0f, 0.0f}},
+        TurnRow{"RollAcrossZero", {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 350.0f}, RotateMode::Fast, {0.0f, 0.0f, -20.0f}},
+        TurnRow{"BeyondTakesTheLongWay", {0.0f, 350.0f, 0.0f}, {0.0f, 10.0f, 0.0f}, RotateMode::FastBeyond360,
+                {0.0f, -340.0f, 0.0f}},
+        TurnRow{"BeyondTurnsMoreThanOnce", {0.0f, 0.0f, 0.0f}, {0.0f, 400.0f, 0.0f}, RotateMode::FastBeyond360,
+                {0.0f, 400.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ValueTweenTest, LocalRotateTurnsRelativeToTheParent) {

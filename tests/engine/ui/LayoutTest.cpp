@@ -219,6 +219,63 @@ TEST_F(UITest, CanvasScalerBlendsWidthAndHeightMatching) {
   EXPECT_FLOAT_EQ(scaler.ScaleFor(wide), 3.0f);
 }
 
+// A canvas covers the screen at its scaler's scale, refreshed whenever the screen or the scale
+// changes: with no scaler or a disabled one at one pixel per unit, and whatever pivot, turn
+// or scale its object was authored with.
+TEST_F(UITest, ACanvasCoversTheScreenAtItsScalersScale) {
+  struct Row {
+    const char* what;
+    glm::ivec2 screen;                     // when the canvas is made
+    engine::GameObject* (*make)();
+    void (*change)(engine::GameObject& canvas);
+    glm::ivec2 screenAfter;                // when it is refreshed after the change
+    float scale;                           // expected then
+  };
+  const Row rows[] = {
+      {"no scaler, the screen resized", {540, 960},
+       [] {
+         engine::GameObject* go = engine::GameObject::Create("Canvas");
+         go->AddComponent<engine::Canvas>();
+         return go;
+       },
+       [](engine::GameObject&) {}, {720, 1280}, 1.0f},
+      {"a disabled scaler", {540, 960}, [] { return MakeCanvas(); },
+       [](engine::GameObject& c) { c.GetComponent<engine::CanvasScaler>()->SetEnabled(false); }, {540, 960}, 1.0f},
+      {"the scaler's match moved to the height on a wide screen", {1080, 960}, [] { return MakeCanvas(0.0f); },
+       [](engine::GameObject& c) { c.GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.0f; }, {1080, 960},
+       0.5f},
+      {"authored with its pivot in a corner", {540, 960},
+       [] {
+         engine::GameObject* go = engine::GameObject::Create("Canvas");
+         engine::RequireRectTransform(*go).SetPivot({0.0f, 0.0f});
+         go->AddComponent<engine::Canvas>();
+         return go;
+       },
+       [](engine::GameObject&) {}, {540, 960}, 1.0f},
+      {"authored turned and scaled", {540, 960},
+       [] {
+         engine::GameObject* go = engine::GameObject::Create("Canvas");
+         go->transform().SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 0.0f, 1.0f)));
+         go->transform().SetLocalScale(glm::vec3(3.0f));
+         go->AddComponent<engine::Canvas>();
+         return go;
+       },
+       [](engine::GameObject&) {}, {540, 960}, 1.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    engine::Engine::Reset();
+    engine::Device::SetScreenSize(row.screen.x, row.screen.y);
+    engine::GameObject* go = row.make();
+    row.change(*go);
+    engine::Device::SetScreenSize(row.screenAfter.x, row.screenAfter.y);
+    auto* canvas = go->GetComponent<engine::Canvas>();
+    canvas->Refresh();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), row.scale);
+    ExpectCorners(*go->GetComponent<RectTransform>(), {0, 0}, glm::vec2(row.screenAfter), "after the change");
+  }
+}
+
 // Expand keeps the whole reference on screen: the canvas grows in the direction the screen is
 // longer than the reference's shape.
 TEST_F(UITest, CanvasScalerExpandNeverMakesTheCanvasSmallerThanTheReference) {
