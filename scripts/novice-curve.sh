@@ -6,18 +6,19 @@
 #   bash scripts/novice-curve.sh [SEEDS [PLAYS [SKILL]]]    (defaults: 20 seeds, 16 plays, novice)
 #
 # It uses the game already built in build/ (bash scripts/run.sh or the build commands build it)
-# and runs four seeds at a time.
+# and runs four seeds at a time (NOVICE_CURVE_JOBS=N runs N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-20}
 plays=${2:-16}
 skill=${3:-novice}
+jobs=${NOVICE_CURVE_JOBS:-4}
 game=./build/bin/game
 [ -x "$game" ] || { echo "novice-curve: $game is not built" >&2; exit 1; }
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-seq 1 "$seeds" | xargs -P 4 -I{} sh -c \
+seq 1 "$seeds" | xargs -P "$jobs" -I{} sh -c \
   "\"$game\" --autoplay $plays --seed {} --skill $skill > \"$out/{}.txt\" 2>/dev/null || true"
 echo "$skill bot, $seeds seeds, up to $plays level plays each"
 cat "$out"/*.txt | awk '

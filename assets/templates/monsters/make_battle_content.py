@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the battle's content: the monster templates, their animator controller and pose
-clips, the player, the capture box, the hit and birth effects and the four maps.
+clips, the player, the capture box, the hit and birth effects and the maps.
 
 Everything is built from primitives. Run from anywhere: python3 make_battle_content.py
 (ARENA_ASSETS chooses another assets folder)
@@ -194,17 +194,24 @@ def shade():
 
 
 def grub():
+    """A beetle grub, low and wide; built GRUB_SIZE times its first size so that it stands out
+    48 px tall at 14 m like the others (it was the one monster too small at that distance)."""
     olive, dark, knob = [0.50, 0.42, 0.16, 1], [0.28, 0.22, 0.08, 1], [0.85, 0.30, 0.12, 1]
-    head_r = 0.22
-    antenna = lambda name, x, roll: part(name, "Capsule", [x, 0.24, 0], [0.05, 0.26, 0.05], dark, rot=[-25, 0, roll],
+    k = GRUB_SIZE
+    v = lambda *c: [round(x * k, 4) for x in c]
+    head_r = round(0.22 * k, 4)
+    antenna = lambda name, x, roll: part(name, "Capsule", v(x, 0.24, 0), v(0.05, 0.26, 0.05), dark, rot=[-25, 0, roll],
                                          children=[part("Knob", "Sphere", [0, 0.14, 0], [0.1, 0.1, 0.1], knob)])
     head = [antenna("AntennaL", -0.1, 25), antenna("AntennaR", 0.1, -25),
-            part("MandibleL", "Cube", [-0.08, -0.12, 0.18], [0.05, 0.05, 0.14], dark, rot=[0, 25, 0]),
-            part("MandibleR", "Cube", [0.08, -0.12, 0.18], [0.05, 0.05, 0.14], dark, rot=[0, -25, 0])] + \
-        eyes(head_r, 0.04, pupil=knob)
-    body = [part("Shell", "Sphere", [0, 0.3, -0.08], [0.7, 0.7, 0.7], olive, scale=[1.1, 0.62, 1.35]),
-            part("Stripe", "Cube", [0, 0.5, -0.08], [0.08, 0.05, 0.78], dark)]
-    return body, head, [0, 0.6, 0.32], head_r, [0.62, 0.54, 0.24, 1]
+            part("MandibleL", "Cube", v(-0.08, -0.12, 0.18), v(0.05, 0.05, 0.14), dark, rot=[0, 25, 0]),
+            part("MandibleR", "Cube", v(0.08, -0.12, 0.18), v(0.05, 0.05, 0.14), dark, rot=[0, -25, 0])] + \
+        eyes(head_r, 0.04 * k, pupil=knob)
+    body = [part("Shell", "Sphere", v(0, 0.3, -0.08), v(0.7, 0.7, 0.7), olive, scale=[1.1, 0.62, 1.35]),
+            part("Stripe", "Cube", v(0, 0.5, -0.08), v(0.08, 0.05, 0.78), dark)]
+    return body, head, v(0, 0.6, 0.32), head_r, [0.62, 0.54, 0.24, 1]
+
+
+GRUB_SIZE = 1.35
 
 
 # id: (builder, walking speed, collider radius). Sprout is the slow one that the first level
@@ -530,25 +537,42 @@ CHEST_HEIGHT = 0.55
 CATCHABLE = {"Sprout", "Flamo", "Aqua", "Rocky", "Zappy", "Fluff"}
 
 
-def facing(player_pos, spawns):
-    """Yaw and pitch of a wave's player node that put the crosshair on the chest of the wave's
-    nearest monster that can be caught (the nearest of all when none can): a wave starts with
-    the thing to do in front of the crosshair."""
-    def dist(pos):
-        return math.hypot(pos[0] - player_pos[0], pos[2] - player_pos[2])
-    pool = [pos for mid, pos in spawns if mid in CATCHABLE] or [pos for _, pos in spawns]
-    target = min(pool, key=dist)
-    yaw = math.degrees(math.atan2(target[0] - player_pos[0], target[2] - player_pos[2]))
+def pitch_onto(player_pos, target, height):
+    """Pitch of a player node at `player_pos` that puts the crosshair on the point `height`
+    above the ground at `target`."""
+    reach_flat = math.hypot(target[0] - player_pos[0], target[2] - player_pos[2])
     pitch = 0.0
     for _ in range(20):  # the camera behind the pivot rises and backs off as the view tips down
         tip = math.radians(pitch)
         eye_height = player_pos[1] + EYE_HEIGHT + CAMERA_BACK * math.sin(tip)
-        reach = dist(target) + CAMERA_BACK * math.cos(tip)
-        pitch = math.degrees(math.atan2(eye_height - CHEST_HEIGHT, reach)) + CROSSHAIR_RISE
-    return round(yaw, 2), round(pitch, 2)
+        reach = reach_flat + CAMERA_BACK * math.cos(tip)
+        pitch = math.degrees(math.atan2(eye_height - height, reach)) + CROSSHAIR_RISE
+    return pitch
 
 
-def arena(theme, width, depth, obstacles, waves):
+def facing(player_pos, spawns):
+    """Yaw and pitch of a wave's player node that put the crosshair on the thing to do first:
+    the chest of the wave's nearest monster that can be caught, or, in a wave with none, the
+    ground a throw's way short of its nearest monster (where the caught monster goes). A wave
+    starts with that thing in front of the crosshair, and with a wave of enemies only the view
+    looks down onto them and the ground they cross instead of over the field."""
+    def dist(pos):
+        return math.hypot(pos[0] - player_pos[0], pos[2] - player_pos[2])
+    catchable = [pos for mid, pos in spawns if mid in CATCHABLE]
+    target = min(catchable or [pos for _, pos in spawns], key=dist)
+    yaw = math.degrees(math.atan2(target[0] - player_pos[0], target[2] - player_pos[2]))
+    if catchable:
+        return round(yaw, 2), round(pitch_onto(player_pos, target, CHEST_HEIGHT), 2)
+    short = min(THROW_SHORT, dist(target) * 0.5) / dist(target)
+    ground = [target[i] + (player_pos[i] - target[i]) * short for i in range(3)]
+    return round(yaw, 2), round(pitch_onto(player_pos, ground, 0.0), 2)
+
+
+# How far in front of an enemy a wave of enemies only is first aimed (see facing).
+THROW_SHORT = 1.5
+
+
+def arena(name, theme, width, depth, obstacles, waves):
     """A ground of width x depth centred on the origin (top face at y = 0), walls round it,
     the obstacles, and one node per wave holding its player position and spawn points."""
     ground = solid("Ground", [0, -0.25, 0], [width, 0.5, depth], theme["ground"], tag="Plane", layer="Plane",
@@ -578,11 +602,11 @@ def arena(theme, width, depth, obstacles, waves):
             points.append(spawn_point("Waves/W%d/S%d" % (w, i), mid))
         wave_nodes.append(node("W%d" % w, [], kids))
         parts.append(wave("Waves/W%d/Player" % w, points))
-    return node(theme["name"], [
+    return node(name, [
         # The mesh baked ahead of time beside the map (navmesh-bake writes it; a stale one is
         # baked again at load with a warning).
         {"type": "NavMeshSurface", "agentRadius": 0.4, "agentHeight": 1.4, "minRegionArea": 1.0,
-         "bakedMesh": "templates/maps/%s" % theme["name"]},
+         "bakedMesh": "templates/maps/%s" % name},
         {"type": "Map", "monsterNode": {"ref": "Monsters"}, "allLevelPart": parts},
     ], [node("Arena", [], [ground] + walls + props), node("Waves", [], wave_nodes), node("Monsters")])
 
@@ -601,38 +625,74 @@ THEMES = {
                 "prop": [0.55, 0.20, 0.10, 1]},
 }
 
-# Each wave: (player position, [(monster, spawn position)]); the player's node faces the wave
-# (facing). Wild monsters that may be caught stand 7 to 9 m from the player, nearer than the
-# enemies (12 to 16 m), so there is time to catch one and throw it; enemies walk in, and the
-# fight that meets them is 4 to 8 m from the camera, in the middle of a phone's screen. The
-# last waves of Frost and Volcano are what the novice bot finds hardest (see
-# scripts/novice-curve.sh).
+# Each map: (theme, width, depth, obstacles, waves). Each wave: (player position,
+# [(monster, spawn position)]); the player's node faces the wave (facing). Wild monsters that
+# may be caught stand 6 to 10 m from the player, nearer than the enemies (11 to 16 m), so there
+# is time to catch one and throw it; enemies walk in, and the fight that meets them is 4 to 8 m
+# from the camera, in the middle of a phone's screen.
+#
+# Each level plays a map of its own (the data asset's allLevel), ordered so that a first-time
+# player finds every level a little harder than the one before, roster growth included: a map
+# played twice in a row is easier the second time, with a monster more caught and a slot more.
+# scripts/novice-curve.sh measures the curve with the novice bot; measure after every change
+# here. As shipped, 300 seeds of 16 plays: levels 1 to 8 won in 100, 100, 99, 92, 82, 80, 80
+# and 74 % of plays. The curve is steep in an enemy's distance: Gorge's first Grim at 10 m instead of 11 m
+# took the novice's wins there from 9 in 10 to 1 in 50. Later levels answer to earlier ones
+# too: a level lost and played again catches more, and the stronger roster makes the next ones
+# easier. Fewer monsters is not always easier: without the wild Zappy in Volcano's last wave
+# (something to catch when the roster is spent) the novice won it about half as often.
 MAPS = {
     # The first level teaches one thing at a time. Wave 0: one slow monster to catch, straight
     # in front of the crosshair and 9 m away (it needs about 16 s to reach a player who does
-    # nothing). Wave 1, after the catch: one weak enemy to throw the caught monster at.
-    "Meadow": (30, 36, [(-8, 4, 1.5, 1.2, 1.5, 20), (7, 6, 2, 1, 1, 0), (-4, -6, 1, 1.4, 1, 45)],
+    # nothing). Wave 1, after the catch: one weak enemy 6 m ahead to throw the caught monster
+    # at; the view looks down onto it and the ground in front of it.
+    "Meadow": ("Meadow", 30, 36, [(-8, 4, 1.5, 1.2, 1.5, 20), (7, 6, 2, 1, 1, 0), (-4, -6, 1, 1.4, 1, 45)],
                [((0, 0, -12), [("Sprout", (0, 0, -3))]),
-                ((0, 0, -9), [("Grub", (1, 0, 0))])]),
+                ((0, 0, -9), [("Grub", (0.8, 0, -3))])]),
     # The second level puts both on the field at once.
-    "Pasture": (30, 36, [(-7, 6, 2, 1.2, 1.5, 30), (8, 2, 1.5, 1, 1.5, 0), (5, -7, 1, 1.4, 1, 45)],
+    "Pasture": ("Pasture", 30, 36, [(-7, 6, 2, 1.2, 1.5, 30), (8, 2, 1.5, 1, 1.5, 0), (5, -7, 1, 1.4, 1, 45)],
                 [((0, 0, -12), [("Sprout", (-1, 0, -5)), ("Grub", (1.5, 0, -2))])]),
-    "Canyon": (30, 60, [(-6, -10, 2, 1.5, 2, 30), (7, -4, 1.5, 1.2, 3, 0), (-7, 12, 3, 1.5, 1.5, 15),
-                        (6, 16, 2, 1.2, 2, 45)],
-               [((0, 0, -26), [("Flamo", (2, 0, -19)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -12))]),
-                ((0, 0, -2), [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Brute", (0, 0, 13))])]),
-    "Frost": (32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
-                       (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
-              [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18))]),
+    # The first level with waves of three: wild monsters that fight as well, one enemy each.
+    "Canyon": ("Canyon", 30, 60, [(-6, -10, 2, 1.5, 2, 30), (7, -4, 1.5, 1.2, 3, 0), (-7, 12, 3, 1.5, 1.5, 15),
+                                  (6, 16, 2, 1.2, 2, 45)],
+               [((0, 0, -26), [("Flamo", (2.5, 0, -16.32)), ("Sprout", (-3, 0, -18)), ("Grim", (0, 0, -15))]),
+                ((0, 0, -2), [("Rocky", (2.5, 0, 5)), ("Aqua", (-2.5, 0, 6)), ("Brute", (0, 0, 12))])]),
+    # The canyon's narrower neighbour: two enemies in its second wave.
+    "Gorge": ("Canyon", 26, 60, [(-5, -12, 2, 1.5, 2, 20), (6, -6, 1.5, 1.2, 2.5, 0), (-6, 8, 2.5, 1.5, 1.5, 35),
+                                 (5, 15, 2, 1.2, 2, 10)],
+              [((0, 0, -26), [("Zappy", (2, 0, -19)), ("Aqua", (-2.5, 0, -18)), ("Grim", (0, 0, -15))]),
+               ((0, 0, -2), [("Fluff", (2.5, 0, 5)), ("Flamo", (-2.5, 0, 6)), ("Grim", (-1.5, 0, 12.92)),
+                             ("Grub", (2, 0, 11))])]),
+    # Three waves, the last with two enemies.
+    "Frost": ("Frost", 32, 72, [(-8, -18, 2, 1.2, 2, 0), (8, -12, 2, 1.5, 2, 30), (0, 2, 3, 1.2, 1.5, 0),
+                                (-9, 14, 1.5, 1.5, 3, 20), (9, 22, 2, 1.2, 2, 0)],
+              [((0, 0, -32), [("Aqua", (2, 0, -25)), ("Fluff", (-2.5, 0, -24)), ("Shade", (0, 0, -18.5))]),
                ((0, 0, -10), [("Sprout", (-2, 0, -3)), ("Rocky", (2.5, 0, -2)), ("Grim", (0, 0, 4))]),
                ((0, 0, 12), [("Zappy", (2, 0, 19)), ("Fluff", (-2.5, 0, 20)), ("Brute", (-2, 0, 27)),
                              ("Grub", (3, 0, 21))])]),
-    "Volcano": (34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
-                         (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
+    # The frozen lake beyond Frost: its enemies start nearer.
+    "Glacier": ("Frost", 32, 72, [(-7, -20, 2, 1.5, 2, 15), (8, -14, 1.5, 1.2, 2.5, 0), (-2, 0, 2.5, 1.2, 1.5, 30),
+                                  (9, 10, 2, 1.5, 2, 0), (-8, 20, 2, 1.2, 2.5, 10)],
+                [((0, 0, -32), [("Flamo", (-2, 0, -25)), ("Aqua", (2.5, 0, -24)), ("Shade", (0, 0, -19.5))]),
+                 ((0, 0, -10), [("Zappy", (2, 0, -3)), ("Sprout", (-2.5, 0, -2)), ("Grim", (0, 0, 1)),
+                                ("Grub", (3, 0, 3)), ("Grub", (-3, 0, 1))]),
+                 ((0, 0, 12), [("Rocky", (-2, 0, 19)), ("Fluff", (2.5, 0, 20)), ("Brute", (2, 0, 23.83)),
+                               ("Grub", (-3, 0, 26))])]),
+    # The crater below the volcano: four waves.
+    "Caldera": ("Volcano", 34, 90, [(-8, -32, 2, 1.5, 2, 20), (9, -20, 2, 1.2, 2, 0), (-9, -4, 2.5, 1.2, 2, 30),
+                                    (8, 8, 2, 1.5, 2, 0), (-8, 22, 2, 1.2, 2.5, 15), (8, 34, 2, 1.5, 2, 0)],
+                [((0, 0, -41), [("Aqua", (2, 0, -34)), ("Zappy", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
+                 ((0, 0, -19), [("Rocky", (-2, 0, -12)), ("Flamo", (2.5, 0, -11)), ("Grub", (0, 0, -8))]),
+                 ((0, 0, 3), [("Fluff", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Grim", (0, 0, 18))]),
+                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 39.7)), ("Shade", (3, 0, 39)),
+                               ("Grim", (0, 0, 42))])]),
+    # The last level: four waves, the last the hardest fight of the game.
+    "Volcano": ("Volcano", 34, 90, [(-9, -30, 2, 1.5, 2, 0), (9, -22, 2, 1.2, 2, 40), (-8, -5, 3, 1.2, 1.5, 0),
+                                    (8, 6, 2, 1.5, 2, 20), (-9, 20, 2, 1.2, 3, 0), (9, 32, 2, 1.5, 2, 10)],
                 [((0, 0, -41), [("Rocky", (2, 0, -34)), ("Fluff", (-2.5, 0, -33)), ("Grim", (0, 0, -27))]),
                  ((0, 0, -19), [("Flamo", (-2, 0, -12)), ("Aqua", (2.5, 0, -11)), ("Grub", (0, 0, -10))]),
-                 ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Grim", (0, 0, 16))]),
-                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 40)), ("Shade", (3, 0, 39)),
+                 ((0, 0, 3), [("Zappy", (2, 0, 10)), ("Sprout", (-2.5, 0, 11)), ("Grub", (0, 0, 16))]),
+                 ((0, 0, 25), [("Zappy", (-2, 0, 33)), ("Brute", (-3, 0, 41.5)), ("Shade", (3, 0, 38.16)),
                                ("Grim", (0, 0, 41))])]),
 }
 
@@ -650,8 +710,8 @@ def main():
     write("templates/box/Box.json", box())
     write("templates/effects/HitEff.json", hit_eff())
     write("templates/effects/BornMonsterEff.json", born_eff())
-    for mid, (width, depth, obstacles, waves) in MAPS.items():
-        write("templates/maps/%s.json" % mid, arena(THEMES[mid], width, depth, obstacles, waves))
+    for mid, (theme, width, depth, obstacles, waves) in MAPS.items():
+        write("templates/maps/%s.json" % mid, arena(mid, THEMES[theme], width, depth, obstacles, waves))
 
 
 if __name__ == "__main__":

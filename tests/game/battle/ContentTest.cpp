@@ -24,7 +24,8 @@ TEST_F(ContentTest, TheDataAssetAndItsTemplatesPassTheContentCheck) {
 }
 
 TEST_F(ContentTest, EveryMapBakesItsMeshAndSpawnsWaveZeroAsEnemiesOnIt) {
-  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
+  for (const MapConfig& record : matter->allMap) {
+    const char* id = record.ID.c_str();
     SCOPED_TRACE(id);
     Map* map = BuildMap(id);
     ASSERT_TRUE(engine::NavMesh::IsBaked());
@@ -168,7 +169,8 @@ TEST_F(ContentTest, AMonsterAtThePlayersPlaceOrStrikingAtReachStaysClearOfTheCam
 // Read at 540 x 960: from where the player stands, every monster of the wave is at least 48 px
 // tall on screen, however far its spawn point.
 TEST_F(ContentTest, EveryMonsterOfAWaveIsAtLeast48PixelsTallFromThePlayersPlace) {
-  for (const char* id : {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"}) {
+  for (const MapConfig& record : matter->allMap) {
+    const char* id = record.ID.c_str();
     Map* map = BuildMap(id);
     engine::Camera* cam = engine::Camera::main();
     ASSERT_EQ(cam->pixelHeight(), 960);

@@ -193,7 +193,8 @@ TEST_P(EveryLevel, IsWonByABotThatCatchesAndThrows) {
 
 INSTANTIATE_TEST_SUITE_P(Maps, EveryLevel,
                          testing::Values(std::make_pair("Meadow", 0), std::make_pair("Pasture", 1), std::make_pair("Canyon", 2),
-                                         std::make_pair("Frost", 4), std::make_pair("Volcano", 6)),
+                                         std::make_pair("Gorge", 3), std::make_pair("Frost", 4), std::make_pair("Glacier", 5),
+                                         std::make_pair("Caldera", 6), std::make_pair("Volcano", 7)),
                          [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace

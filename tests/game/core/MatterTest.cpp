@@ -242,7 +242,7 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
   }
   EXPECT_EQ(colours.size(), monsters.size()) << "every type has a colour of its own";
 
-  const std::vector<std::string> maps = {"Meadow", "Pasture", "Canyon", "Frost", "Volcano"};
+  const std::vector<std::string> maps = {"Meadow", "Pasture", "Canyon", "Gorge", "Frost", "Glacier", "Caldera", "Volcano"};
   ASSERT_EQ(m->allMap.size(), maps.size());
   for (std::size_t i = 0; i < maps.size(); ++i) EXPECT_EQ(m->allMap[i].ID, maps[i]);
   ASSERT_GE(m->allLevel.size(), 8u);
@@ -258,7 +258,10 @@ TEST_F(ShippedDataAsset, TablesUseTheAgreedIdsAndRiseInDifficulty) {
     used.insert(level.LevelId);
   }
   EXPECT_EQ(used.size(), maps.size()) << "every map is played";
-  EXPECT_LT(used.size(), m->allLevel.size()) << "levels reuse maps";
+  // A map played twice in a row is easier the second time (a monster more caught, a slot
+  // more): the curve would step back.
+  for (std::size_t i = 1; i < m->allLevel.size(); ++i)
+    EXPECT_NE(m->allLevel[i].LevelId, m->allLevel[i - 1].LevelId) << "levels " << i << " and " << i + 1;
 
   EXPECT_EQ(m->allBox, 6);
   EXPECT_FALSE(m->CheckIsLock(0, 0)) << "a new player has a slot to play with";
