@@ -98,9 +98,12 @@ ParseOutcome ParseGameOptions(int argc, const char* const* argv, GameOptions& o)
   app.add_flag("--gles", o.gles, "Draw on an OpenGL ES 3.0 context, as on a phone");
   app.add_flag("--render", o.render, "Headless: draw every frame even when no screenshot is asked for");
   app.add_flag("--fps", o.fps, "Show the frame rate in the top-right corner");
+  auto* fightSizes =
+      app.add_flag("--fight-sizes", o.fightSizes, "Autoplay: print how large the fights were on screen, per map");
   java->excludes(noJava);
   startLevel->needs(autoplay);
   skill->needs(autoplay);
+  fightSizes->needs(autoplay);
   record->excludes(replay);
   // A replay brings its own seed, levels and SDK script.
   for (CLI::Option* own : {autoplay, seed, startLevel, skill, java, noJava}) replay->excludes(own);

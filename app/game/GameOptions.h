@@ -29,6 +29,7 @@ struct GameOptions {
   bool gles = false;    // draw on an OpenGL ES 3.0 context (what phones give)
   bool render = false;  // headless: draw every frame although no pixels are asked for
   bool fps = false;     // show the frame counter (a developer's aid, off for players)
+  bool fightSizes = false;  // autoplay: print the on-screen size of the fights per map at the end
 };
 
 struct ParseOutcome {

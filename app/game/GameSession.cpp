@@ -37,6 +37,7 @@ GameSession::GameSession(GameSessionSetup setup, std::FILE* out) : setup_(std::m
     recorder_->Attach(engine::PointerStream::current());
   }
   if (setup_.replay) setup_.replay->Attach(engine::PointerStream::current());
+  if (setup_.fightSizes) gauge_.emplace();
 }
 
 GameSession::~GameSession() = default;
@@ -95,6 +96,7 @@ bool GameSession::BeginFrame() {
     return false;
   }
 
+  if (gauge_) gauge_->Sample();
   WaitForSdkAnswers(kSdkAnswerTimeoutMs);
   if (bot_) bot_->Act();
   if (setup_.replay) setup_.replay->FeedFrame(frame);
@@ -140,6 +142,7 @@ int GameSession::Finish() {
   if (setup_.replay) setup_.replay->Detach();
   if (setup_.bot || setup_.replay) {
     std::fprintf(out_, "autoplay: %d levels, %d won, %d lost\n", levelsDone_, won_, lost_);
+    if (gauge_) std::fprintf(out_, "%s", gauge_->Table().c_str());
     // A replay that gave up on a level did not reach its end: it matches nothing.
     if (setup_.replay && !diverged_ && !timedOut_) {
       if (setup_.replay->checkpointsLeft() > 0) {

@@ -18,6 +18,7 @@
 //   recording: interrupted (SIGTERM) after 6 of 1000 levels; the recording ends there
 // Its replay checks what was recorded and says so:
 //   replay: matches the recording up to its interruption (SIGTERM): 6 levels, 5120 frames
+#include "FightGauge.h"
 #include "LevelWatcher.h"
 
 #include "engine/input/InputRecorder.h"
@@ -45,6 +46,8 @@ struct GameSessionSetup {
   /// Frames to go on stepping, with no input, after the last level ended (so a screenshot of
   /// the last frame shows the game-over panel opened and settled).
   int framesAfterEnd = 0;
+  /// Measure the fights' size on screen and print the table (FightGauge) at the end.
+  bool fightSizes = false;
   std::optional<std::string> recordPath;
   /// Present when replaying.
   std::shared_ptr<engine::InputReplayer> replay;
@@ -76,6 +79,7 @@ class GameSession {
   GameSessionSetup setup_;
   std::FILE* out_;
   LevelWatcher watcher_;
+  std::optional<FightGauge> gauge_;
   std::unique_ptr<BotPlayer> bot_;
   std::unique_ptr<engine::InputRecorder> recorder_;
   int levelsDone_ = 0;

@@ -206,6 +206,7 @@ int RunGame(int argc, char** argv) {
   setup.startLevel = options.startLevel;
   setup.novice = options.skill == "novice";
   setup.seed = options.seed;
+  setup.fightSizes = options.fightSizes;
   setup.maxFrames = options.frames;
   // A picture of an autoplay's end shows the game-over panel once it has opened.
   if (options.screenshot && options.autoplayLevels > 0) setup.framesAfterEnd = 60;
