@@ -1,38 +1,16 @@
 #include "GameSetup.h"
 
-#include "engine/anim/AnimComponents.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/core/ParticleSystem.h"
-#include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/ui/UIComponents.h"
-#include "game/battle/BattleComponents.h"
-#include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
-#include "game/nav/RootMotionComponents.h"
+#include "game/core/WorldComponents.h"
 #include "ui/panels/PanelComponents.h"
 #include "ui/roster/RosterComponents.h"
 #include "ui/touch/TouchComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 
-void RegisterEngineComponents() {
-  engine::RegisterUIComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterParticleSystem();
-  engine::RegisterNavComponents();
-  engine::RegisterAnimComponents();
-}
-
 void RegisterGameComponents() {
-  RegisterEngineComponents();
-  RegisterRootMotionComponents();
-  RegisterCoreComponents();
-  RegisterBattleComponents();
+  RegisterWorldComponents();
   RegisterGameManager();
   RegisterPanelComponents();
   RegisterRosterComponents();

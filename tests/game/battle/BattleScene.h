@@ -30,6 +30,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameSet.h"
+#include "game/core/WorldComponents.h"
 #include "game/nav/RootMotionComponents.h"
 
 #include <memory>
@@ -63,16 +64,7 @@ struct BattleScene {
 /// process.
 inline void RegisterBattleWorldComponents() {
   static const bool registered = [] {
-    engine::RegisterUIComponents();
-    engine::RegisterRenderComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterParticleSystem();
-    engine::RegisterNavComponents();
-    engine::RegisterAnimComponents();
-    RegisterRootMotionComponents();
-    RegisterCoreComponents();
-    RegisterBattleComponents();
+    RegisterWorldComponents();
     return true;
   }();
   (void)registered;
